@@ -1,0 +1,118 @@
+#include "delta/number_reading.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+bool is_c_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+const char* skip_space(const char* p, const char* end) {
+  while (p < end && is_c_space(*p)) ++p;
+  return p;
+}
+
+// from_chars leaves the value alone when it is out of range, where atof
+// gives an infinity or zero: tell them apart by the decimal magnitude.
+double out_of_range_value(const char* p, const char* stop) {
+  long magnitude = 0;
+  bool nonzero_seen = false;
+  bool in_fraction = false;
+  const char* q = p;
+  for (; q < stop && *q != 'e' && *q != 'E' && *q != 'p' && *q != 'P'; ++q) {
+    if (*q == '.') {
+      in_fraction = true;
+    } else if (!nonzero_seen && *q == '0') {
+      if (in_fraction) --magnitude;
+    } else {
+      nonzero_seen = true;
+      if (!in_fraction) ++magnitude;
+    }
+  }
+  if (q < stop) ++q;  // the exponent letter
+  bool negative_exponent = false;
+  if (q < stop && (*q == '+' || *q == '-')) negative_exponent = *q++ == '-';
+  long exponent = 0;
+  for (; q < stop && is_digit(*q); ++q) {
+    if (exponent < 100000000) exponent = exponent * 10 + (*q - '0');
+  }
+  return magnitude + (negative_exponent ? -exponent : exponent) > 0 ? HUGE_VAL : 0.0;
+}
+
+double read_unsigned_double(const char* p, const char* end) {
+  // Fast path: plain decimals such as "3" or "12.75", exact when the digits
+  // fit a double's mantissa and the divisor is an exact power of ten.
+  static const double powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::uint64_t mantissa = 0;
+  int digits = 0;
+  int fraction_digits = 0;
+  const char* q = p;
+  for (; q < end && is_digit(*q) && digits < 15; ++q, ++digits) mantissa = mantissa * 10 + (*q - '0');
+  if (q < end && *q == '.') {
+    ++q;
+    for (; q < end && is_digit(*q) && digits < 15; ++q, ++digits, ++fraction_digits) {
+      mantissa = mantissa * 10 + (*q - '0');
+    }
+  }
+  const bool plain = q == end || !(is_digit(*q) || *q == 'e' || *q == 'E' || *q == 'x' ||
+                                   *q == 'X' || *q == '.');
+  if (plain && digits > 0 && fraction_digits <= 22) {
+    return static_cast<double>(mantissa) / powers_of_ten[fraction_digits];
+  }
+
+  double value = 0.0;
+  std::from_chars_result result;
+  const char* start = p;
+  if (end - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+    start = p + 2;
+    result = std::from_chars(start, end, value, std::chars_format::hex);
+    // "0x" without hexadecimal digits reads as the 0 before the x.
+    if (result.ec == std::errc::invalid_argument || (start < end && *start == '-')) return 0.0;
+  } else {
+    if (p < end && *p == '-') return 0.0;  // a second sign
+    result = std::from_chars(p, end, value, std::chars_format::general);
+    if (result.ec == std::errc::invalid_argument) return 0.0;
+  }
+  if (result.ec == std::errc::result_out_of_range) return out_of_range_value(start, result.ptr);
+  return value;
+}
+
+}  // namespace
+
+const char* skip_digits(const char* p, const char* end) {
+  while (p < end && is_digit(*p)) ++p;
+  return p;
+}
+
+int read_int(const char* p, const char* end, const char** stop) {
+  const char* q = skip_space(p, end);
+  bool negative = false;
+  if (q < end && (*q == '+' || *q == '-')) negative = *q++ == '-';
+  const char* digits_end = skip_digits(q, end);
+  if (stop) *stop = digits_end == q ? p : digits_end;
+  long long value = 0;
+  for (; q < digits_end; ++q) {
+    value = value * 10 + (*q - '0');
+    if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+  }
+  if (negative) value = -value;
+  if (value > INT_MAX) return INT_MAX;
+  return static_cast<int>(value);
+}
+
+double read_double(const char* p, const char* end) {
+  p = skip_space(p, end);
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  if (p < end && *p == '+') return 0.0;
+  const double value = read_unsigned_double(p, end);
+  return negative ? -value : value;
+}

@@ -1,0 +1,21 @@
+#ifndef PELLUX_DELTA_NUMBER_READING_H
+#define PELLUX_DELTA_NUMBER_READING_H
+
+// Numbers read from DELTA text the way the C library's atoi and atof read
+// them in the "C" locale, whatever the process locale is, and without
+// reading past end.
+
+// The int at p: leading white space, an optional sign, decimal digits; 0
+// when there are no digits; clamped to the int range. When stop is given it
+// receives the position after the digits, or p when nothing was read.
+int read_int(const char* p, const char* end, const char** stop = nullptr);
+
+// The double at p: leading white space, an optional sign, then a decimal
+// number with optional fraction and exponent, a hexadecimal number, an
+// infinity or a NaN; 0.0 when there is no number.
+double read_double(const char* p, const char* end);
+
+// The position after the run of decimal digits at p (p itself when none).
+const char* skip_digits(const char* p, const char* end);
+
+#endif

@@ -1,0 +1,51 @@
+#ifndef PELLUX_DELTA_TATTRDESCR_H
+#define PELLUX_DELTA_TATTRDESCR_H
+
+#include <string>
+#include <string_view>
+
+#include "delta/tAltDescr.h"
+#include "delta/tCompactText.h"
+#include "delta/tSmallVector.h"
+
+// One attribute of an item: a character number, an optional comment, and
+// the values written after the comma, as text and as alternatives.
+class tAttrDescr {
+ public:
+  using tAlternatives = tSmallVector<tAltDescr, 1>;
+
+  // Reads one attribute text such as "12<note>,1/3-5<rarely>", replacing the
+  // previous content. 1 when the text has a values part (even an empty one),
+  // 0 when it ends before one. Raises the unterminated comment error.
+  int parse_attr(std::string_view text);
+  int parse_attr(const char* text);
+
+  // Copies the comment that starts at the '<' under cursor into out,
+  // nested brackets included, and moves cursor past its closing '>'.
+  // Returns 1; raises the unterminated comment error when end comes first.
+  static int extract_comment(const char*& cursor, const char* end, std::string_view& out);
+
+  // 1 when any alternative agrees with the query values; 0 when none does
+  // or there are none.
+  int compare(const double* query, int count, int exclude_unknown, int use_extremes) const;
+
+  // The character number as written; 0 when the text does not begin with one.
+  int char_number() const { return char_number_; }
+  // The attribute comment without its outer brackets; empty when none.
+  std::string_view comment() const { return comment_.view(); }
+  // Everything after the comma, exactly as written; empty when none.
+  std::string_view values_text() const { return values_text_.view(); }
+  // The value alternatives in written order.
+  const tAlternatives& alternatives() const { return alternatives_; }
+
+  // The attribute written anew: number, <comment> when there is one, comma, values text.
+  std::string to_text() const;
+
+ private:
+  tAlternatives alternatives_;
+  tCompactText<16> values_text_;
+  tCompactText<8> comment_;
+  int char_number_ = 0;
+};
+
+#endif

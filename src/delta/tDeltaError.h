@@ -1,0 +1,40 @@
+#ifndef PELLUX_DELTA_TDELTAERROR_H
+#define PELLUX_DELTA_TDELTAERROR_H
+
+#include <stdexcept>
+#include <string>
+
+// The error raised by the DELTA parsers; what() is the finished message.
+class tDeltaError : public std::runtime_error {
+ public:
+  explicit tDeltaError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// Throws a tDeltaError whose message is format filled in printf-style.
+// format is always one of the texts below, never outside data.
+[[noreturn]] void raise_error(const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 1, 2)))
+#endif
+    ;
+
+// Every parse message, in one place.
+namespace msg {
+constexpr const char* unable_to_open = "Unable to open %s";
+constexpr const char* error_reading = "Error reading %s";
+constexpr const char* character_sequence_break = "Parse error line %d : character sequence break";
+constexpr const char* state_sequence_break = "Parse error line %d : state sequence break";
+constexpr const char* comment_end_missing = "Parse error : end of comment character '>' missing";
+constexpr const char* error_parsing = "Error parsing %s";
+constexpr const char* item_name_without_attributes =
+    "Error parsing %s : item name without attributes";
+constexpr const char* erroneous_character_type = "Error parsing %s : erroneous character type";
+constexpr const char* incompatible_character_type =
+    "Error parsing %s : incompatible character type between chars and specs file for character %d";
+constexpr const char* error_parsing_rule = "Error parsing %s : %s";
+constexpr const char* character_out_of_range =
+    "Error parsing %s : character number %d out of range";
+constexpr const char* too_high_state_number = "Too high state number, not considered";
+}  // namespace msg
+
+#endif

@@ -1,0 +1,106 @@
+#ifndef PELLUX_DELTA_TDELTAITEMLIST_H
+#define PELLUX_DELTA_TDELTAITEMLIST_H
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "delta/tAttrDescr.h"
+#include "file/tDeltaFile.h"
+
+// The items of a DELTA items file, each a name and its attributes, addressed
+// by 1-based item and attribute numbers; also the searches for the items
+// that agree with values of a character.
+class tDeltaItemList {
+ public:
+  struct tItemDescr {
+    std::string name;                    // as written, comments included
+    std::vector<tAttrDescr> attributes;  // in written order
+
+    // Whether the item agrees with the query for character char_number: the
+    // first attribute for it decides; without one, the item agrees unless
+    // exclude_unknown is set.
+    int matches(int char_number, const double* query, int count, int exclude_unknown,
+                int use_extremes) const;
+  };
+
+  // An empty list without a file; parsing it answers 0.
+  tDeltaItemList();
+  // An empty list on the named file, parsed at once when parse_now is nonzero.
+  tDeltaItemList(const char* name, int parse_now);
+  ~tDeltaItemList();
+  tDeltaItemList(const tDeltaItemList&) = delete;
+  tDeltaItemList& operator=(const tDeltaItemList&) = delete;
+
+  // A new file; the list is unparsed until the next parse, which happens at
+  // once when parse_now is nonzero. The old records stay until then.
+  void set_filename(const char* name, int parse_now);
+  // The file name; empty when the list has no file.
+  std::string get_filename() const;
+  // 1 after a parse completed, else 0.
+  int is_parsed() const { return parsed; }
+
+  // Reads the whole file into empty lists: 1 on success; 0 without a file or
+  // when the file ends right after an item name. Raises the parse errors.
+  int parse_items();
+  // The parse steps on the parse's line buffer and cursor: one directive line;
+  // one item record (0 when the file ends right after its name); the record's
+  // attribute text, up to the next '#' line or the end of the file.
+  int read_directive(char* line, char*& cursor);
+  int read_item(char* line, char*& cursor);
+  int read_attributes(char* line, char*& cursor);
+  // Splits an attribute text at blanks outside angle brackets and appends the
+  // parsed attributes to the record under assembly. Returns 1.
+  int extract_attributes(std::string_view text);
+
+  // Number of items.
+  int get_items_nb() const { return static_cast<int>(items.size()); }
+  // The item, or nullptr when item is out of range.
+  const tItemDescr* get_item(int item) const;
+  // The name, as written or without its comments; empty when item is out of range.
+  std::string get_item_name(int item, int with_comments) const;
+  // Number of attributes of the item; 0 when item is out of range.
+  int get_attributes_nb(int item) const;
+  // The attribute written anew; empty when either number is out of range.
+  std::string get_attribute(int item, int attribute) const;
+  // The directive lines before the first item, each whole.
+  const std::vector<std::string>& get_directives() const { return directives; }
+  // The list's dump routine: it writes nothing.
+  void retrieve_all() const {}
+
+  // Whether item (1-based) agrees with the query; 0 when item is out of range.
+  int matches(int item, int char_number, const double* query, int count, int exclude_unknown,
+              int use_extremes) const;
+  // The first agreeing item, or 0; the search cursor moves to it.
+  int first_matching(int char_number, const double* query, int count, int exclude_unknown,
+                     int use_extremes);
+  // The next agreeing item after the search cursor, or 0 (the cursor then stays).
+  int next_matching(int char_number, const double* query, int count, int exclude_unknown,
+                    int use_extremes);
+
+ private:
+  int match_from(int first_index, int char_number, const double* query, int count,
+                 int exclude_unknown, int use_extremes);
+
+  std::unique_ptr<tDeltaFile> file;
+  tItemDescr current_item;
+  std::vector<tItemDescr> items;
+  std::vector<std::string> directives;
+  int parsed = 0;
+  int items_read = 0;
+  // The item last returned by a search; 0 before any and after a failed first_matching.
+  int match_cursor = 0;
+
+  // Work buffers kept across records, so that a parse allocates per record
+  // only what the record keeps.
+  std::string attribute_text;
+  std::vector<std::pair<size_t, size_t>> attribute_spans;
+};
+
+// The text without its comments: every span from '<' to its matching '>' is
+// dropped, and so is a '>' without an open '<'; nothing else changes.
+std::string remove_comments(std::string_view text);
+
+#endif

@@ -1,0 +1,274 @@
+#include "delta/tDeltaSpecs.h"
+
+#include <climits>
+#include <cstring>
+#include <string_view>
+
+#include "delta/line_parsing.h"
+#include "delta/number_reading.h"
+#include "delta/tDeltaError.h"
+
+namespace {
+
+constexpr std::string_view character_types = "CHARACTER TYPES";
+constexpr std::string_view implicit_values = "IMPLICIT VALUES";
+constexpr std::string_view dependent_characters = "DEPENDENT CHARACTERS";
+constexpr int max_rule_state = 32;
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+const char* skip_blanks(const char* p, const char* end) {
+  while (p < end && is_blank(*p)) ++p;
+  return p;
+}
+
+// A number of a directive: its value as atoi reads it, while the position
+// moves over the digits standing there and nothing else.
+int read_number(const char*& p, const char* end) {
+  const int value = read_int(p, end);
+  p = skip_digits(p, end);
+  return value;
+}
+
+int type_of_code(const char* code) {
+  static const struct {
+    char letters[3];
+    int type;
+  } codes[] = {{"UM", char_unordered_multistate},
+               {"OM", char_ordered_multistate},
+               {"IN", char_integer_numeric},
+               {"RN", char_real_numeric},
+               {"TE", char_text}};
+  for (const auto& entry : codes) {
+    if (code[0] == entry.letters[0] && code[1] == entry.letters[1]) return entry.type;
+  }
+  return 0;
+}
+
+// Whether a character of type current may take type wanted: a multistate
+// character stays multistate, a numeric one numeric, and a text character
+// may become numeric; an unknown type takes any.
+bool is_compatible(int current, int wanted) {
+  if ((current & 2) && !(wanted & 2)) return false;
+  if ((current & 4) && !(wanted & 4)) return false;
+  if ((current & 8) && !(current & 4) && !(wanted & (4 | 8))) return false;
+  return true;
+}
+
+bool starts_with(const std::string& text, std::string_view name) {
+  return text.compare(0, name.size(), name) == 0;
+}
+
+}  // namespace
+
+tDeltaSpecs::tDeltaSpecs() = default;
+
+tDeltaSpecs::tDeltaSpecs(const char* name, tDeltaCharList* char_list, tDeltaItemList* item_list,
+                         int parse_now)
+    : file(std::make_unique<tDeltaFile>(name)), char_list(char_list), item_list(item_list) {
+  impl_values.assign(chars_nb(), tImplVal());
+  if (parse_now) parse_specs();
+}
+
+tDeltaSpecs::~tDeltaSpecs() = default;
+
+void tDeltaSpecs::set_filename(const char* name, int parse_now) {
+  file = std::make_unique<tDeltaFile>(name);
+  parsed = 0;
+  if (parse_now) parse_specs();
+}
+
+std::string tDeltaSpecs::get_filename() const { return file ? file->get_name() : ""; }
+
+int tDeltaSpecs::chars_nb() const { return char_list ? char_list->get_chars_nb() : 0; }
+
+void tDeltaSpecs::raise_parsing_error() const {
+  raise_error(msg::error_parsing, file->get_name());
+}
+
+void tDeltaSpecs::check_character(int char_number) const {
+  if (char_number < 1 || char_number > chars_nb()) {
+    raise_error(msg::character_out_of_range, file->get_name(), char_number);
+  }
+}
+
+int tDeltaSpecs::parse_specs() {
+  if (!file) return 0;
+  directives.clear();
+  char_deps.clear();
+  impl_values.assign(chars_nb(), tImplVal());
+  open_for_parse(*file);
+  tParseCloser closer(*file);
+
+  char line[tDeltaFile::line_capacity];
+  std::string pending;
+  while (file->next_line(line, tDeltaFile::line_capacity)) {
+    if (line[0] == '*') {
+      if (!pending.empty()) directives.push_back(std::move(pending));
+      pending.assign(line + 1);
+    } else if (!pending.empty()) {  // lines before the first directive are ignored
+      pending += ' ';
+      pending += line;
+    }
+  }
+  if (!file->eof()) raise_error(msg::error_reading, file->get_name());
+  if (!pending.empty()) directives.push_back(std::move(pending));
+  parsed = 1;
+  parse_specs_detail();
+  return 1;
+}
+
+int tDeltaSpecs::parse_specs_detail() {
+  for (const std::string& text : directives) {
+    if (starts_with(text, character_types)) {
+      parse_char_types(text);
+    } else if (starts_with(text, implicit_values)) {
+      parse_implicit_values(text);
+    } else if (starts_with(text, dependent_characters)) {
+      parse_char_dependencies(text);
+    }
+  }
+  return 1;
+}
+
+void tDeltaSpecs::parse_char_types(const std::string& text) {
+  const char* p = text.data() + character_types.size();
+  const char* const end = text.data() + text.size();
+  // Entries "from[-to],XY", separated by blanks or following each other at once.
+  while ((p = skip_blanks(p, end)) < end) {
+    const int from = read_number(p, end);
+    int to = from;
+    if (p < end && *p == '-') to = read_number(++p, end);
+    if (p == end || *p != ',') raise_parsing_error();
+    ++p;
+    const int type = end - p >= 2 ? type_of_code(p) : 0;
+    if (type == 0) raise_error(msg::erroneous_character_type, file->get_name());
+    p += 2;
+    for (long long c = from; c <= to; ++c) {
+      check_character(static_cast<int>(c));
+      if (!is_compatible(char_list->get_char_type(static_cast<int>(c)), type)) {
+        raise_error(msg::incompatible_character_type, file->get_name(), static_cast<int>(c));
+      }
+      char_list->set_char_type(static_cast<int>(c), type);
+    }
+  }
+}
+
+void tDeltaSpecs::parse_implicit_values(const std::string& text) {
+  // Each directive starts afresh: only the last one in the file counts.
+  impl_values.assign(chars_nb(), tImplVal());
+  const char* p = text.data() + implicit_values.size();
+  const char* const end = text.data() + text.size();
+  // Entries "from[-to],v" or "from[-to],v:w".
+  while ((p = skip_blanks(p, end)) < end) {
+    const int from = read_number(p, end);
+    int to = from;
+    if (p < end && *p == '-') to = read_number(++p, end);
+    if (p == end || *p != ',') raise_parsing_error();
+    const tImplVal value = [&] {
+      tImplVal read;
+      read.primary_value = read_number(++p, end);
+      if (p < end && *p == ':') read.secondary_value = read_number(++p, end);
+      return read;
+    }();
+    for (long long c = from; c <= to; ++c) {
+      check_character(static_cast<int>(c));
+      impl_values[c - 1] = value;
+    }
+  }
+}
+
+void tDeltaSpecs::parse_char_dependencies(const std::string& text) {
+  const char* p = text.data() + dependent_characters.size();
+  const char* const end = text.data() + text.size();
+  const int n = chars_nb();
+  // Rules "c,s1/s2:d1:d2-e2", separated by blanks or following each other at
+  // once; blanks at the end of the directive end it.
+  while ((p = skip_blanks(p, end)) < end) {
+    tCharDep rule;
+    rule.char_number = read_number(p, end);
+    if (p == end || *p != ',' || rule.char_number < 1) {
+      raise_error(msg::error_parsing_rule, file->get_name(), std::string(p, end).c_str());
+    }
+    if (++p == end) raise_parsing_error();
+    for (;;) {
+      const int state = read_number(p, end);
+      if (state < 1) raise_parsing_error();
+      if (state > max_rule_state) raise_error("%s", msg::too_high_state_number);
+      rule.state_mask |= 1u << (state - 1);
+      if (p < end && *p == '/') {
+        if (++p == end) raise_parsing_error();
+        continue;
+      }
+      if (p == end || *p != ':') raise_parsing_error();
+      ++p;
+      break;
+    }
+    rule.dep_flags.assign(n, '0');
+    while (p < end) {
+      const int first = read_number(p, end);
+      int last = first;
+      if (p < end && *p == '-') last = read_number(++p, end);
+      if (first < 1 || last < first) raise_parsing_error();
+      if (last > n) raise_error(msg::character_out_of_range, file->get_name(), first > n ? first : last);
+      std::memset(&rule.dep_flags[first - 1], '1', last - first + 1);
+      const long long count = static_cast<long long>(rule.dep_count) + (last - first + 1);
+      rule.dep_count = count > INT_MAX ? INT_MAX : static_cast<int>(count);
+      if (p == end || *p != ':') break;
+      ++p;
+    }
+    char_deps.push_back(std::move(rule));
+  }
+}
+
+const tDeltaSpecs::tCharDep* tDeltaSpecs::find_rule(int char_number, int state) const {
+  if (char_number < 1 || char_number > chars_nb() || state < 1 || state > max_rule_state) {
+    return nullptr;
+  }
+  for (const tCharDep& rule : char_deps) {
+    if (rule.char_number == char_number && (rule.state_mask >> (state - 1) & 1u)) return &rule;
+  }
+  return nullptr;
+}
+
+int tDeltaSpecs::get_implicit_value(int char_number, int which) const {
+  if (!parsed || char_number < 1 || char_number > chars_nb() ||
+      char_number > static_cast<int>(impl_values.size())) {
+    return 0;
+  }
+  const tImplVal& value = impl_values[char_number - 1];
+  return which == 1 ? value.primary_value : which == 2 ? value.secondary_value : 0;
+}
+
+int tDeltaSpecs::get_depchar_nb(int char_number, int state) const {
+  const tCharDep* rule = find_rule(char_number, state);
+  return rule ? rule->dep_count : 0;
+}
+
+int tDeltaSpecs::get_depchar(int char_number, int state, int dep_index) const {
+  if (!find_rule(char_number, state)) return 0;
+  const size_t n = static_cast<size_t>(chars_nb());
+  // A rule that names a character twice counts more dependents than it
+  // marks: the walk then goes on to the next rule for the same state.
+  for (const tCharDep& rule : char_deps) {
+    if (rule.char_number != char_number || !(rule.state_mask >> (state - 1) & 1u)) continue;
+    if (dep_index < 1 || dep_index > rule.dep_count) return 0;
+    int marks = 0;
+    const size_t length = rule.dep_flags.size() < n ? rule.dep_flags.size() : n;
+    for (size_t position = 0; position < length; ++position) {
+      if (rule.dep_flags[position] == '1' && ++marks == dep_index) {
+        return static_cast<int>(position) + 1;
+      }
+    }
+  }
+  return 0;
+}
+
+int tDeltaSpecs::is_dependent(int dep_char_num, int char_number, int state) const {
+  const tCharDep* rule = find_rule(char_number, state);
+  if (!rule || dep_char_num < 1 || dep_char_num > chars_nb() ||
+      dep_char_num > static_cast<int>(rule->dep_flags.size())) {
+    return 0;
+  }
+  return rule->dep_flags[dep_char_num - 1] == '1' ? 1 : 0;
+}

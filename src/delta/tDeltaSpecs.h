@@ -1,0 +1,90 @@
+#ifndef PELLUX_DELTA_TDELTASPECS_H
+#define PELLUX_DELTA_TDELTASPECS_H
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "delta/tDeltaCharList.h"
+#include "delta/tDeltaItemList.h"
+#include "file/tDeltaFile.h"
+
+// A DELTA specifications file: its directives, the character types it gives
+// (written into the character list), implicit values and dependency rules.
+class tDeltaSpecs {
+ public:
+  struct tImplVal {
+    int primary_value = 0;    // after the comma; 0 when the character has none
+    int secondary_value = 0;  // after the colon; 0 when there is none
+  };
+  struct tCharDep {
+    int char_number = 0;         // the controlling character
+    std::uint32_t state_mask = 0;  // state s (1 to 32) is bit 1 << (s - 1)
+    int dep_count = 0;           // dependent numbers as written, repeats counted
+    std::string dep_flags;       // '1' at c - 1 when character c depends; one mark per character
+  };
+
+  // An object without file or lists; parsing it answers 0.
+  tDeltaSpecs();
+  // An object on the named file and the two lists (not owned), parsed at once
+  // when parse_now is nonzero.
+  tDeltaSpecs(const char* name, tDeltaCharList* char_list, tDeltaItemList* item_list,
+              int parse_now);
+  ~tDeltaSpecs();
+  tDeltaSpecs(const tDeltaSpecs&) = delete;
+  tDeltaSpecs& operator=(const tDeltaSpecs&) = delete;
+
+  // A new file, unparsed until the next parse, which happens at once when
+  // parse_now is nonzero. The old values and rules stay until then.
+  void set_filename(const char* name, int parse_now);
+  // The file name; empty when there is no file.
+  std::string get_filename() const;
+  // 1 once the file was read to its end, else 0.
+  int is_parsed() const { return parsed; }
+
+  // Reads the directives and interprets them: 1 on success, 0 without a
+  // file. Raises the parse errors.
+  int parse_specs();
+  // Interprets the stored directives; 1.
+  int parse_specs_detail();
+  // Each takes one whole directive text, its name included.
+  void parse_char_types(const std::string& text);
+  void parse_implicit_values(const std::string& text);
+  void parse_char_dependencies(const std::string& text);
+
+  // Implicit value which (1 primary, 2 secondary) of a character; 0 when not
+  // parsed, when the character is out of range or which is neither 1 nor 2.
+  int get_implicit_value(int char_number, int which) const;
+  // dep_count of the rule for (character, state); 0 when there is none.
+  int get_depchar_nb(int char_number, int state) const;
+  // The dep_index-th dependent character, in increasing order, of the rule
+  // for (character, state); 0 when there is none.
+  int get_depchar(int char_number, int state, int dep_index) const;
+  // 1 when dep_char_num depends in the rule for (character, state), else 0.
+  int is_dependent(int dep_char_num, int char_number, int state) const;
+
+  // The directive texts (after their '*', continuation lines joined).
+  const std::vector<std::string>& get_directives() const { return directives; }
+  // The dependency rules in file order.
+  const std::vector<tCharDep>& get_char_deps() const { return char_deps; }
+  // The list's dump routine: it writes nothing.
+  void retrieve_all() const {}
+
+ private:
+  int chars_nb() const;
+  // The first rule for (character, state) when both are in range, else nullptr.
+  const tCharDep* find_rule(int char_number, int state) const;
+  [[noreturn]] void raise_parsing_error() const;
+  void check_character(int char_number) const;
+
+  std::unique_ptr<tDeltaFile> file;
+  std::vector<std::string> directives;
+  int parsed = 0;
+  std::vector<tImplVal> impl_values;
+  std::vector<tCharDep> char_deps;
+  tDeltaCharList* char_list = nullptr;
+  tDeltaItemList* item_list = nullptr;
+};
+
+#endif

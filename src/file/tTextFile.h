@@ -1,0 +1,23 @@
+#ifndef PELLUX_FILE_TTEXTFILE_H
+#define PELLUX_FILE_TTEXTFILE_H
+
+#include "file/tFile.h"
+
+// A file read and written as lines of text.
+class tTextFile : public tFile {
+ public:
+  explicit tTextFile(const char* name) : tFile(name) {}
+
+  // As tFile::open, in text mode (no binary flag).
+  int open(unsigned mode) override;
+
+  // Reads one line into buf (at most n - 1 characters and a NUL), without its
+  // line feed and without a carriage return just before it. 1 when a line was
+  // read, also a last line that has no line feed; 0 at the end of the file
+  // (eof() is 1) or when the line is longer than n - 1 characters (eof() is 0).
+  int read_line(char* buf, int n);
+  // Writes text and a line end, then flushes; 1 on success.
+  int write_line(const char* text);
+};
+
+#endif
