@@ -7,9 +7,8 @@
 
 namespace {
 
-bool is_c_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+// The white space of the "C" locale: blank, \t, \n, \v, \f, \r.
+bool is_c_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -96,16 +95,16 @@ int read_int(const char* p, const char* end, const char** stop) {
   const char* q = skip_space(p, end);
   bool negative = false;
   if (q < end && (*q == '+' || *q == '-')) negative = *q++ == '-';
-  const char* digits_end = skip_digits(q, end);
-  if (stop) *stop = digits_end == q ? p : digits_end;
-  long long value = 0;
-  for (; q < digits_end; ++q) {
-    value = value * 10 + (*q - '0');
-    if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+  const char* const digits = q;
+  // Past INT_MAX + 1 the value only needs to stay out of range.
+  constexpr unsigned long long saturated = static_cast<unsigned long long>(INT_MAX) + 1;
+  unsigned long long value = 0;
+  for (; q < end && is_digit(*q); ++q) {
+    if (value < saturated) value = value * 10 + static_cast<unsigned>(*q - '0');
   }
-  if (negative) value = -value;
-  if (value > INT_MAX) return INT_MAX;
-  return static_cast<int>(value);
+  if (stop) *stop = q == digits ? p : q;
+  if (negative) return value >= saturated ? INT_MIN : -static_cast<int>(value);
+  return value > INT_MAX ? INT_MAX : static_cast<int>(value);
 }
 
 double read_double(const char* p, const char* end) {

@@ -10,6 +10,21 @@
 // receives the position after the digits, or p when nothing was read.
 int read_int(const char* p, const char* end, const char** stop = nullptr);
 
+// read_int for the common case of a number of one to nine digits at p (an
+// attribute's character number), without a call; the general reading else.
+inline int read_small_int(const char* p, const char* end, const char** stop) {
+  const char* q = p;
+  unsigned value = 0;
+  while (q < end && q - p < 9 && static_cast<unsigned>(*q - '0') < 10) {
+    value = value * 10 + static_cast<unsigned>(*q++ - '0');
+  }
+  if (q > p && (q == end || static_cast<unsigned>(*q - '0') >= 10)) {
+    *stop = q;
+    return static_cast<int>(value);
+  }
+  return read_int(p, end, stop);
+}
+
 // The double at p: leading white space, an optional sign, then a decimal
 // number with optional fraction and exponent, a hexadecimal number, an
 // infinity or a NaN; 0.0 when there is no number.

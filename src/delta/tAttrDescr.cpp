@@ -26,14 +26,47 @@ int tAttrDescr::extract_comment(const char*& cursor, const char* end, std::strin
   return 1;
 }
 
+void tAttrDescr::check_comments(std::string_view values) {
+  // The comments stand where reading the alternatives finds them: at every
+  // '<' met, except the one character stepped over after a comment.
+  const char* p = values.data();
+  const char* const end = p + values.size();
+  for (; p < end; ++p) {
+    if (*p != '<') continue;
+    std::string_view comment;
+    extract_comment(p, end, comment);
+    if (p == end) return;
+  }
+}
+
+template <typename Visit>
+bool tAttrDescr::visit_alternatives(std::string_view values, Visit visit) {
+  const char* p = values.data();
+  const char* const end = p + values.size();
+  while (p < end) {
+    const char* stop = p;
+    while (stop < end && *stop != '/' && *stop != '<') ++stop;
+    const std::string_view text(p, stop - p);
+    std::string_view comment;
+    p = stop;
+    if (p < end && *p == '<') extract_comment(p, end, comment);
+    if (visit(text, comment)) return true;
+    if (p == end) break;
+    ++p;  // the '/', or whatever follows a comment
+  }
+  return false;
+}
+
 int tAttrDescr::parse_attr(std::string_view text) {
-  alternatives_.clear();
   comment_.clear();
   values_text_.clear();
   const char* p = text.data();
   const char* const end = p + text.size();
-  char_number_ = read_int(p, end);
+  const char* after_number;
+  char_number_ = read_small_int(p, end, &after_number);
 
+  // The number holds neither a comma nor a '<': the search starts after it.
+  p = after_number;
   while (p < end && *p != ',' && *p != '<') ++p;
   if (p == end) return 0;
   if (*p == '<') {
@@ -44,30 +77,32 @@ int tAttrDescr::parse_attr(std::string_view text) {
   }
   ++p;  // the comma, or whatever stands in its place
 
-  values_text_.assign(std::string_view(p, end - p));
-  while (p < end) {
-    const char* stop = p;
-    while (stop < end && *stop != '/' && *stop != '<') ++stop;
-    tAltDescr& alternative = alternatives_.emplace_back();
-    alternative.parse_alternative(std::string_view(p, stop - p));
-    p = stop;
-    if (p < end && *p == '<') {
-      std::string_view comment;
-      extract_comment(p, end, comment);
-      alternative.set_comment(comment);
-    }
-    if (p == end) break;
-    ++p;  // the '/', or whatever follows a comment
-  }
+  const std::string_view values(p, end - p);
+  check_comments(values);
+  values_text_.assign(values);
   return 1;
+}
+
+tAttrDescr::tAlternatives tAttrDescr::alternatives() const {
+  tAlternatives alternatives;
+  visit_alternatives(values_text(), [&](std::string_view text, std::string_view comment) {
+    tAltDescr& alternative = alternatives.emplace_back();
+    alternative.parse_alternative(text);
+    alternative.set_comment(comment);
+    return false;
+  });
+  return alternatives;
 }
 
 int tAttrDescr::compare(const double* query, int count, int exclude_unknown,
                         int use_extremes) const {
-  for (const tAltDescr& alternative : alternatives_) {
-    if (alternative.compare(query, count, exclude_unknown, use_extremes)) return 1;
-  }
-  return 0;
+  tAltDescr alternative;
+  return visit_alternatives(values_text(), [&](std::string_view text, std::string_view) {
+           alternative.parse_alternative(text);
+           return alternative.compare(query, count, exclude_unknown, use_extremes) == 1;
+         })
+             ? 1
+             : 0;
 }
 
 std::string tAttrDescr::to_text() const {

@@ -9,7 +9,10 @@
 #include "delta/tSmallVector.h"
 
 // One attribute of an item: a character number, an optional comment, and
-// the values written after the comma, as text and as alternatives.
+// the values written after the comma, as text and as alternatives. Only
+// the texts are stored: the alternatives are read from the values text
+// when they are asked for, so that a data set of millions of attributes
+// holds little more than its text.
 class tAttrDescr {
  public:
   using tAlternatives = tSmallVector<tAltDescr, 1>;
@@ -26,7 +29,8 @@ class tAttrDescr {
   static int extract_comment(const char*& cursor, const char* end, std::string_view& out);
 
   // 1 when any alternative agrees with the query values; 0 when none does
-  // or there are none.
+  // or there are none. The alternatives are tried in written order and read
+  // one at a time, up to the first that agrees.
   int compare(const double* query, int count, int exclude_unknown, int use_extremes) const;
 
   // The character number as written; 0 when the text does not begin with one.
@@ -35,14 +39,22 @@ class tAttrDescr {
   std::string_view comment() const { return comment_.view(); }
   // Everything after the comma, exactly as written; empty when none.
   std::string_view values_text() const { return values_text_.view(); }
-  // The value alternatives in written order.
-  const tAlternatives& alternatives() const { return alternatives_; }
+  // The value alternatives in written order, with their comments.
+  tAlternatives alternatives() const;
 
   // The attribute written anew: number, <comment> when there is one, comma, values text.
   std::string to_text() const;
 
  private:
-  tAlternatives alternatives_;
+  // Calls visit(alternative text, comment) for each alternative of a values
+  // text, in written order, until visit returns true; answers whether it
+  // did. Raises the unterminated comment error.
+  template <typename Visit>
+  static bool visit_alternatives(std::string_view values, Visit visit);
+  // Raises the unterminated comment error that reading the alternatives of
+  // values would raise, without reading them.
+  static void check_comments(std::string_view values);
+
   tCompactText<16> values_text_;
   tCompactText<8> comment_;
   int char_number_ = 0;

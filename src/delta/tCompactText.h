@@ -8,10 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "delta/tArena.h"
+
 // An owned text in Bytes bytes (8 or 16): texts of up to Bytes - 1
 // characters are stored inline, longer ones in one heap block that starts
-// with their size. Parsed data sets hold millions of short texts (values,
-// comments), which std::string would store in 32 bytes each.
+// with their size (and whether an arena holds the block, tArena.h). Parsed
+// data sets hold millions of short texts (values, comments), which
+// std::string would store in 32 bytes each.
 template <size_t Bytes>
 class tCompactText {
   static_assert(Bytes >= sizeof(char*) && Bytes <= 128, "a pointer must fit");
@@ -52,10 +55,11 @@ class tCompactText {
       set_inline_size(text.size());
       return;
     }
-    char* block = static_cast<char*>(::operator new(sizeof(size_t) + text.size()));
-    const size_t size = text.size();
-    std::memcpy(block, &size, sizeof size);
-    std::memcpy(block + sizeof size, text.data(), size);
+    bool in_arena;
+    char* block = static_cast<char*>(allocate_record_memory(sizeof(size_t) + text.size(), in_arena));
+    const size_t header = text.size() | (in_arena ? arena_bit : 0);
+    std::memcpy(block, &header, sizeof header);
+    std::memcpy(block + sizeof header, text.data(), text.size());
     release();
     std::memcpy(storage + pointer_at, &block, sizeof block);
   }
@@ -68,9 +72,7 @@ class tCompactText {
   std::string_view view() const {
     if (is_inline()) return {reinterpret_cast<const char*>(storage) + inline_at, inline_size()};
     const char* block = heap_block();
-    size_t size;
-    std::memcpy(&size, block, sizeof size);
-    return {block + sizeof size, size};
+    return {block + sizeof(size_t), block_header(block) & ~arena_bit};
   }
   std::string str() const { return std::string(view()); }
   size_t size() const { return view().size(); }
@@ -90,6 +92,7 @@ class tCompactText {
   static constexpr size_t inline_at = 1;
 #endif
   static constexpr size_t inline_capacity = Bytes - 1;
+  static constexpr size_t arena_bit = ~(~size_t(0) >> 1);
 
   bool is_inline() const { return storage[tag_at] & 1u; }
   size_t inline_size() const { return storage[tag_at] >> 1; }
@@ -99,8 +102,13 @@ class tCompactText {
     std::memcpy(&block, storage + pointer_at, sizeof block);
     return block;
   }
+  static size_t block_header(const char* block) {
+    size_t header;
+    std::memcpy(&header, block, sizeof header);
+    return header;
+  }
   void release() {
-    if (!is_inline()) ::operator delete(heap_block());
+    if (!is_inline()) free_record_memory(heap_block(), block_header(heap_block()) & arena_bit);
   }
 
   alignas(sizeof(char*)) unsigned char storage[Bytes];

@@ -5,6 +5,24 @@
 #include "delta/line_parsing.h"
 #include "delta/tDeltaError.h"
 
+namespace {
+
+// Whether c matters to the splitting of an attribute text: a blank or an
+// angle bracket. A table keeps the scan over ordinary characters tight.
+struct tSplitTable {
+  bool special[256] = {};
+  constexpr tSplitTable() : special() {
+    special[static_cast<unsigned char>(' ')] = true;
+    special[static_cast<unsigned char>('<')] = true;
+    special[static_cast<unsigned char>('>')] = true;
+  }
+};
+constexpr tSplitTable split_table;
+
+bool splits_attributes(char c) { return split_table.special[static_cast<unsigned char>(c)]; }
+
+}  // namespace
+
 tDeltaItemList::tDeltaItemList() = default;
 
 tDeltaItemList::tDeltaItemList(const char* name, int parse_now)
@@ -28,10 +46,12 @@ int tDeltaItemList::parse_items() {
   items.clear();
   directives.clear();
   current_item = tItemDescr();
+  arena.release();
   parsed = 0;
   items_read = 0;
   open_for_parse(*file);
   tParseCloser closer(*file);
+  tArenaScope records_in_arena(arena);
 
   char line[tDeltaFile::line_capacity];
   char* cursor = nullptr;
@@ -110,28 +130,37 @@ int tDeltaItemList::extract_attributes(std::string_view text) {
   // First the spans, so that the record's attributes are allocated once, at
   // their final size, and each is parsed in place.
   attribute_spans.clear();
-  int depth = 0;
-  size_t start = std::string_view::npos;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == ' ' && depth == 0) {
-      if (start != std::string_view::npos) attribute_spans.emplace_back(start, i - start);
-      start = std::string_view::npos;
-      continue;
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* p = begin;
+  for (;;) {
+    while (p < end && *p == ' ') ++p;
+    if (p == end) break;
+    // An attribute ends at a blank outside angle brackets; a '>' without a
+    // '<' before it does not take the depth below 0.
+    const char* const start = p;
+    int depth = 0;
+    for (; p < end; ++p) {
+      const char c = *p;
+      if (!splits_attributes(c)) continue;
+      if (c == ' ') {
+        if (depth == 0) break;
+      } else if (c == '<') {
+        ++depth;
+      } else if (depth > 0) {
+        --depth;
+      }
     }
-    if (c == '<') {
-      ++depth;
-    } else if (c == '>' && depth > 0) {
-      --depth;
-    }
-    if (start == std::string_view::npos) start = i;
+    attribute_spans.emplace_back(start - begin, p - start);
   }
-  if (start != std::string_view::npos) attribute_spans.emplace_back(start, text.size() - start);
 
-  std::vector<tAttrDescr>& attributes = current_item.attributes;
+  tSmallVector<tAttrDescr, 0>& attributes = current_item.attributes;
   attributes.reserve(attributes.size() + attribute_spans.size());
+  current_item.char_numbers.reserve(attributes.size() + attribute_spans.size());
   for (const auto& [at, length] : attribute_spans) {
-    attributes.emplace_back().parse_attr(text.substr(at, length));
+    tAttrDescr& attribute = attributes.emplace_back();
+    attribute.parse_attr(text.substr(at, length));
+    current_item.char_numbers.push_back(attribute.char_number());
   }
   return 1;
 }
@@ -176,9 +205,18 @@ std::string remove_comments(std::string_view text) {
 
 int tDeltaItemList::tItemDescr::matches(int char_number, const double* query, int count,
                                         int exclude_unknown, int use_extremes) const {
-  for (const tAttrDescr& attribute : attributes) {
-    if (attribute.char_number() == char_number) {
-      return attribute.compare(query, count, exclude_unknown, use_extremes);
+  if (char_numbers.size() == attributes.size()) {
+    const int* const numbers = char_numbers.data();
+    for (size_t i = 0; i < char_numbers.size(); ++i) {
+      if (numbers[i] == char_number) {
+        return attributes[i].compare(query, count, exclude_unknown, use_extremes);
+      }
+    }
+  } else {
+    for (const tAttrDescr& attribute : attributes) {
+      if (attribute.char_number() == char_number) {
+        return attribute.compare(query, count, exclude_unknown, use_extremes);
+      }
     }
   }
   return exclude_unknown ? 0 : 1;

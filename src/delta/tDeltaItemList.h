@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "delta/tArena.h"
 #include "delta/tAttrDescr.h"
+#include "delta/tSmallVector.h"
 #include "file/tDeltaFile.h"
 
 // The items of a DELTA items file, each a name and its attributes, addressed
@@ -16,8 +18,11 @@
 class tDeltaItemList {
  public:
   struct tItemDescr {
-    std::string name;                    // as written, comments included
-    std::vector<tAttrDescr> attributes;  // in written order
+    std::string name;                        // as written, comments included
+    tSmallVector<tAttrDescr, 0> attributes;  // in written order
+    // The attributes' character numbers, in the same order: a search reads
+    // these few bytes per attribute instead of the attributes themselves.
+    tSmallVector<int, 0> char_numbers;
 
     // Whether the item agrees with the query for character char_number: the
     // first attribute for it decides; without one, the item agrees unless
@@ -84,6 +89,8 @@ class tDeltaItemList {
   int match_from(int first_index, int char_number, const double* query, int count,
                  int exclude_unknown, int use_extremes);
 
+  // Holds the records' memory; declared first, so that it outlives them.
+  tArena arena;
   std::unique_ptr<tDeltaFile> file;
   tItemDescr current_item;
   std::vector<tItemDescr> items;

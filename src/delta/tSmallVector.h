@@ -6,13 +6,14 @@
 #include <new>
 #include <utility>
 
+#include "delta/tArena.h"
+
 // A growable sequence that keeps up to N elements inside the object and
-// moves to one heap block beyond that. Most parsed attributes have one
-// alternative of one or two values: they then cost no allocation at all.
+// moves to one heap block beyond that (from the current arena, tArena.h,
+// when there is one). Most parsed attributes have one alternative of one or
+// two values: they then cost no allocation at all.
 template <typename T, unsigned N>
 class tSmallVector {
-  static_assert(N > 0, "at least one element inline");
-
  public:
   tSmallVector() noexcept {}
   tSmallVector(const tSmallVector& other) {
@@ -40,8 +41,8 @@ class tSmallVector {
   T* end() { return data() + count; }
   const T* begin() const { return data(); }
   const T* end() const { return data() + count; }
-  T* data() { return on_heap() ? heap : reinterpret_cast<T*>(local); }
-  const T* data() const { return on_heap() ? heap : reinterpret_cast<const T*>(local); }
+  T* data() { return on_heap() ? heap : local_data(); }
+  const T* data() const { return on_heap() ? heap : const_cast<tSmallVector*>(this)->local_data(); }
   size_t size() const { return count; }
   bool empty() const { return count == 0; }
   T& operator[](size_t i) { return data()[i]; }
@@ -53,7 +54,7 @@ class tSmallVector {
 
   template <typename... Args>
   T& emplace_back(Args&&... args) {
-    if (count == capacity) reserve(capacity * 2);
+    if (count == capacity()) reserve(count < 2 ? 4 : 2 * size_t(count));
     T* element = new (data() + count) T(std::forward<Args>(args)...);
     ++count;
     return *element;
@@ -67,51 +68,64 @@ class tSmallVector {
     count = 0;
   }
 
+  // Room for wanted elements without a further allocation.
   void reserve(size_t wanted) {
-    if (wanted <= capacity) return;
-    T* block = static_cast<T*>(::operator new(wanted * sizeof(T)));
+    if (wanted <= capacity()) return;
+    bool in_arena;
+    T* block = static_cast<T*>(allocate_record_memory(wanted * sizeof(T), in_arena));
     T* old = data();
     for (uint32_t i = 0; i < count; ++i) {
       new (block + i) T(std::move(old[i]));
       old[i].~T();
     }
-    if (on_heap()) ::operator delete(heap);
+    free_heap();
     heap = block;
-    capacity = static_cast<uint32_t>(wanted);
+    capacity_and_arena = static_cast<uint32_t>(wanted) | (in_arena ? arena_bit : 0);
   }
 
  private:
-  bool on_heap() const { return capacity > N; }
+  static constexpr uint32_t arena_bit = 0x80000000u;
+
+  size_t capacity() const { return capacity_and_arena & ~arena_bit; }
+  // Without inline room, an empty sequence has no storage at all.
+  T* local_data() {
+    if constexpr (N == 0) return nullptr;
+    return reinterpret_cast<T*>(local);
+  }
+  bool on_heap() const { return capacity() > N; }
+  void free_heap() {
+    if (on_heap()) free_record_memory(heap, capacity_and_arena & arena_bit);
+  }
 
   void take(tSmallVector& other) noexcept {
     if (other.on_heap()) {
       heap = other.heap;
-      capacity = other.capacity;
+      capacity_and_arena = other.capacity_and_arena;
       count = other.count;
-      other.capacity = N;
+      other.capacity_and_arena = N;
       other.count = 0;
       return;
     }
     T* from = other.data();
     for (uint32_t i = 0; i < other.count; ++i) {
-      new (reinterpret_cast<T*>(local) + i) T(std::move(from[i]));
+      new (local_data() + i) T(std::move(from[i]));
       from[i].~T();
     }
-    capacity = N;
+    capacity_and_arena = N;
     count = other.count;
     other.count = 0;
   }
 
   void destroy() {
     clear();
-    if (on_heap()) ::operator delete(heap);
-    capacity = N;
+    free_heap();
+    capacity_and_arena = N;
   }
 
   uint32_t count = 0;
-  uint32_t capacity = N;
+  uint32_t capacity_and_arena = N;
   union {
-    alignas(T) unsigned char local[N * sizeof(T)];
+    alignas(T) unsigned char local[N > 0 ? N * sizeof(T) : 1];
     T* heap;
   };
 };
