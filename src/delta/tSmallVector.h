@@ -53,7 +53,7 @@ class tSmallVector {
 
   template <typename... Args>
   T& emplace_back(Args&&... args) {
-    if (count == capacity) reserve(capacity * 2);
+    if (count == capacity) return grow_and_emplace(std::forward<Args>(args)...);
     T* element = new (data() + count) T(std::forward<Args>(args)...);
     ++count;
     return *element;
@@ -69,7 +69,32 @@ class tSmallVector {
 
   void reserve(size_t wanted) {
     if (wanted <= capacity) return;
+    adopt(static_cast<T*>(::operator new(wanted * sizeof(T))), wanted);
+  }
+
+ private:
+  bool on_heap() const { return capacity > N; }
+
+  // The new element is built before the old ones move: the arguments may
+  // refer to one of them, as in v.push_back(v[0]).
+  template <typename... Args>
+  T& grow_and_emplace(Args&&... args) {
+    const size_t wanted = static_cast<size_t>(capacity) * 2;
     T* block = static_cast<T*>(::operator new(wanted * sizeof(T)));
+    T* element;
+    try {
+      element = new (block + count) T(std::forward<Args>(args)...);
+    } catch (...) {
+      ::operator delete(block);
+      throw;
+    }
+    adopt(block, wanted);
+    ++count;
+    return *element;
+  }
+
+  // Moves the elements into block, of wanted elements, and keeps it.
+  void adopt(T* block, size_t wanted) {
     T* old = data();
     for (uint32_t i = 0; i < count; ++i) {
       new (block + i) T(std::move(old[i]));
@@ -79,9 +104,6 @@ class tSmallVector {
     heap = block;
     capacity = static_cast<uint32_t>(wanted);
   }
-
- private:
-  bool on_heap() const { return capacity > N; }
 
   void take(tSmallVector& other) noexcept {
     if (other.on_heap()) {
