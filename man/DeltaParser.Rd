@@ -5,20 +5,12 @@
 \title{Parser of a DELTA Data Set}
 \description{
   \code{new(DeltaParser, chars, items)} and
-  \code{new(DeltaParser, chars, items, specs)} parse a DELTA characters file,
-  an items file and, optionally, a specifications file at once, and return an
-  object whose methods answer queries about the data set. Character, state,
-  item and attribute numbers are 1-based. Errors of the parse, and numbers
-  out of range, are raised as R errors.
-}
-\usage{
-new(DeltaParser, chars, items)
-new(DeltaParser, chars, items, specs)
-}
-\arguments{
-  \item{chars}{name of the characters file.}
-  \item{items}{name of the items file.}
-  \item{specs}{name of the specifications file.}
+  \code{new(DeltaParser, chars, items, specs)} parse a DELTA characters file
+  (\code{chars}), an items file (\code{items}) and, optionally, a
+  specifications file (\code{specs}) at once, and return an object whose
+  methods answer queries about the data set. Character, state, item and
+  attribute numbers are 1-based. Errors of the parse, and numbers out of
+  range, are raised as R errors.
 }
 \value{A reference object of class \code{Rcpp_DeltaParser}.}
 \examples{

@@ -1,5 +1,3 @@
-#include <R_ext/Rdynload.h>
-
 #include <stdexcept>
 
 #include "binding/Pellux.h"
@@ -135,19 +133,4 @@ RCPP_MODULE(delta_module) {
       // Version, and the dump under short headers.
       .method("get_version",                     &Pellux::get_version)
       .method("get_all_debug",                   &Pellux::get_all_debug);
-}
-
-extern "C" SEXP _rcpp_module_boot_delta_module();
-
-namespace {
-const R_CallMethodDef call_routines[] = {
-    {"_rcpp_module_boot_delta_module", reinterpret_cast<DL_FUNC>(&_rcpp_module_boot_delta_module), 0},
-    {nullptr, nullptr, 0},
-};
-}  // namespace
-
-// Only the module's boot routine can be reached from R.
-extern "C" void R_init_Pellux(DllInfo* dll) {
-  R_registerRoutines(dll, nullptr, call_routines, nullptr, nullptr);
-  R_useDynamicSymbols(dll, FALSE);
 }
