@@ -88,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         AlternativeRow{"ExtremeMinimumAlone", "(1-)", 0, {1}, '-', low},
         AlternativeRow{"ExtremeMinimumUnclosed", "(1", 0, {1}, '-', low},
         AlternativeRow{"ExtremeMinimumThenCombination", "(1-)2&3", 1, {1, 2, 3}, '&', low},
-        AlternativeRow{"ExtremeMinimumThenExtremeMaximum", "(1-)(-5)", 1, {1, 0, 5}, '-',
-                       low | high},
+        AlternativeRow{
+            "ExtremeMinimumThenExtremeMaximum", "(1-)(-5)", 1, {1, 0, 5}, '-', low | high},
         AlternativeRow{"CombinationEndingInExtremeMaximum", "1&(-5)", 1, {1, 5}, '-', high},
         AlternativeRow{"ExtremeMaximumWithoutNumber", "2-4(-", 1, {2, 4, 0}, '-', high},
         AlternativeRow{"ExtremeMaximumCutShort", "2-4(", 1, {2, 4, 0}, '-', high},
@@ -98,8 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         AlternativeRow{"ExponentMinusIsSeparator", "1.5e-3", 1, {1.5e-3, 3}, '-', 0},
         AlternativeRow{"ExponentPlus", "1.5e+3", 1, {1500}, 0, 0},
         AlternativeRow{"TrailingSeparator", "2-", 1, {2}, '-', 0},
-        AlternativeRow{"Variable", "V", 1, {V}, 0, 0},
-        AlternativeRow{"Unknown", "U", 1, {U}, 0, 0},
+        AlternativeRow{"Variable", "V", 1, {V}, 0, 0}, AlternativeRow{"Unknown", "U", 1, {U}, 0, 0},
         AlternativeRow{"UnknownSpelledOut", "Unknown", 1, {U}, 0, 0},
         AlternativeRow{"Inapplicable", "-", 1, {NA}, 0, 0},
         AlternativeRow{"NegativeNumberIsInapplicable", "-2", 1, {NA}, 0, 0},
@@ -200,13 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
         AttributeRow{"LeadingSlash", "12,/3", 1, 12, "", "/3", {{{0}, 0, 0, ""}, {{3}, 0, 0, ""}}},
         AttributeRow{"TrailingSlash", "12,3/", 1, 12, "", "3/", {{{3}, 0, 0, ""}}},
         AttributeRow{"CommentWithoutValue", "12,<x>", 1, 12, "", "<x>", {{{0}, 0, 0, "x"}}},
-        AttributeRow{"CharacterAfterCommentIsStepped",
-                     "12,1<a>2",
-                     1,
-                     12,
-                     "",
-                     "1<a>2",
-                     {{{1}, 0, 0, "a"}}},
+        AttributeRow{
+            "CharacterAfterCommentIsStepped", "12,1<a>2", 1, 12, "", "1<a>2", {{{1}, 0, 0, "a"}}},
         AttributeRow{"CharacterAfterAttributeCommentIsStepped",
                      "12<c>x3",
                      1,
@@ -214,20 +208,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "c",
                      "3",
                      {{{3}, 0, 0, ""}}},
-        AttributeRow{"RangeThenSkippedCombination",
-                     "12,1-3&5",
-                     1,
-                     12,
-                     "",
-                     "1-3&5",
-                     {{{1, 3}, '-', 0, ""}}},
-        AttributeRow{"ExponentAsRange",
-                     "12,1.5e-3",
-                     1,
-                     12,
-                     "",
-                     "1.5e-3",
-                     {{{1.5e-3, 3}, '-', 0, ""}}},
+        AttributeRow{
+            "RangeThenSkippedCombination", "12,1-3&5", 1, 12, "", "1-3&5", {{{1, 3}, '-', 0, ""}}},
+        AttributeRow{
+            "ExponentAsRange", "12,1.5e-3", 1, 12, "", "1.5e-3", {{{1.5e-3, 3}, '-', 0, ""}}},
         AttributeRow{"NegativeValue", "12,-2", 1, 12, "", "-2", {{{NA}, 0, 0, ""}}},
         AttributeRow{"ExtremeMinimumThenCombination",
                      "12,(1-)2&3",
@@ -251,13 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "",
                      "V/U/-",
                      {{{V}, 0, 0, ""}, {{U}, 0, 0, ""}, {{NA}, 0, 0, ""}}},
-        AttributeRow{"NestedAttributeComment",
-                     "12<a <b> c>,1",
-                     1,
-                     12,
-                     "a <b> c",
-                     "1",
-                     {{{1}, 0, 0, ""}}},
+        AttributeRow{
+            "NestedAttributeComment", "12<a <b> c>,1", 1, 12, "a <b> c", "1", {{{1}, 0, 0, ""}}},
         AttributeRow{"NestedAlternativeComment",
                      "12,1<a<b>>/2",
                      1,
@@ -394,8 +373,7 @@ TEST(RecordCopies, AreDeepAndSurviveTheOriginal) {
     EXPECT_EQ(attribute->to_text(), text);
     EXPECT_EQ(attribute->comment(), long_comment);
     ASSERT_EQ(attribute->alternatives().size(), 4u);
-    EXPECT_EQ(values_of(attribute->alternatives()[1]),
-              (std::vector<double>{2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(values_of(attribute->alternatives()[1]), (std::vector<double>{2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(attribute->alternatives()[1].comment(), long_comment);
     EXPECT_EQ(attribute->alternatives()[2].extremes(), low | high);
   }
@@ -412,17 +390,69 @@ double read_double_of(const std::string& text) {
   return read_double(text.data(), text.data() + text.size());
 }
 
-int read_int_of(const std::string& text) { return read_int(text.data(), text.data() + text.size()); }
+int read_int_of(const std::string& text) {
+  return read_int(text.data(), text.data() + text.size());
+}
 
-const char* const double_texts[] = {
-    "3", "2.75", "0.1", "123.456", " \t7", "\n8", "+4", "-4", ".5", "5.", ".", "-", "+", "",
-    "abc", "4mm", "1e3", "1E3", "1.5e-3", "1.5e+3", "1e", "1e+", "1.5e", "12.5e-x", "1,5",
-    "+-3", "-+3", "--3", "++3", "0x1A", "0X1a", "0x", "0xg", "0x.8p1", "0x1p3", "0x1p", "inf",
-    "-Infinity", "infinit", "nan", "NAN(123)", "1e400", "-1e400", "1e-400", "4.9e-324",
-    "2.2250738585072014e-308", "0.000001e-320", "123456789012345678901234567890",
-    "3.14159265358979323846264338327950288", "9007199254740993", "0.30000000000000004",
-    "000000000000000000001.5", "100000000000000000000000.0e-25", "1.7976931348623157e308",
-    "1.7976931348623159e308", "-0", "0e0"};
+const char* const double_texts[] = {"3",
+                                    "2.75",
+                                    "0.1",
+                                    "123.456",
+                                    " \t7",
+                                    "\n8",
+                                    "+4",
+                                    "-4",
+                                    ".5",
+                                    "5.",
+                                    ".",
+                                    "-",
+                                    "+",
+                                    "",
+                                    "abc",
+                                    "-.",
+                                    "-abc",
+                                    "4mm",
+                                    "1e3",
+                                    "1E3",
+                                    "1.5e-3",
+                                    "1.5e+3",
+                                    "1e",
+                                    "1e+",
+                                    "1.5e",
+                                    "12.5e-x",
+                                    "1,5",
+                                    "+-3",
+                                    "-+3",
+                                    "--3",
+                                    "++3",
+                                    "0x1A",
+                                    "0X1a",
+                                    "0x",
+                                    "0xg",
+                                    "0x.8p1",
+                                    "0x1p3",
+                                    "0x1p",
+                                    "inf",
+                                    "-Infinity",
+                                    "infinit",
+                                    "nan",
+                                    "NAN(123)",
+                                    "1e400",
+                                    "-1e400",
+                                    "1e-400",
+                                    "4.9e-324",
+                                    "2.2250738585072014e-308",
+                                    "0.000001e-320",
+                                    "123456789012345678901234567890",
+                                    "3.14159265358979323846264338327950288",
+                                    "9007199254740993",
+                                    "0.30000000000000004",
+                                    "000000000000000000001.5",
+                                    "100000000000000000000000.0e-25",
+                                    "1.7976931348623157e308",
+                                    "1.7976931348623159e308",
+                                    "-0",
+                                    "0e0"};
 
 TEST(NumberReading, ReadDoubleReadsLikeAtofInTheCLocale) {
   ASSERT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
@@ -516,8 +546,14 @@ TYPED_TEST_SUITE(CompactText, CompactTextSizes);
 
 // Texts around the inline limit of both sizes, and far beyond it.
 std::vector<std::string> compact_samples() {
-  return {"", "a", std::string(7, 'b'), std::string(8, 'c'), std::string(15, 'd'),
-          std::string(16, 'e'), std::string(5000, 'f'), std::string("n\0ul", 4)};
+  return {"",
+          "a",
+          std::string(7, 'b'),
+          std::string(8, 'c'),
+          std::string(15, 'd'),
+          std::string(16, 'e'),
+          std::string(5000, 'f'),
+          std::string("n\0ul", 4)};
 }
 
 TYPED_TEST(CompactText, HoldsInlineAndHeapTexts) {
@@ -589,7 +625,9 @@ TEST(CompactTextSize, TakesItsByteCount) {
 using Strings = tSmallVector<std::string, 2>;
 
 // Strings long enough to live on the heap, so that a lost or doubled one shows.
-std::string element(int i) { return "element number " + std::to_string(i) + " of the vector"; }
+std::string element(int i) {
+  return "element number " + std::to_string(i) + " of the vector";
+}
 
 Strings strings_of(int n) {
   Strings strings;
@@ -628,7 +666,7 @@ TEST(SmallVector, CopiesAndMovesInlineAndHeapForms) {
 
     Strings moved(std::move(copy));
     expect_elements(moved, n);
-    EXPECT_TRUE(copy.empty());  // NOLINT: the moved-from vector is empty
+    EXPECT_TRUE(copy.empty());   // NOLINT: the moved-from vector is empty
     copy.push_back(element(0));  // and still usable
     expect_elements(copy, 1);
 

@@ -1,9 +1,8 @@
 // The items file: directives, item records, the splitting of attribute
 // texts, the parse errors, re-parsing and the item queries.
 
-#include <gtest/gtest.h>
-
 #include <dirent.h>
+#include <gtest/gtest.h>
 
 #include <climits>
 #include <fstream>
@@ -61,7 +60,9 @@ std::string message_for(std::string message, const std::string& name) {
   return message;
 }
 
-std::string row_name_of(const char* name) { return name; }
+std::string row_name_of(const char* name) {
+  return name;
+}
 
 // ---------------------------------------------------------------------------
 // The file layout
@@ -90,8 +91,7 @@ TEST_P(ItemsLayout, GivesDirectivesNamesAndAttributes) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ItemsLayout,
     testing::Values(
-        LayoutRow{"Empty", "", {}, {}, {}},
-        LayoutRow{"BlankLinesOnly", "\n   \n\t\n", {}, {}, {}},
+        LayoutRow{"Empty", "", {}, {}, {}}, LayoutRow{"BlankLinesOnly", "\n   \n\t\n", {}, {}, {}},
         LayoutRow{"DirectivesOnly",
                   "*SHOW ~ items\n\n  *ITEM DESCRIPTIONS  \n",
                   {"*SHOW ~ items", "*ITEM DESCRIPTIONS  "},
@@ -104,34 +104,20 @@ INSTANTIATE_TEST_SUITE_P(
                   {"*ITEM DESCRIPTIONS"},
                   {"Acacia dealbata <Silver wattle>"},
                   {{"1,2", "2,1<rare>", "3,4.5-6", "7<flowers yellow>,"}}},
-        LayoutRow{"TwoItems",
-                  "#A/ 1,1\n#B/ 2,2 3,3\n",
-                  {},
-                  {"A", "B"},
-                  {{"1,1"}, {"2,2", "3,3"}}},
+        LayoutRow{"TwoItems", "#A/ 1,1\n#B/ 2,2 3,3\n", {}, {"A", "B"}, {{"1,1"}, {"2,2", "3,3"}}},
         LayoutRow{"BlanksAndTabsAfterHash", "# \t A/ 1,1\n", {}, {"A"}, {{"1,1"}}},
         LayoutRow{"SlashBeforeLetterIsPartOfName",
                   "#Acacia /1,2\nmore/ 3,4\n",
                   {},
                   {"Acacia /1,2 more"},
                   {{"3,4"}}},
-        LayoutRow{"SlashBeforeTabIsPartOfName",
-                  "#Acacia/\t1,2/ 3,3\n",
-                  {},
-                  {"Acacia/\t1,2"},
-                  {{"3,3"}}},
+        LayoutRow{
+            "SlashBeforeTabIsPartOfName", "#Acacia/\t1,2/ 3,3\n", {}, {"Acacia/\t1,2"}, {{"3,3"}}},
         LayoutRow{"SlashInsideNameWord", "#km/h and more/ 1,1\n", {}, {"km/h and more"}, {{"1,1"}}},
         LayoutRow{"BlankBeforeSlashKept", "#Acacia / 1,2\n", {}, {"Acacia "}, {{"1,2"}}},
-        LayoutRow{"SlashAtLineEnd",
-                  "#Acacia/\n1,2 3,4\n5,6\n",
-                  {},
-                  {"Acacia"},
-                  {{"1,2", "3,4", "5,6"}}},
-        LayoutRow{"SlashEndsNameInsideComment",
-                  "#A <x/ y>/ 1,1\n",
-                  {},
-                  {"A <x"},
-                  {{"0,", "1,1"}}},
+        LayoutRow{
+            "SlashAtLineEnd", "#Acacia/\n1,2 3,4\n5,6\n", {}, {"Acacia"}, {{"1,2", "3,4", "5,6"}}},
+        LayoutRow{"SlashEndsNameInsideComment", "#A <x/ y>/ 1,1\n", {}, {"A <x"}, {{"0,", "1,1"}}},
         LayoutRow{"NameAbsorbsNextHashLine", "#A\n#B/ 1,1\n", {}, {"A #B"}, {{"1,1"}}},
         LayoutRow{"BlankInsideCommentDoesNotSplit",
                   "#A/ 2,1<very rare> 3,4\n",
@@ -150,11 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"1,1<<10%> rarely>/2", "2,2"}}},
         LayoutRow{"StrayClosingBracketIgnored", "#A/ 1,1> 2,2\n", {}, {"A"}, {{"1,1>", "2,2"}}},
         LayoutRow{"TabsDoNotSeparate", "#A/ 1,2\t3,4\n", {}, {"A"}, {{"1,2\t3,4"}}},
-        LayoutRow{"RunOfBlanksSeparatesOnce",
-                  "#A/ 1,2     3,4   \n",
-                  {},
-                  {"A"},
-                  {{"1,2", "3,4"}}},
+        LayoutRow{"RunOfBlanksSeparatesOnce", "#A/ 1,2     3,4   \n", {}, {"A"}, {{"1,2", "3,4"}}},
         LayoutRow{"CommentOverTwoLines",
                   "#A/ 1,1 2<a long\ncomment>,3\n",
                   {},
@@ -170,11 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {"A B"},
                   {{"1,1", "2,2"}}},
-        LayoutRow{"ItemWithoutAttributesBeforeAnother",
-                  "#A/\n#B/ 1,1\n",
-                  {},
-                  {"A", "B"},
-                  {{}, {"1,1"}}},
+        LayoutRow{
+            "ItemWithoutAttributesBeforeAnother", "#A/\n#B/ 1,1\n", {}, {"A", "B"}, {{}, {"1,1"}}},
         LayoutRow{"LeadingBlanksOfLinesRemoved",
                   "  *X\n\t#A/ 1,1\n    2,2\n",
                   {"*X"},
@@ -190,11 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {"A"},
                   {{"1,1", "3,3"}}},
-        LayoutRow{"LastLineWithoutLineFeed",
-                  "#A/ 1,1\n#B/ 2,2",
-                  {},
-                  {"A", "B"},
-                  {{"1,1"}, {"2,2"}}},
+        LayoutRow{
+            "LastLineWithoutLineFeed", "#A/ 1,1\n#B/ 2,2", {}, {"A", "B"}, {{"1,1"}, {"2,2"}}},
         LayoutRow{"LongestLine",
                   "#A/ 1<" + std::string(248, 'c') + ">\n",  // 255 characters
                   {},
@@ -291,20 +267,18 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ItemsErrors,
     testing::Values(
         ErrorRow{"TextBeforeFirstItem", "*ITEM DESCRIPTIONS\n1,2\n", "Error parsing %s", 0},
-        ErrorRow{"DirectiveContinued",
-                 "*ITEM DESCRIPTIONS over\ntwo lines\n#A/ 1,1\n",
-                 "Error parsing %s",
-                 0},
-        ErrorRow{"NameEndsTheFile", "#A/ 1,1\n#B\n", "Error parsing %s : item name without attributes",
-                 1},
+        ErrorRow{"DirectiveContinued", "*ITEM DESCRIPTIONS over\ntwo lines\n#A/ 1,1\n",
+                 "Error parsing %s", 0},
+        ErrorRow{"NameEndsTheFile", "#A/ 1,1\n#B\n",
+                 "Error parsing %s : item name without attributes", 1},
         ErrorRow{"NameWithoutLineFeedEndsTheFile", "#A",
                  "Error parsing %s : item name without attributes", 0},
         ErrorRow{"SlashBeforeLetterEndsTheFile", "#Acacia /1,2\n",
                  "Error parsing %s : item name without attributes", 0},
         ErrorRow{"LongLineInHead", "*X\n*" + long_line + "\n#A/ 1,1\n", "Error reading %s", 0},
         ErrorRow{"LongLineInName", "#A\n" + long_line + "/ 1,1\n", "Error reading %s", 0},
-        ErrorRow{"LongLineInAttributes", "#A/ 1,1\n#B/ 1,1\n" + long_line + "\n", "Error reading %s",
-                 1},
+        ErrorRow{"LongLineInAttributes", "#A/ 1,1\n#B/ 1,1\n" + long_line + "\n",
+                 "Error reading %s", 1},
         ErrorRow{"UnterminatedComment", "#A/ 1,1\n#B/ 1<open\n#C/ 2,2\n",
                  "Parse error : end of comment character '>' missing", 1},
         ErrorRow{"UnterminatedCommentAtEnd", "#A/ 1,1 2<open 3,3\n",

@@ -20,7 +20,9 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 
 // A query as passed by the callers: a pointer and a count; an empty query
 // passes a null pointer, which must never be read.
-int count_of(const std::vector<double>& query) { return static_cast<int>(query.size()); }
+int count_of(const std::vector<double>& query) {
+  return static_cast<int>(query.size());
+}
 const double* data_of(const std::vector<double>& query) {
   return query.empty() ? nullptr : query.data();
 }
@@ -52,77 +54,76 @@ TEST_P(AlternativeCompare, AgreesAsExpected) {
             row.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, AlternativeCompare,
-    testing::Values(
-        // A single value: only the first query value counts.
-        CompareRow{"SingleEqual", "3", {3}, 1, 1, 1},
-        CompareRow{"SingleFirstOfTwo", "3", {3, 5}, 1, 1, 1},
-        CompareRow{"SingleSecondOfTwo", "3", {5, 3}, 1, 1, 0},
-        CompareRow{"SingleDifferent", "3", {3.0000001}, 1, 1, 0},
-        CompareRow{"SingleNoTolerance", "0.3", {0.1 + 0.2}, 1, 1, 0},
-        CompareRow{"SingleDecimalExact", "0.3", {0.3}, 1, 1, 1},
-        CompareRow{"SingleEmptyQuery", "3", {}, 0, 1, 0},
-        CompareRow{"SingleZeroEmptyQuery", "0", {}, 0, 0, 0},
-        CompareRow{"SingleNaN", "3", {not_a_number}, 0, 1, 0},
-        CompareRow{"SingleFlagsIgnored", "3", {3}, 0, 0, 1},
-        // A combination: every stored value among the query values.
-        CompareRow{"CombinationAllPresent", "1&3", {1, 2, 3}, 1, 1, 1},
-        CompareRow{"CombinationReversed", "1&3", {3, 1}, 1, 1, 1},
-        CompareRow{"CombinationOneMissing", "1&3", {1, 2}, 1, 1, 0},
-        CompareRow{"CombinationEmptyQuery", "1&3", {}, 0, 1, 0},
-        CompareRow{"CombinationWithNaN", "1&3", {1, not_a_number, 3}, 1, 1, 1},
-        CompareRow{"CombinationOnlyNaN", "1&3", {not_a_number}, 0, 0, 0},
-        // A range: every query value between the bounds, both included.
-        CompareRow{"RangeLowerBound", "2-4", {2}, 1, 1, 1},
-        CompareRow{"RangeUpperBound", "2-4", {4}, 1, 1, 1},
-        CompareRow{"RangeInside", "2-4", {3.5}, 1, 1, 1},
-        CompareRow{"RangeBelow", "2-4", {1.99}, 1, 1, 0},
-        CompareRow{"RangeAbove", "2-4", {4.0000001}, 1, 1, 0},
-        CompareRow{"RangeOneOutside", "2-4", {3, 5}, 1, 1, 0},
-        CompareRow{"RangeAllInside", "2-4", {2, 3, 4}, 1, 1, 1},
-        CompareRow{"RangeEmptyQuery", "2-4", {}, 1, 1, 1},
-        CompareRow{"RangeNaN", "2-4", {not_a_number}, 1, 1, 0},
-        CompareRow{"RangeNaNAfterInside", "2-4", {3, not_a_number}, 0, 0, 0},
-        CompareRow{"RangeInfinity", "2-4", {infinity}, 0, 0, 0},
-        CompareRow{"RangeOfOneValue", "2-", {2}, 1, 1, 1},
-        CompareRow{"RangeLastValueIsUpperBound", "1-9-5", {7}, 1, 1, 0},
-        // Extremes: used or set aside.
-        CompareRow{"ExtremeMaximumUsed", "(1-)2-4(-7)", {6}, 1, 1, 1},
-        CompareRow{"ExtremeMaximumSetAside", "(1-)2-4(-7)", {6}, 1, 0, 0},
-        CompareRow{"ExtremeMinimumUsed", "(1-)2-4(-7)", {1}, 1, 1, 1},
-        CompareRow{"ExtremeMinimumSetAside", "(1-)2-4(-7)", {1}, 1, 0, 0},
-        CompareRow{"BothSetAsideInside", "(1-)2-4(-7)", {2, 4}, 1, 0, 1},
-        CompareRow{"BeyondBothExtremes", "(1-)2-4(-7)", {7.5}, 1, 1, 0},
-        CompareRow{"LowOnlySetAside", "(1-)2-4", {1.5}, 1, 0, 0},
-        CompareRow{"LowOnlySetAsideUpper", "(1-)2-4", {4}, 1, 0, 1},
-        CompareRow{"LowOnlyUsed", "(1-)2-4", {1.5}, 1, 1, 1},
-        CompareRow{"HighOnlySetAside", "2-4(-7)", {5}, 1, 0, 0},
-        CompareRow{"HighOnlySetAsideLower", "2-4(-7)", {2}, 1, 0, 1},
-        CompareRow{"HighOnlyUsed", "2-4(-7)", {7}, 1, 1, 1},
-        CompareRow{"SingleWithExtremeSetAside", "5(-9)", {5}, 1, 0, 1},
-        CompareRow{"SingleWithExtremeSetAsideAbove", "5(-9)", {6}, 1, 0, 0},
-        CompareRow{"SingleWithExtremeUsed", "5(-9)", {9}, 1, 1, 1},
-        // An extreme minimum alone: no bound once it is set aside.
-        CompareRow{"MinimumAloneSetAsideEmptyQuery", "(1-)", {}, 1, 0, 1},
-        CompareRow{"MinimumAloneSetAside", "(1-)", {1}, 1, 0, 0},
-        CompareRow{"MinimumAloneUsed", "(1-)", {1}, 1, 1, 1},
-        CompareRow{"MinimumAloneUsedOther", "(1-)", {2}, 1, 1, 0},
-        // Pseudo-values.
-        CompareRow{"UnknownIncluded", "U", {3}, 0, 1, 1},
-        CompareRow{"UnknownExcluded", "U", {3}, 1, 1, 0},
-        CompareRow{"UnknownIncludedEmptyQuery", "U", {}, 0, 1, 1},
-        CompareRow{"UnknownExcludedEmptyQuery", "U", {}, 1, 0, 0},
-        CompareRow{"VariableExcludingUnknown", "V", {3}, 1, 1, 1},
-        CompareRow{"VariableEmptyQuery", "V", {}, 1, 0, 1},
-        CompareRow{"VariableNaN", "V", {not_a_number}, 1, 1, 1},
-        CompareRow{"Inapplicable", "-", {3}, 0, 0, 0},
-        CompareRow{"InapplicableAgainstItsValue", "-", {-999997.0}, 0, 0, 0},
-        CompareRow{"InapplicableEmptyQuery", "-", {}, 0, 1, 0},
-        // A query value equal to a pseudo-value means nothing special.
-        CompareRow{"QueryVariableAgainstRange", "2-4", {-999999.0}, 0, 1, 0},
-        CompareRow{"QueryUnknownAgainstSingle", "3", {-999998.0}, 0, 1, 0}),
-    compare_row_name);
+INSTANTIATE_TEST_SUITE_P(Table, AlternativeCompare,
+                         testing::Values(
+                             // A single value: only the first query value counts.
+                             CompareRow{"SingleEqual", "3", {3}, 1, 1, 1},
+                             CompareRow{"SingleFirstOfTwo", "3", {3, 5}, 1, 1, 1},
+                             CompareRow{"SingleSecondOfTwo", "3", {5, 3}, 1, 1, 0},
+                             CompareRow{"SingleDifferent", "3", {3.0000001}, 1, 1, 0},
+                             CompareRow{"SingleNoTolerance", "0.3", {0.1 + 0.2}, 1, 1, 0},
+                             CompareRow{"SingleDecimalExact", "0.3", {0.3}, 1, 1, 1},
+                             CompareRow{"SingleEmptyQuery", "3", {}, 0, 1, 0},
+                             CompareRow{"SingleZeroEmptyQuery", "0", {}, 0, 0, 0},
+                             CompareRow{"SingleNaN", "3", {not_a_number}, 0, 1, 0},
+                             CompareRow{"SingleFlagsIgnored", "3", {3}, 0, 0, 1},
+                             // A combination: every stored value among the query values.
+                             CompareRow{"CombinationAllPresent", "1&3", {1, 2, 3}, 1, 1, 1},
+                             CompareRow{"CombinationReversed", "1&3", {3, 1}, 1, 1, 1},
+                             CompareRow{"CombinationOneMissing", "1&3", {1, 2}, 1, 1, 0},
+                             CompareRow{"CombinationEmptyQuery", "1&3", {}, 0, 1, 0},
+                             CompareRow{"CombinationWithNaN", "1&3", {1, not_a_number, 3}, 1, 1, 1},
+                             CompareRow{"CombinationOnlyNaN", "1&3", {not_a_number}, 0, 0, 0},
+                             // A range: every query value between the bounds, both included.
+                             CompareRow{"RangeLowerBound", "2-4", {2}, 1, 1, 1},
+                             CompareRow{"RangeUpperBound", "2-4", {4}, 1, 1, 1},
+                             CompareRow{"RangeInside", "2-4", {3.5}, 1, 1, 1},
+                             CompareRow{"RangeBelow", "2-4", {1.99}, 1, 1, 0},
+                             CompareRow{"RangeAbove", "2-4", {4.0000001}, 1, 1, 0},
+                             CompareRow{"RangeOneOutside", "2-4", {3, 5}, 1, 1, 0},
+                             CompareRow{"RangeAllInside", "2-4", {2, 3, 4}, 1, 1, 1},
+                             CompareRow{"RangeEmptyQuery", "2-4", {}, 1, 1, 1},
+                             CompareRow{"RangeNaN", "2-4", {not_a_number}, 1, 1, 0},
+                             CompareRow{"RangeNaNAfterInside", "2-4", {3, not_a_number}, 0, 0, 0},
+                             CompareRow{"RangeInfinity", "2-4", {infinity}, 0, 0, 0},
+                             CompareRow{"RangeOfOneValue", "2-", {2}, 1, 1, 1},
+                             CompareRow{"RangeLastValueIsUpperBound", "1-9-5", {7}, 1, 1, 0},
+                             // Extremes: used or set aside.
+                             CompareRow{"ExtremeMaximumUsed", "(1-)2-4(-7)", {6}, 1, 1, 1},
+                             CompareRow{"ExtremeMaximumSetAside", "(1-)2-4(-7)", {6}, 1, 0, 0},
+                             CompareRow{"ExtremeMinimumUsed", "(1-)2-4(-7)", {1}, 1, 1, 1},
+                             CompareRow{"ExtremeMinimumSetAside", "(1-)2-4(-7)", {1}, 1, 0, 0},
+                             CompareRow{"BothSetAsideInside", "(1-)2-4(-7)", {2, 4}, 1, 0, 1},
+                             CompareRow{"BeyondBothExtremes", "(1-)2-4(-7)", {7.5}, 1, 1, 0},
+                             CompareRow{"LowOnlySetAside", "(1-)2-4", {1.5}, 1, 0, 0},
+                             CompareRow{"LowOnlySetAsideUpper", "(1-)2-4", {4}, 1, 0, 1},
+                             CompareRow{"LowOnlyUsed", "(1-)2-4", {1.5}, 1, 1, 1},
+                             CompareRow{"HighOnlySetAside", "2-4(-7)", {5}, 1, 0, 0},
+                             CompareRow{"HighOnlySetAsideLower", "2-4(-7)", {2}, 1, 0, 1},
+                             CompareRow{"HighOnlyUsed", "2-4(-7)", {7}, 1, 1, 1},
+                             CompareRow{"SingleWithExtremeSetAside", "5(-9)", {5}, 1, 0, 1},
+                             CompareRow{"SingleWithExtremeSetAsideAbove", "5(-9)", {6}, 1, 0, 0},
+                             CompareRow{"SingleWithExtremeUsed", "5(-9)", {9}, 1, 1, 1},
+                             // An extreme minimum alone: no bound once it is set aside.
+                             CompareRow{"MinimumAloneSetAsideEmptyQuery", "(1-)", {}, 1, 0, 1},
+                             CompareRow{"MinimumAloneSetAside", "(1-)", {1}, 1, 0, 0},
+                             CompareRow{"MinimumAloneUsed", "(1-)", {1}, 1, 1, 1},
+                             CompareRow{"MinimumAloneUsedOther", "(1-)", {2}, 1, 1, 0},
+                             // Pseudo-values.
+                             CompareRow{"UnknownIncluded", "U", {3}, 0, 1, 1},
+                             CompareRow{"UnknownExcluded", "U", {3}, 1, 1, 0},
+                             CompareRow{"UnknownIncludedEmptyQuery", "U", {}, 0, 1, 1},
+                             CompareRow{"UnknownExcludedEmptyQuery", "U", {}, 1, 0, 0},
+                             CompareRow{"VariableExcludingUnknown", "V", {3}, 1, 1, 1},
+                             CompareRow{"VariableEmptyQuery", "V", {}, 1, 0, 1},
+                             CompareRow{"VariableNaN", "V", {not_a_number}, 1, 1, 1},
+                             CompareRow{"Inapplicable", "-", {3}, 0, 0, 0},
+                             CompareRow{"InapplicableAgainstItsValue", "-", {-999997.0}, 0, 0, 0},
+                             CompareRow{"InapplicableEmptyQuery", "-", {}, 0, 1, 0},
+                             // A query value equal to a pseudo-value means nothing special.
+                             CompareRow{"QueryVariableAgainstRange", "2-4", {-999999.0}, 0, 1, 0},
+                             CompareRow{"QueryUnknownAgainstSingle", "3", {-999998.0}, 0, 1, 0}),
+                         compare_row_name);
 
 TEST(AlternativeCompareCount, NegativeCountReadsNoQueryValue) {
   const double* nothing = nullptr;
