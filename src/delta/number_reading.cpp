@@ -44,7 +44,10 @@ double out_of_range_value(const char* p, const char* stop) {
   return magnitude + (negative_exponent ? -exponent : exponent) > 0 ? HUGE_VAL : 0.0;
 }
 
-double read_unsigned_double(const char* p, const char* end) {
+// The unsigned number at p; found is false when there is none (the value is
+// then 0.0, and the caller keeps it unsigned, as atof does for "-x").
+double read_unsigned_double(const char* p, const char* end, bool& found) {
+  found = true;
   // Fast path: plain decimals such as "3" or "12.75", exact when the digits
   // fit a double's mantissa and the divisor is an exact power of ten.
   static const double powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -76,9 +79,11 @@ double read_unsigned_double(const char* p, const char* end) {
     // "0x" without hexadecimal digits reads as the 0 before the x.
     if (result.ec == std::errc::invalid_argument || (start < end && *start == '-')) return 0.0;
   } else {
-    if (p < end && *p == '-') return 0.0;  // a second sign
+    found = !(p < end && *p == '-');  // a second sign
+    if (!found) return 0.0;
     result = std::from_chars(p, end, value, std::chars_format::general);
-    if (result.ec == std::errc::invalid_argument) return 0.0;
+    found = result.ec != std::errc::invalid_argument;
+    if (!found) return 0.0;
   }
   if (result.ec == std::errc::result_out_of_range) return out_of_range_value(start, result.ptr);
   return value;
@@ -112,6 +117,7 @@ double read_double(const char* p, const char* end) {
   bool negative = false;
   if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
   if (p < end && *p == '+') return 0.0;
-  const double value = read_unsigned_double(p, end);
-  return negative ? -value : value;
+  bool found = false;
+  const double value = read_unsigned_double(p, end, found);
+  return negative && found ? -value : value;
 }

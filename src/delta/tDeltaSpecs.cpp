@@ -59,6 +59,12 @@ bool starts_with(const std::string& text, std::string_view name) {
   return text.compare(0, name.size(), name) == 0;
 }
 
+// Where a directive's data starts: after its name, or at the end of a text
+// shorter than the name.
+const char* data_start(const std::string& text, std::string_view name) {
+  return text.data() + (text.size() < name.size() ? text.size() : name.size());
+}
+
 }  // namespace
 
 tDeltaSpecs::tDeltaSpecs() = default;
@@ -83,12 +89,12 @@ std::string tDeltaSpecs::get_filename() const { return file ? file->get_name() :
 int tDeltaSpecs::chars_nb() const { return char_list ? char_list->get_chars_nb() : 0; }
 
 void tDeltaSpecs::raise_parsing_error() const {
-  raise_error(msg::error_parsing, file->get_name());
+  raise_error(msg::error_parsing, get_filename().c_str());
 }
 
 void tDeltaSpecs::check_character(int char_number) const {
   if (char_number < 1 || char_number > chars_nb()) {
-    raise_error(msg::character_out_of_range, file->get_name(), char_number);
+    raise_error(msg::character_out_of_range, get_filename().c_str(), char_number);
   }
 }
 
@@ -132,7 +138,7 @@ int tDeltaSpecs::parse_specs_detail() {
 }
 
 void tDeltaSpecs::parse_char_types(const std::string& text) {
-  const char* p = text.data() + character_types.size();
+  const char* p = data_start(text, character_types);
   const char* const end = text.data() + text.size();
   // Entries "from[-to],XY", separated by blanks or following each other at once.
   while ((p = skip_blanks(p, end)) < end) {
@@ -142,12 +148,12 @@ void tDeltaSpecs::parse_char_types(const std::string& text) {
     if (p == end || *p != ',') raise_parsing_error();
     ++p;
     const int type = end - p >= 2 ? type_of_code(p) : 0;
-    if (type == 0) raise_error(msg::erroneous_character_type, file->get_name());
+    if (type == 0) raise_error(msg::erroneous_character_type, get_filename().c_str());
     p += 2;
     for (long long c = from; c <= to; ++c) {
       check_character(static_cast<int>(c));
       if (!is_compatible(char_list->get_char_type(static_cast<int>(c)), type)) {
-        raise_error(msg::incompatible_character_type, file->get_name(), static_cast<int>(c));
+        raise_error(msg::incompatible_character_type, get_filename().c_str(), static_cast<int>(c));
       }
       char_list->set_char_type(static_cast<int>(c), type);
     }
@@ -157,7 +163,7 @@ void tDeltaSpecs::parse_char_types(const std::string& text) {
 void tDeltaSpecs::parse_implicit_values(const std::string& text) {
   // Each directive starts afresh: only the last one in the file counts.
   impl_values.assign(chars_nb(), tImplVal());
-  const char* p = text.data() + implicit_values.size();
+  const char* p = data_start(text, implicit_values);
   const char* const end = text.data() + text.size();
   // Entries "from[-to],v" or "from[-to],v:w".
   while ((p = skip_blanks(p, end)) < end) {
@@ -179,16 +185,16 @@ void tDeltaSpecs::parse_implicit_values(const std::string& text) {
 }
 
 void tDeltaSpecs::parse_char_dependencies(const std::string& text) {
-  const char* p = text.data() + dependent_characters.size();
+  const char* p = data_start(text, dependent_characters);
   const char* const end = text.data() + text.size();
   const int n = chars_nb();
   // Rules "c,s1/s2:d1:d2-e2", separated by blanks or following each other at
-  // once; blanks at the end of the directive end it.
+  // once; blanks at the end of the directive end it, even after a ':'.
   while ((p = skip_blanks(p, end)) < end) {
     tCharDep rule;
     rule.char_number = read_number(p, end);
     if (p == end || *p != ',' || rule.char_number < 1) {
-      raise_error(msg::error_parsing_rule, file->get_name(), std::string(p, end).c_str());
+      raise_error(msg::error_parsing_rule, get_filename().c_str(), std::string(p, end).c_str());
     }
     if (++p == end) raise_parsing_error();
     for (;;) {
@@ -205,12 +211,15 @@ void tDeltaSpecs::parse_char_dependencies(const std::string& text) {
       break;
     }
     rule.dep_flags.assign(n, '0');
-    while (p < end) {
+    // Only blanks after a ':' end the directive's last rule: nothing follows.
+    while (skip_blanks(p, end) < end) {
       const int first = read_number(p, end);
       int last = first;
       if (p < end && *p == '-') last = read_number(++p, end);
       if (first < 1 || last < first) raise_parsing_error();
-      if (last > n) raise_error(msg::character_out_of_range, file->get_name(), first > n ? first : last);
+      if (last > n) {
+        raise_error(msg::character_out_of_range, get_filename().c_str(), first > n ? first : last);
+      }
       std::memset(&rule.dep_flags[first - 1], '1', last - first + 1);
       const long long count = static_cast<long long>(rule.dep_count) + (last - first + 1);
       rule.dep_count = count > INT_MAX ? INT_MAX : static_cast<int>(count);

@@ -10,8 +10,8 @@
 
 // A growable sequence that keeps up to N elements inside the object and
 // moves to one heap block beyond that (from the current arena, tArena.h,
-// when there is one). Most parsed attributes have one alternative of one or
-// two values: they then cost no allocation at all.
+// when there is one). Most sequences of a parsed data set hold one or two
+// elements: they then cost no allocation at all.
 template <typename T, unsigned N>
 class tSmallVector {
  public:
@@ -54,7 +54,7 @@ class tSmallVector {
 
   template <typename... Args>
   T& emplace_back(Args&&... args) {
-    if (count == capacity()) reserve(count < 2 ? 4 : 2 * size_t(count));
+    if (count == capacity()) return grow_and_emplace(std::forward<Args>(args)...);
     T* element = new (data() + count) T(std::forward<Args>(args)...);
     ++count;
     return *element;
@@ -73,6 +73,44 @@ class tSmallVector {
     if (wanted <= capacity()) return;
     bool in_arena;
     T* block = static_cast<T*>(allocate_record_memory(wanted * sizeof(T), in_arena));
+    adopt(block, wanted, in_arena);
+  }
+
+ private:
+  static constexpr uint32_t arena_bit = 0x80000000u;
+
+  size_t capacity() const { return capacity_and_arena & ~arena_bit; }
+  bool on_heap() const { return capacity() > N; }
+  // Without inline room, an empty sequence has no storage at all.
+  T* local_data() {
+    if constexpr (N == 0) return nullptr;
+    return reinterpret_cast<T*>(local);
+  }
+  void free_heap() {
+    if (on_heap()) free_record_memory(heap, capacity_and_arena & arena_bit);
+  }
+
+  // The new element is built before the old ones move: the arguments may
+  // refer to one of them, as in v.push_back(v[0]).
+  template <typename... Args>
+  T& grow_and_emplace(Args&&... args) {
+    const size_t wanted = count < 2 ? 2 : 2 * size_t(count);
+    bool in_arena;
+    T* block = static_cast<T*>(allocate_record_memory(wanted * sizeof(T), in_arena));
+    T* element;
+    try {
+      element = new (block + count) T(std::forward<Args>(args)...);
+    } catch (...) {
+      free_record_memory(block, in_arena);
+      throw;
+    }
+    adopt(block, wanted, in_arena);
+    ++count;
+    return *element;
+  }
+
+  // Moves the elements into block, of wanted elements, and keeps it.
+  void adopt(T* block, size_t wanted, bool in_arena) {
     T* old = data();
     for (uint32_t i = 0; i < count; ++i) {
       new (block + i) T(std::move(old[i]));
@@ -81,20 +119,6 @@ class tSmallVector {
     free_heap();
     heap = block;
     capacity_and_arena = static_cast<uint32_t>(wanted) | (in_arena ? arena_bit : 0);
-  }
-
- private:
-  static constexpr uint32_t arena_bit = 0x80000000u;
-
-  size_t capacity() const { return capacity_and_arena & ~arena_bit; }
-  // Without inline room, an empty sequence has no storage at all.
-  T* local_data() {
-    if constexpr (N == 0) return nullptr;
-    return reinterpret_cast<T*>(local);
-  }
-  bool on_heap() const { return capacity() > N; }
-  void free_heap() {
-    if (on_heap()) free_record_memory(heap, capacity_and_arena & arena_bit);
   }
 
   void take(tSmallVector& other) noexcept {

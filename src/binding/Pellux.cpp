@@ -1,0 +1,119 @@
+#include "binding/Pellux.h"
+
+#include <stdexcept>
+
+namespace {
+constexpr const char* version_text = "0.20 (August 2001) - R integration";
+constexpr const char* failed_to_parse = "Failed to parse DELTA files";
+constexpr const char* no_specifications = "No specifications object available";
+constexpr const char* character_out_of_range = "Character number out of range";
+constexpr const char* state_out_of_range = "State number out of range";
+constexpr const char* item_out_of_range = "Item number out of range";
+constexpr const char* attribute_out_of_range = "Attribute number out of range";
+}  // namespace
+
+// A parse that fails with an error throws out of tDelta's constructor, and
+// the lists built so far are released; a parse that merely stops short
+// leaves its list unparsed, which is checked here.
+Pellux::Pellux(const std::string& chars_name, const std::string& items_name)
+    : delta(std::make_unique<tDelta>(chars_name.c_str(), items_name.c_str(), 1)),
+      has_specs(false) {
+  if (!delta->chars->is_parsed() || !delta->items->is_parsed())
+    throw std::runtime_error(failed_to_parse);
+}
+
+Pellux::Pellux(const std::string& chars_name, const std::string& items_name,
+               const std::string& specs_name)
+    : delta(std::make_unique<tDelta>(chars_name.c_str(), items_name.c_str(), specs_name.c_str(),
+                                     1)),
+      has_specs(true) {
+  if (!delta->chars->is_parsed() || !delta->items->is_parsed() ||
+      (delta->specs && !delta->specs->is_parsed()))
+    throw std::runtime_error(failed_to_parse);
+}
+
+std::string Pellux::get_filename() const { return delta->chars->get_filename(); }
+
+bool Pellux::is_parsed() const { return delta->chars->is_parsed() == 1; }
+
+void Pellux::set_filename(const std::string& name) { delta->chars->set_filename(name.c_str(), 1); }
+
+void Pellux::set_filename_parse(const std::string& name, bool parse) {
+  delta->chars->set_filename(name.c_str(), parse ? 1 : 0);
+}
+
+bool Pellux::parse_characters() { return delta->chars->parse_characters() == 1; }
+
+std::string Pellux::get_items_filename() const { return delta->items->get_filename(); }
+
+bool Pellux::is_items_parsed() const { return delta->items->is_parsed() == 1; }
+
+void Pellux::set_items_filename(const std::string& name) {
+  delta->items->set_filename(name.c_str(), 1);
+}
+
+void Pellux::set_items_filename_parse(const std::string& name, bool parse) {
+  delta->items->set_filename(name.c_str(), parse ? 1 : 0);
+}
+
+bool Pellux::parse_items() { return delta->items->parse_items() == 1; }
+
+bool Pellux::has_specifications() const { return find_specs() != nullptr; }
+
+std::string Pellux::get_specs_filename() const {
+  const tDeltaSpecs* specs = find_specs();
+  return specs ? specs->get_filename() : std::string();
+}
+
+bool Pellux::is_specs_parsed() const {
+  const tDeltaSpecs* specs = find_specs();
+  return specs && specs->is_parsed() == 1;
+}
+
+void Pellux::set_specs_filename(const std::string& name) {
+  require_specs().set_filename(name.c_str(), 1);
+}
+
+void Pellux::set_specs_filename_parse(const std::string& name, bool parse) {
+  require_specs().set_filename(name.c_str(), parse ? 1 : 0);
+}
+
+bool Pellux::parse_specs() { return require_specs().parse_specs() == 1; }
+
+std::string Pellux::get_version() const { return version_text; }
+
+void Pellux::check_character(int char_num) const {
+  if (char_num < 1 || char_num > delta->chars->get_chars_nb())
+    throw std::out_of_range(character_out_of_range);
+}
+
+void Pellux::check_state(int char_num, int state_num) const {
+  check_character(char_num);
+  if (state_num < 1 || state_num > delta->chars->get_states_nb(char_num))
+    throw std::out_of_range(state_out_of_range);
+}
+
+void Pellux::check_item(int item_num) const {
+  if (item_num < 1 || item_num > delta->items->get_items_nb())
+    throw std::out_of_range(item_out_of_range);
+}
+
+void Pellux::check_attribute(int item_num, int attr_num) const {
+  check_item(item_num);
+  if (attr_num < 1 || attr_num > delta->items->get_attributes_nb(item_num))
+    throw std::out_of_range(attribute_out_of_range);
+}
+
+tDeltaSpecs* Pellux::find_specs() const { return has_specs ? delta->specs.get() : nullptr; }
+
+tDeltaSpecs& Pellux::require_specs() const {
+  tDeltaSpecs* specs = find_specs();
+  if (!specs) throw std::runtime_error(no_specifications);
+  return *specs;
+}
+
+bool Pellux::has_state(int char_num, int state_num) const {
+  const int chars_nb = delta->chars->get_chars_nb();
+  return char_num >= 1 && char_num <= chars_nb && state_num >= 1 &&
+         state_num <= delta->chars->get_states_nb(char_num);
+}

@@ -1,0 +1,90 @@
+#include <stdexcept>
+#include <string_view>
+
+#include "binding/Pellux.h"
+
+namespace {
+// The number before the first comma of an attribute string, read as std::stoi
+// reads it; NA when it holds no digits or does not fit an int.
+int read_char_number(const std::string& attribute) {
+  try {
+    return std::stoi(attribute.substr(0, attribute.find(',')));
+  } catch (const std::invalid_argument&) {
+    return NA_INTEGER;
+  } catch (const std::out_of_range&) {
+    return NA_INTEGER;
+  }
+}
+
+// The text between the first '<' and the first '>' of an attribute string
+// (not the matching '>'); empty unless the '<' comes first.
+std::string_view first_comment(std::string_view attribute) {
+  const size_t open = attribute.find('<');
+  const size_t close = attribute.find('>');
+  if (open == std::string_view::npos || close == std::string_view::npos || open > close) return {};
+  return attribute.substr(open + 1, close - open - 1);
+}
+}  // namespace
+
+int Pellux::get_items_nb() const { return delta->items->get_items_nb(); }
+
+std::string Pellux::get_item_name(int item_num) const {
+  check_item(item_num);
+  return delta->items->get_item_name(item_num, 1);
+}
+
+std::string Pellux::get_item_name_comments(int item_num, bool with_comments) const {
+  check_item(item_num);
+  return delta->items->get_item_name(item_num, with_comments ? 1 : 0);
+}
+
+Rcpp::CharacterVector Pellux::get_item_names() const { return get_item_names_comments(true); }
+
+Rcpp::CharacterVector Pellux::get_item_names_comments(bool with_comments) const {
+  const tDeltaItemList& items = *delta->items;
+  const int items_nb = items.get_items_nb();
+  Rcpp::CharacterVector names(items_nb);
+  for (int item_num = 1; item_num <= items_nb; ++item_num)
+    names[item_num - 1] = items.get_item_name(item_num, with_comments ? 1 : 0);
+  return names;
+}
+
+int Pellux::get_attributes_nb(int item_num) const {
+  check_item(item_num);
+  return delta->items->get_attributes_nb(item_num);
+}
+
+std::string Pellux::get_attribute(int item_num, int attr_num) const {
+  check_attribute(item_num, attr_num);
+  return delta->items->get_attribute(item_num, attr_num);
+}
+
+Rcpp::DataFrame Pellux::get_item_attributes(int item_num) const {
+  const int attributes_nb = get_attributes_nb(item_num);
+  Rcpp::IntegerVector characters(attributes_nb);
+  Rcpp::CharacterVector attributes(attributes_nb);
+  Rcpp::CharacterVector comments(attributes_nb);
+  for (int attr_num = 1; attr_num <= attributes_nb; ++attr_num) {
+    const std::string attribute = delta->items->get_attribute(item_num, attr_num);
+    const std::string_view comment = first_comment(attribute);
+    characters[attr_num - 1] = read_char_number(attribute);
+    attributes[attr_num - 1] = attribute;
+    comments[attr_num - 1] = std::string(comment);
+  }
+  return Rcpp::DataFrame::create(Rcpp::Named("character") = characters,
+                                 Rcpp::Named("attribute") = attributes,
+                                 Rcpp::Named("comment") = comments,
+                                 Rcpp::Named("stringsAsFactors") = false);
+}
+
+Rcpp::List Pellux::get_item_data(int item_num) const {
+  return get_item_data_comments(item_num, true);
+}
+
+Rcpp::List Pellux::get_item_data_comments(int item_num, bool with_comments) const {
+  check_item(item_num);
+  return Rcpp::List::create(
+      Rcpp::Named("item_num") = item_num,
+      Rcpp::Named("item_name") = delta->items->get_item_name(item_num, with_comments ? 1 : 0),
+      Rcpp::Named("attributes") = get_item_attributes(item_num));
+}

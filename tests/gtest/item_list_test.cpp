@@ -1,0 +1,518 @@
+// The items file: directives, item records, the splitting of attribute
+// texts, the parse errors, re-parsing and the item queries.
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "delta/tDeltaError.h"
+#include "delta/tDeltaItemList.h"
+#include "test_files.h"
+
+namespace {
+
+// What a parse of an items text gave: its result or its error, the
+// directives, and each item as its name and its attributes written anew.
+struct ParseOutcome {
+  int result = -1;
+  std::string error;
+  int parsed = 0;
+  std::vector<std::string> directives;
+  std::vector<std::string> names;
+  std::vector<std::vector<std::string>> attributes;
+};
+
+ParseOutcome outcome_of(tDeltaItemList& list) {
+  ParseOutcome outcome;
+  try {
+    outcome.result = list.parse_items();
+  } catch (const tDeltaError& error) {
+    outcome.error = error.what();
+  }
+  outcome.parsed = list.is_parsed();
+  outcome.directives = list.get_directives();
+  for (int item = 1; item <= list.get_items_nb(); ++item) {
+    outcome.names.push_back(list.get_item_name(item, 1));
+    std::vector<std::string> attributes;
+    for (int a = 1; a <= list.get_attributes_nb(item); ++a) {
+      attributes.push_back(list.get_attribute(item, a));
+    }
+    outcome.attributes.push_back(attributes);
+  }
+  return outcome;
+}
+
+ParseOutcome parse_text(const std::string& content) {
+  TempFile file(content);
+  tDeltaItemList list(file.path(), 0);
+  return outcome_of(list);
+}
+
+// The message with its %s filled in with name.
+std::string message_for(std::string message, const std::string& name) {
+  const size_t at = message.find("%s");
+  if (at != std::string::npos) message.replace(at, 2, name);
+  return message;
+}
+
+std::string row_name_of(const char* name) {
+  return name;
+}
+
+// ---------------------------------------------------------------------------
+// The file layout
+
+struct LayoutRow {
+  const char* name;
+  std::string text;
+  std::vector<std::string> directives;
+  std::vector<std::string> names;
+  std::vector<std::vector<std::string>> attributes;
+};
+
+class ItemsLayout : public testing::TestWithParam<LayoutRow> {};
+
+TEST_P(ItemsLayout, GivesDirectivesNamesAndAttributes) {
+  const LayoutRow& row = GetParam();
+  const ParseOutcome outcome = parse_text(row.text);
+  EXPECT_EQ(outcome.error, "");
+  EXPECT_EQ(outcome.result, 1);
+  EXPECT_EQ(outcome.parsed, 1);
+  EXPECT_EQ(outcome.directives, row.directives);
+  EXPECT_EQ(outcome.names, row.names);
+  EXPECT_EQ(outcome.attributes, row.attributes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ItemsLayout,
+    testing::Values(
+        LayoutRow{"Empty", "", {}, {}, {}}, LayoutRow{"BlankLinesOnly", "\n   \n\t\n", {}, {}, {}},
+        LayoutRow{"DirectivesOnly",
+                  "*SHOW ~ items\n\n  *ITEM DESCRIPTIONS  \n",
+                  {"*SHOW ~ items", "*ITEM DESCRIPTIONS  "},
+                  {},
+                  {}},
+        LayoutRow{"RecordOverTwoLines",
+                  "*ITEM DESCRIPTIONS\n"
+                  "#Acacia dealbata <Silver wattle>/ 1,2 2,1<rare> 3,4.5-6\n"
+                  "7<flowers yellow>\n",
+                  {"*ITEM DESCRIPTIONS"},
+                  {"Acacia dealbata <Silver wattle>"},
+                  {{"1,2", "2,1<rare>", "3,4.5-6", "7<flowers yellow>,"}}},
+        LayoutRow{"TwoItems", "#A/ 1,1\n#B/ 2,2 3,3\n", {}, {"A", "B"}, {{"1,1"}, {"2,2", "3,3"}}},
+        LayoutRow{"BlanksAndTabsAfterHash", "# \t A/ 1,1\n", {}, {"A"}, {{"1,1"}}},
+        LayoutRow{"SlashBeforeLetterIsPartOfName",
+                  "#Acacia /1,2\nmore/ 3,4\n",
+                  {},
+                  {"Acacia /1,2 more"},
+                  {{"3,4"}}},
+        LayoutRow{
+            "SlashBeforeTabIsPartOfName", "#Acacia/\t1,2/ 3,3\n", {}, {"Acacia/\t1,2"}, {{"3,3"}}},
+        LayoutRow{"SlashInsideNameWord", "#km/h and more/ 1,1\n", {}, {"km/h and more"}, {{"1,1"}}},
+        LayoutRow{"BlankBeforeSlashKept", "#Acacia / 1,2\n", {}, {"Acacia "}, {{"1,2"}}},
+        LayoutRow{
+            "SlashAtLineEnd", "#Acacia/\n1,2 3,4\n5,6\n", {}, {"Acacia"}, {{"1,2", "3,4", "5,6"}}},
+        LayoutRow{"SlashEndsNameInsideComment", "#A <x/ y>/ 1,1\n", {}, {"A <x"}, {{"0,", "1,1"}}},
+        LayoutRow{"NameAbsorbsNextHashLine", "#A\n#B/ 1,1\n", {}, {"A #B"}, {{"1,1"}}},
+        LayoutRow{"BlankInsideCommentDoesNotSplit",
+                  "#A/ 2,1<very rare> 3,4\n",
+                  {},
+                  {"A"},
+                  {{"2,1<very rare>", "3,4"}}},
+        LayoutRow{"CommentStandingAlone",
+                  "#A/ 1,2 <general remark> 3,4\n",
+                  {},
+                  {"A"},
+                  {{"1,2", "0<general remark>,", "3,4"}}},
+        LayoutRow{"NestedCommentWithBlanks",
+                  "#A/ 1,1<<10%> rarely>/2 2,2\n",
+                  {},
+                  {"A"},
+                  {{"1,1<<10%> rarely>/2", "2,2"}}},
+        LayoutRow{"StrayClosingBracketIgnored", "#A/ 1,1> 2,2\n", {}, {"A"}, {{"1,1>", "2,2"}}},
+        LayoutRow{"TabsDoNotSeparate", "#A/ 1,2\t3,4\n", {}, {"A"}, {{"1,2\t3,4"}}},
+        LayoutRow{"RunOfBlanksSeparatesOnce", "#A/ 1,2     3,4   \n", {}, {"A"}, {{"1,2", "3,4"}}},
+        LayoutRow{"CommentOverTwoLines",
+                  "#A/ 1,1 2<a long\ncomment>,3\n",
+                  {},
+                  {"A"},
+                  {{"1,1", "2<a long comment>,3"}}},
+        LayoutRow{"StarLineAfterFirstItemIsAttributeText",
+                  "*ITEM DESCRIPTIONS\n#A/ 1,1\n*2,2\n",
+                  {"*ITEM DESCRIPTIONS"},
+                  {"A"},
+                  {{"1,1", "0,2"}}},
+        LayoutRow{"EmptyLinesInsideRecord",
+                  "#A\n\n  \t\nB/ 1,1\n\n   \n2,2\n\n",
+                  {},
+                  {"A B"},
+                  {{"1,1", "2,2"}}},
+        LayoutRow{
+            "ItemWithoutAttributesBeforeAnother", "#A/\n#B/ 1,1\n", {}, {"A", "B"}, {{}, {"1,1"}}},
+        LayoutRow{"LeadingBlanksOfLinesRemoved",
+                  "  *X\n\t#A/ 1,1\n    2,2\n",
+                  {"*X"},
+                  {"A"},
+                  {{"1,1", "2,2"}}},
+        LayoutRow{"CarriageReturnsDropped",
+                  "*X\r\n#A\r\nB/\r\n1,1\r\n2,2\r\n",
+                  {"*X"},
+                  {"A B"},
+                  {{"1,1", "2,2"}}},
+        LayoutRow{"NulByteEndsTheLine",
+                  std::string("#A/ 1,1\0 2,2\n3,3\n", 17),
+                  {},
+                  {"A"},
+                  {{"1,1", "3,3"}}},
+        LayoutRow{
+            "LastLineWithoutLineFeed", "#A/ 1,1\n#B/ 2,2", {}, {"A", "B"}, {{"1,1"}, {"2,2"}}},
+        LayoutRow{"LongestLine",
+                  "#A/ 1<" + std::string(248, 'c') + ">\n",  // 255 characters
+                  {},
+                  {"A"},
+                  {{"1<" + std::string(248, 'c') + ">,"}}}),
+    [](const testing::TestParamInfo<LayoutRow>& info) { return row_name_of(info.param.name); });
+
+TEST(ItemsLayout, NoLengthCapOnNamesOrAttributeTexts) {
+  // A name of over 40,000 characters on 161 lines, then 2,000 attributes and
+  // a comment of over 40,000 characters, each over many lines.
+  std::string content = "#";
+  std::string name;
+  for (int line = 0; line < 160; ++line) {
+    const std::string piece(249, static_cast<char>('a' + line % 26));
+    content += piece + "\n";
+    name += (line ? " " : "") + piece;
+  }
+  content += "end/\n";
+  name += " end";
+  std::vector<std::string> attributes;
+  for (int a = 1; a <= 2000; ++a) {
+    attributes.push_back(std::to_string(a) + "," + std::to_string(a % 7) + "-9");
+    content += attributes.back() + (a % 20 ? " " : "\n");
+  }
+  std::string comment;
+  content += "2001<";
+  for (int line = 0; line < 161; ++line) {
+    const std::string piece(249, 'z');
+    content += piece + (line < 160 ? "\n" : ">,1\n");
+    comment += (line ? " " : "") + piece;
+  }
+  attributes.push_back("2001<" + comment + ">,1");
+  ASSERT_GE(name.size(), 40000u);
+  ASSERT_GE(comment.size(), 40000u);
+
+  const ParseOutcome outcome = parse_text(content);
+  EXPECT_EQ(outcome.error, "");
+  EXPECT_EQ(outcome.result, 1);
+  ASSERT_EQ(outcome.names.size(), 1u);
+  EXPECT_EQ(outcome.names[0], name);
+  EXPECT_EQ(outcome.attributes[0], attributes);
+}
+
+TEST(ItemsLayout, RealDataSet) {
+  const std::string path = PELLUX_SHARED_DATA "/sample/items";
+  if (!std::ifstream(path).good()) GTEST_SKIP() << "no " << path;
+  tDeltaItemList list(path.c_str(), 1);
+  ASSERT_EQ(list.is_parsed(), 1);
+  EXPECT_EQ(list.get_items_nb(), 14);
+  EXPECT_EQ(list.get_directives(),
+            (std::vector<std::string>{"*SHOW ~ Grass Genera - item descriptions.",
+                                      "*ITEM DESCRIPTIONS"}));
+  EXPECT_EQ(list.get_item_name(1, 1), "\\i{}Echinochloa\\i0{} <P. Beauv.>");
+  EXPECT_EQ(list.get_item_name(1, 0), "\\i{}Echinochloa\\i0{} ");
+  EXPECT_EQ(list.get_attribute(1, 1),
+            "1<\\i{}Ornithospermum\\i0{} Dumoulin, \\i{}Tema\\i0{} Adans.>,");
+  EXPECT_EQ(list.get_attribute(1, 2), "2,40-360");
+  // Every attribute reads back to itself.
+  for (int item = 1; item <= list.get_items_nb(); ++item) {
+    for (int a = 1; a <= list.get_attributes_nb(item); ++a) {
+      const std::string text = list.get_attribute(item, a);
+      tAttrDescr again;
+      again.parse_attr(text.c_str());
+      EXPECT_EQ(again.to_text(), text);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Errors
+
+struct ErrorRow {
+  const char* name;
+  std::string text;
+  std::string message;  // %s stands for the file name
+  int items_kept;
+};
+
+class ItemsErrors : public testing::TestWithParam<ErrorRow> {};
+
+TEST_P(ItemsErrors, RaiseTheMessageWithTheFileName) {
+  const ErrorRow& row = GetParam();
+  TempFile file(row.text);
+  tDeltaItemList list(file.path(), 0);
+  const ParseOutcome outcome = outcome_of(list);
+  EXPECT_EQ(outcome.error, message_for(row.message, file.path()));
+  EXPECT_EQ(outcome.parsed, 0);
+  EXPECT_EQ(static_cast<int>(outcome.names.size()), row.items_kept);
+}
+
+const std::string long_line(256, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ItemsErrors,
+    testing::Values(
+        ErrorRow{"TextBeforeFirstItem", "*ITEM DESCRIPTIONS\n1,2\n", "Error parsing %s", 0},
+        ErrorRow{"DirectiveContinued", "*ITEM DESCRIPTIONS over\ntwo lines\n#A/ 1,1\n",
+                 "Error parsing %s", 0},
+        ErrorRow{"NameEndsTheFile", "#A/ 1,1\n#B\n",
+                 "Error parsing %s : item name without attributes", 1},
+        ErrorRow{"NameWithoutLineFeedEndsTheFile", "#A",
+                 "Error parsing %s : item name without attributes", 0},
+        ErrorRow{"SlashBeforeLetterEndsTheFile", "#Acacia /1,2\n",
+                 "Error parsing %s : item name without attributes", 0},
+        ErrorRow{"LongLineInHead", "*X\n*" + long_line + "\n#A/ 1,1\n", "Error reading %s", 0},
+        ErrorRow{"LongLineInName", "#A\n" + long_line + "/ 1,1\n", "Error reading %s", 0},
+        ErrorRow{"LongLineInAttributes", "#A/ 1,1\n#B/ 1,1\n" + long_line + "\n",
+                 "Error reading %s", 1},
+        ErrorRow{"UnterminatedComment", "#A/ 1,1\n#B/ 1<open\n#C/ 2,2\n",
+                 "Parse error : end of comment character '>' missing", 1},
+        ErrorRow{"UnterminatedCommentAtEnd", "#A/ 1,1 2<open 3,3\n",
+                 "Parse error : end of comment character '>' missing", 0}),
+    [](const testing::TestParamInfo<ErrorRow>& info) { return row_name_of(info.param.name); });
+
+TEST(ItemsErrors, UnableToOpenAMissingFileOrAFolder) {
+  std::string missing;
+  {
+    TempFile file("");
+    missing = file.path();
+  }
+  for (const std::string& name : {missing, std::string(PELLUX_FIXTURES "/..")}) {
+    tDeltaItemList list(name.c_str(), 0);
+    EXPECT_EQ(outcome_of(list).error, "Unable to open " + name);
+    std::string error;
+    try {
+      tDeltaItemList at_once(name.c_str(), 1);
+    } catch (const tDeltaError& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(error, "Unable to open " + name);
+  }
+}
+
+TEST(ItemsErrors, FileNameKeptWholeInMessages) {
+  // A name with a '%' and far beyond 127 characters.
+  const std::string name = "/tmp/pellux-items-%s-" + std::string(200, 'n') + "-missing";
+  tDeltaItemList list(name.c_str(), 0);
+  EXPECT_EQ(list.get_filename(), name);
+  EXPECT_EQ(outcome_of(list).error, "Unable to open " + name);
+}
+
+TEST(ItemsErrors, ConstructorParsingAtOnceRaises) {
+  TempFile file("#A/ 1<open\n");
+  std::string error;
+  try {
+    tDeltaItemList list(file.path(), 1);
+  } catch (const tDeltaError& e) {
+    error = e.what();
+  }
+  EXPECT_EQ(error, "Parse error : end of comment character '>' missing");
+}
+
+// ---------------------------------------------------------------------------
+// A name followed only by the end of the file
+
+TEST(ItemsNameThenEnd, ReturnsZeroAndDropsTheItem) {
+  for (const char* text : {"#A/\n", "#A/   \n\n \t \n", "#A/", "*X\n#A/ 1,1\n#B/\n"}) {
+    SCOPED_TRACE(text);
+    const ParseOutcome outcome = parse_text(text);
+    EXPECT_EQ(outcome.error, "");
+    EXPECT_EQ(outcome.result, 0);
+    EXPECT_EQ(outcome.parsed, 0);
+    for (const std::string& name : outcome.names) EXPECT_NE(name, "B");
+  }
+  const ParseOutcome kept = parse_text("#A/ 1,1\n#B/\n");
+  EXPECT_EQ(kept.names, std::vector<std::string>{"A"});
+}
+
+// ---------------------------------------------------------------------------
+// Life cycle
+
+TEST(ItemsLife, DefaultListHasNoFile) {
+  tDeltaItemList list;
+  EXPECT_EQ(list.get_filename(), "");
+  EXPECT_EQ(list.parse_items(), 0);
+  EXPECT_EQ(list.is_parsed(), 0);
+  EXPECT_EQ(list.get_items_nb(), 0);
+}
+
+TEST(ItemsLife, ParsingTwiceGivesTheSameItems) {
+  TempFile file("*X\n#A/ 1,1 2<c>,2\n#B <b>/ 3,3\n");
+  tDeltaItemList list(file.path(), 1);
+  const ParseOutcome once = outcome_of(list);  // parses a second time
+  const ParseOutcome twice = outcome_of(list);
+  EXPECT_EQ(once.result, 1);
+  EXPECT_EQ(twice.result, 1);
+  EXPECT_EQ(twice.directives, std::vector<std::string>{"*X"});
+  EXPECT_EQ(twice.names, (std::vector<std::string>{"A", "B <b>"}));
+  EXPECT_EQ(once.attributes, twice.attributes);
+  EXPECT_EQ(once.names, twice.names);
+}
+
+TEST(ItemsLife, SetFilenameKeepsTheRecordsUntilTheNextParse) {
+  TempFile first("*X\n#A/ 1,1\n#B/ 2,2\n");
+  TempFile second("#C/ 3,3\n");
+  tDeltaItemList list(first.path(), 1);
+  ASSERT_EQ(list.get_items_nb(), 2);
+
+  list.set_filename(second.path(), 0);
+  EXPECT_EQ(list.get_filename(), second.path());
+  EXPECT_EQ(list.is_parsed(), 0);
+  EXPECT_EQ(list.get_items_nb(), 2);
+  EXPECT_EQ(list.get_item_name(1, 1), "A");
+
+  EXPECT_EQ(list.parse_items(), 1);
+  EXPECT_EQ(list.is_parsed(), 1);
+  EXPECT_EQ(list.get_items_nb(), 1);
+  EXPECT_EQ(list.get_item_name(1, 1), "C");
+  EXPECT_TRUE(list.get_directives().empty());
+
+  list.set_filename(first.path(), 1);
+  EXPECT_EQ(list.is_parsed(), 1);
+  EXPECT_EQ(list.get_items_nb(), 2);
+}
+
+TEST(ItemsLife, ListIsUsableAfterAnError) {
+  TempFile bad("#A/ 1,1\n#B/ 1<open\n");
+  TempFile good("#C/ 3,3\n");
+  tDeltaItemList list(good.path(), 1);
+  list.set_filename(bad.path(), 0);
+  EXPECT_EQ(outcome_of(list).error, "Parse error : end of comment character '>' missing");
+  EXPECT_EQ(list.is_parsed(), 0);
+  EXPECT_EQ(list.get_items_nb(), 1);  // A, finished before the error
+  EXPECT_EQ(list.get_item_name(1, 1), "A");
+
+  list.set_filename(good.path(), 1);
+  EXPECT_EQ(list.is_parsed(), 1);
+  EXPECT_EQ(list.get_items_nb(), 1);
+  EXPECT_EQ(list.get_item_name(1, 1), "C");
+  EXPECT_EQ(list.get_attribute(1, 1), "3,3");
+}
+
+// Open descriptors of this process, or -1 where they cannot be counted.
+int open_descriptors() {
+  DIR* dir = opendir("/proc/self/fd");
+  if (!dir) return -1;
+  int count = 0;
+  while (readdir(dir)) ++count;
+  closedir(dir);
+  return count;
+}
+
+TEST(ItemsLife, EveryParseClosesItsFile) {
+  if (open_descriptors() < 0) GTEST_SKIP() << "descriptors cannot be counted here";
+  TempFile good("#A/ 1,1\n");
+  TempFile bad("#A/ 1<open\n");
+  TempFile unfinished("#A/\n");
+  const int before = open_descriptors();
+  tDeltaItemList list(good.path(), 1);
+  EXPECT_EQ(open_descriptors(), before);
+  for (const TempFile* file : {&bad, &unfinished, &good}) {
+    list.set_filename(file->path(), 0);
+    try {
+      list.parse_items();
+    } catch (const tDeltaError&) {
+    }
+    EXPECT_EQ(open_descriptors(), before) << file->path();
+  }
+  try {
+    tDeltaItemList failed(bad.path(), 1);
+  } catch (const tDeltaError&) {
+  }
+  EXPECT_EQ(open_descriptors(), before);
+}
+
+// ---------------------------------------------------------------------------
+// Queries
+
+TEST(ItemsQueries, NamesWithAndWithoutComments) {
+  TempFile file("#Acacia <big> tree/ 1,2\n#<only comment>/ 1,1\n#a <b <c> d> e/ 1,1\n");
+  tDeltaItemList list(file.path(), 1);
+  ASSERT_EQ(list.get_items_nb(), 3);
+  EXPECT_EQ(list.get_item_name(1, 1), "Acacia <big> tree");
+  EXPECT_EQ(list.get_item_name(1, 0), "Acacia  tree");
+  EXPECT_EQ(list.get_item_name(1, 7), "Acacia <big> tree");
+  EXPECT_EQ(list.get_item_name(2, 0), "");
+  EXPECT_EQ(list.get_item_name(3, 0), "a  e");
+}
+
+struct RemoveCommentsRow {
+  const char* name;
+  std::string text;
+  std::string expected;
+};
+
+class RemoveComments : public testing::TestWithParam<RemoveCommentsRow> {};
+
+TEST_P(RemoveComments, DropsBracketedSpansOnly) {
+  EXPECT_EQ(remove_comments(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RemoveComments,
+    testing::Values(RemoveCommentsRow{"Empty", "", ""},
+                    RemoveCommentsRow{"NoComment", "Acacia dealbata", "Acacia dealbata"},
+                    RemoveCommentsRow{"BlanksAroundStay", "Acacia <big> tree", "Acacia  tree"},
+                    RemoveCommentsRow{"NotTrimmed", " <a> x <b> ", "  x  "},
+                    RemoveCommentsRow{"Nested", "a <b <c> d> e", "a  e"},
+                    RemoveCommentsRow{"OnlyComment", "<x>", ""},
+                    RemoveCommentsRow{"StrayClosingDropped", "a > b", "a  b"},
+                    RemoveCommentsRow{"UnclosedDropsTheRest", "a <b c", "a "},
+                    RemoveCommentsRow{"ClosingThenOpening", "a >< b", "a "},
+                    RemoveCommentsRow{"NoOtherChange", "x/\t1,2&3", "x/\t1,2&3"}),
+    [](const testing::TestParamInfo<RemoveCommentsRow>& info) {
+      return row_name_of(info.param.name);
+    });
+
+TEST(ItemsQueries, AttributesWrittenAnew) {
+  TempFile file("#A/ 12<note>,1<a>/2 5,2-3 7<text only> 012,3 -4,U\n");
+  tDeltaItemList list(file.path(), 1);
+  ASSERT_EQ(list.get_attributes_nb(1), 5);
+  EXPECT_EQ(list.get_attribute(1, 1), "12<note>,1<a>/2");
+  EXPECT_EQ(list.get_attribute(1, 2), "5,2-3");
+  EXPECT_EQ(list.get_attribute(1, 3), "7<text only>,");
+  EXPECT_EQ(list.get_attribute(1, 4), "12,3");
+  EXPECT_EQ(list.get_attribute(1, 5), "-4,U");
+  const tDeltaItemList::tItemDescr* item = list.get_item(1);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->attributes[0].comment(), "note");
+  EXPECT_EQ(item->attributes[0].alternatives().size(), 2u);
+  EXPECT_EQ(item->attributes[2].alternatives().size(), 0u);
+}
+
+TEST(ItemsQueries, NumbersOutOfRangeGiveEmptyAnswers) {
+  TempFile file("#A/ 1,1 2,2\n#B/\n#C/ 3,3\n");
+  tDeltaItemList list(file.path(), 1);
+  ASSERT_EQ(list.get_items_nb(), 3);
+  EXPECT_EQ(list.get_attributes_nb(2), 0);
+  for (int item : {0, -1, 4, INT_MIN, INT_MAX}) {
+    SCOPED_TRACE(item);
+    EXPECT_EQ(list.get_item_name(item, 1), "");
+    EXPECT_EQ(list.get_item_name(item, 0), "");
+    EXPECT_EQ(list.get_attributes_nb(item), 0);
+    EXPECT_EQ(list.get_attribute(item, 1), "");
+    EXPECT_EQ(list.get_item(item), nullptr);
+  }
+  for (int attribute : {0, -1, 3, INT_MIN, INT_MAX}) {
+    SCOPED_TRACE(attribute);
+    EXPECT_EQ(list.get_attribute(1, attribute), "");
+  }
+  EXPECT_EQ(list.get_attribute(2, 1), "");
+  EXPECT_EQ(list.get_attribute(1, 2), "2,2");
+}
+
+}  // namespace

@@ -1,0 +1,4 @@
+library(testthat)
+library(Pellux)
+
+test_check("Pellux")
