@@ -6,7 +6,8 @@ extern "C" SEXP _rcpp_module_boot_delta_module();
 
 namespace {
 const R_CallMethodDef call_routines[] = {
-    {"_rcpp_module_boot_delta_module", reinterpret_cast<DL_FUNC>(&_rcpp_module_boot_delta_module), 0},
+    {"_rcpp_module_boot_delta_module", reinterpret_cast<DL_FUNC>(&_rcpp_module_boot_delta_module),
+     0},
     {nullptr, nullptr, 0},
 };
 }  // namespace

@@ -16,37 +16,48 @@ constexpr const char* attribute_out_of_range = "Attribute number out of range";
 // the lists built so far are released; a parse that merely stops short
 // leaves its list unparsed, which is checked here.
 Pellux::Pellux(const std::string& chars_name, const std::string& items_name)
-    : delta(std::make_unique<tDelta>(chars_name.c_str(), items_name.c_str(), 1)),
-      has_specs(false) {
+    : delta(std::make_unique<tDelta>(chars_name.c_str(), items_name.c_str(), 1)), has_specs(false) {
   if (!delta->chars->is_parsed() || !delta->items->is_parsed())
     throw std::runtime_error(failed_to_parse);
 }
 
 Pellux::Pellux(const std::string& chars_name, const std::string& items_name,
                const std::string& specs_name)
-    : delta(std::make_unique<tDelta>(chars_name.c_str(), items_name.c_str(), specs_name.c_str(),
-                                     1)),
+    : delta(
+          std::make_unique<tDelta>(chars_name.c_str(), items_name.c_str(), specs_name.c_str(), 1)),
       has_specs(true) {
   if (!delta->chars->is_parsed() || !delta->items->is_parsed() ||
       (delta->specs && !delta->specs->is_parsed()))
     throw std::runtime_error(failed_to_parse);
 }
 
-std::string Pellux::get_filename() const { return delta->chars->get_filename(); }
+std::string Pellux::get_filename() const {
+  return delta->chars->get_filename();
+}
 
-bool Pellux::is_parsed() const { return delta->chars->is_parsed() == 1; }
+bool Pellux::is_parsed() const {
+  return delta->chars->is_parsed() == 1;
+}
 
-void Pellux::set_filename(const std::string& name) { delta->chars->set_filename(name.c_str(), 1); }
+void Pellux::set_filename(const std::string& name) {
+  delta->chars->set_filename(name.c_str(), 1);
+}
 
 void Pellux::set_filename_parse(const std::string& name, bool parse) {
   delta->chars->set_filename(name.c_str(), parse ? 1 : 0);
 }
 
-bool Pellux::parse_characters() { return delta->chars->parse_characters() == 1; }
+bool Pellux::parse_characters() {
+  return delta->chars->parse_characters() == 1;
+}
 
-std::string Pellux::get_items_filename() const { return delta->items->get_filename(); }
+std::string Pellux::get_items_filename() const {
+  return delta->items->get_filename();
+}
 
-bool Pellux::is_items_parsed() const { return delta->items->is_parsed() == 1; }
+bool Pellux::is_items_parsed() const {
+  return delta->items->is_parsed() == 1;
+}
 
 void Pellux::set_items_filename(const std::string& name) {
   delta->items->set_filename(name.c_str(), 1);
@@ -56,9 +67,13 @@ void Pellux::set_items_filename_parse(const std::string& name, bool parse) {
   delta->items->set_filename(name.c_str(), parse ? 1 : 0);
 }
 
-bool Pellux::parse_items() { return delta->items->parse_items() == 1; }
+bool Pellux::parse_items() {
+  return delta->items->parse_items() == 1;
+}
 
-bool Pellux::has_specifications() const { return find_specs() != nullptr; }
+bool Pellux::has_specifications() const {
+  return find_specs() != nullptr;
+}
 
 std::string Pellux::get_specs_filename() const {
   const tDeltaSpecs* specs = find_specs();
@@ -78,9 +93,13 @@ void Pellux::set_specs_filename_parse(const std::string& name, bool parse) {
   require_specs().set_filename(name.c_str(), parse ? 1 : 0);
 }
 
-bool Pellux::parse_specs() { return require_specs().parse_specs() == 1; }
+bool Pellux::parse_specs() {
+  return require_specs().parse_specs() == 1;
+}
 
-std::string Pellux::get_version() const { return version_text; }
+std::string Pellux::get_version() const {
+  return version_text;
+}
 
 void Pellux::check_character(int char_num) const {
   if (char_num < 1 || char_num > delta->chars->get_chars_nb())
@@ -104,7 +123,9 @@ void Pellux::check_attribute(int item_num, int attr_num) const {
     throw std::out_of_range(attribute_out_of_range);
 }
 
-tDeltaSpecs* Pellux::find_specs() const { return has_specs ? delta->specs.get() : nullptr; }
+tDeltaSpecs* Pellux::find_specs() const {
+  return has_specs ? delta->specs.get() : nullptr;
+}
 
 tDeltaSpecs& Pellux::require_specs() const {
   tDeltaSpecs* specs = find_specs();

@@ -55,7 +55,7 @@ class Pellux {
   bool specs_parsed() const { return is_specs_parsed(); }
   // A new specifications file, parsed at once; throws without specifications.
   void set_specs_filename(const std::string& name);
-  // A new specifications file, parsed at once only when parse is true; throws without specifications.
+  // A new specifications file, parsed at once only when parse is true; throws without them.
   void set_specs_filename_parse(const std::string& name, bool parse);
   // Parses the specifications file again; throws without specifications.
   bool parse_specs();
@@ -72,7 +72,7 @@ class Pellux {
   int char_type(int char_num) const { return get_char_type(char_num); }
   // Stores any type code.
   void set_char_type(int char_num, int type_code);
-  // Stores the code of one of the five type names; throws on any other name before the character check.
+  // Stores the code of a type name; any other name throws, before the character is checked.
   void set_char_type_by_name(int char_num, const std::string& type_name);
   // The R type name of the code; "unknown" for a code outside the five.
   std::string get_char_type_name(int char_num) const;
@@ -88,7 +88,9 @@ class Pellux {
   int state_count(int char_num) const { return get_states_nb(char_num); }
   // The text of one state.
   std::string get_state(int char_num, int state_num) const;
-  std::string state_name(int char_num, int state_num) const { return get_state(char_num, state_num); }
+  std::string state_name(int char_num, int state_num) const {
+    return get_state(char_num, state_num);
+  }
   // All state texts in order; empty for a character without states.
   std::vector<std::string> get_states(int char_num) const;
   std::vector<std::string> states(int char_num) const { return get_states(char_num); }
@@ -158,8 +160,8 @@ class Pellux {
   // All agreeing items in increasing order; empty when none agrees.
   Rcpp::IntegerVector find_all_matching(int char_num, Rcpp::NumericVector values,
                                         bool exclude_unknown, bool use_extremes);
-  Rcpp::IntegerVector find_matching(int char_num, Rcpp::NumericVector values,
-                                    bool exclude_unknown, bool use_extremes) {
+  Rcpp::IntegerVector find_matching(int char_num, Rcpp::NumericVector values, bool exclude_unknown,
+                                    bool use_extremes) {
     return find_all_matching(char_num, values, exclude_unknown, use_extremes);
   }
   Rcpp::IntegerVector find_all_matching_default(int char_num, Rcpp::NumericVector values) {
@@ -179,9 +181,7 @@ class Pellux {
   // Implicit value which of every character; all NA without specifications.
   Rcpp::IntegerVector get_all_implicit_values(int which) const;
   Rcpp::IntegerVector implicit_values(int which) const { return get_all_implicit_values(which); }
-  Rcpp::IntegerVector get_all_implicit_values_default() const {
-    return get_all_implicit_values(1);
-  }
+  Rcpp::IntegerVector get_all_implicit_values_default() const { return get_all_implicit_values(1); }
   Rcpp::IntegerVector implicit_values_default() const { return get_all_implicit_values_default(); }
   // Dependent characters named for a state, repeats counted; 0 without a rule.
   int get_depchar_nb(int char_num, int state_num) const;
@@ -229,7 +229,7 @@ class Pellux {
   tDeltaSpecs* find_specs() const;
   // The specifications; throws std::runtime_error for an object made from two files.
   tDeltaSpecs& require_specs() const;
-  // Whether state_num is a state of a character in range; the neutral check of the specification queries.
+  // Whether the character is in range and has the state; the specification queries' check.
   bool has_state(int char_num, int state_num) const;
 
   std::unique_ptr<tDelta> delta;

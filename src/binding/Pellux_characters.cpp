@@ -20,7 +20,9 @@ constexpr const char* unknown_type_name = "unknown";
 constexpr const char* invalid_type_name = "Invalid character type name";
 }  // namespace
 
-int Pellux::get_chars_nb() const { return delta->chars->get_chars_nb(); }
+int Pellux::get_chars_nb() const {
+  return delta->chars->get_chars_nb();
+}
 
 int Pellux::get_char_type(int char_num) const {
   check_character(char_num);

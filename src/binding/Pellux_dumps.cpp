@@ -33,9 +33,13 @@ std::string capture_dump(const tList& list) {
 }
 }  // namespace
 
-std::string Pellux::get_chars_debug() const { return capture_dump(*delta->chars); }
+std::string Pellux::get_chars_debug() const {
+  return capture_dump(*delta->chars);
+}
 
-std::string Pellux::get_items_debug() const { return capture_dump(*delta->items); }
+std::string Pellux::get_items_debug() const {
+  return capture_dump(*delta->items);
+}
 
 std::string Pellux::get_specs_debug() const {
   const tDeltaSpecs* specs = find_specs();

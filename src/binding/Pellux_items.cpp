@@ -26,7 +26,9 @@ std::string_view first_comment(std::string_view attribute) {
 }
 }  // namespace
 
-int Pellux::get_items_nb() const { return delta->items->get_items_nb(); }
+int Pellux::get_items_nb() const {
+  return delta->items->get_items_nb();
+}
 
 std::string Pellux::get_item_name(int item_num) const {
   check_item(item_num);
@@ -38,7 +40,9 @@ std::string Pellux::get_item_name_comments(int item_num, bool with_comments) con
   return delta->items->get_item_name(item_num, with_comments ? 1 : 0);
 }
 
-Rcpp::CharacterVector Pellux::get_item_names() const { return get_item_names_comments(true); }
+Rcpp::CharacterVector Pellux::get_item_names() const {
+  return get_item_names_comments(true);
+}
 
 Rcpp::CharacterVector Pellux::get_item_names_comments(bool with_comments) const {
   const tDeltaItemList& items = *delta->items;
@@ -71,10 +75,9 @@ Rcpp::DataFrame Pellux::get_item_attributes(int item_num) const {
     attributes[attr_num - 1] = attribute;
     comments[attr_num - 1] = std::string(comment);
   }
-  return Rcpp::DataFrame::create(Rcpp::Named("character") = characters,
-                                 Rcpp::Named("attribute") = attributes,
-                                 Rcpp::Named("comment") = comments,
-                                 Rcpp::Named("stringsAsFactors") = false);
+  return Rcpp::DataFrame::create(
+      Rcpp::Named("character") = characters, Rcpp::Named("attribute") = attributes,
+      Rcpp::Named("comment") = comments, Rcpp::Named("stringsAsFactors") = false);
 }
 
 Rcpp::List Pellux::get_item_data(int item_num) const {

@@ -15,6 +15,7 @@ Pellux* refuse_without_files() {
 
 // The class as R sees it: DeltaParser, made from two or three file names,
 // with its methods in the order users meet them.
+// clang-format off
 RCPP_MODULE(delta_module) {
   Rcpp::class_<Pellux>("DeltaParser")
       .constructor<std::string, std::string>()
@@ -134,3 +135,4 @@ RCPP_MODULE(delta_module) {
       .method("get_version",                     &Pellux::get_version)
       .method("get_all_debug",                   &Pellux::get_all_debug);
 }
+// clang-format on

@@ -8,6 +8,7 @@
 #include <dirent.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "delta/tDelta.h"
@@ -151,6 +152,8 @@ struct tOrderCase {
   int named;  // 0 characters, 1 items, 2 specifications
   const char* message;
 };
+void PrintTo(const tOrderCase& row, std::ostream* out) { *out << row.name; }
+
 
 class DeltaErrors : public testing::TestWithParam<tOrderCase> {};
 

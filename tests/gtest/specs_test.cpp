@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -131,10 +132,12 @@ struct tDirectivesCase {
   const char* text;
   tTexts directives;
 };
+void PrintTo(const tDirectivesCase& row, std::ostream* out) { *out << row.name; }
 
-class SpecsDirectives : public testing::TestWithParam<tDirectivesCase> {};
 
-TEST_P(SpecsDirectives, AreReadAndJoined) {
+class SpecsDirectiveTexts : public testing::TestWithParam<tDirectivesCase> {};
+
+TEST_P(SpecsDirectiveTexts, AreReadAndJoined) {
   tDataSet data;
   ASSERT_EQ(data.parse(GetParam().text), "");
   EXPECT_EQ(data.specs->get_directives(), GetParam().directives);
@@ -142,7 +145,7 @@ TEST_P(SpecsDirectives, AreReadAndJoined) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, SpecsDirectives,
+    Texts, SpecsDirectiveTexts,
     testing::Values(
         tDirectivesCase{"EmptyFile", "", {}},
         tDirectivesCase{"NoStarLine", "a remark\nanother one\n", {}},
@@ -248,6 +251,8 @@ struct tCompatibilityCase {
   int current;
   bool accepts[5];
 };
+void PrintTo(const tCompatibilityCase& row, std::ostream* out) { *out << row.name; }
+
 
 class SpecsCharacterTypes : public testing::TestWithParam<tCompatibilityCase> {};
 
@@ -292,6 +297,8 @@ struct tTypesCase {
   const char* text;
   const char* types;
 };
+void PrintTo(const tTypesCase& row, std::ostream* out) { *out << row.name; }
+
 
 class SpecsCharacterTypesEntries : public testing::TestWithParam<tTypesCase> {};
 
@@ -349,6 +356,8 @@ struct tImplicitCase {
   const char* text;
   tPairs values;
 };
+void PrintTo(const tImplicitCase& row, std::ostream* out) { *out << row.name; }
+
 
 class SpecsImplicitValues : public testing::TestWithParam<tImplicitCase> {};
 
@@ -426,10 +435,14 @@ TEST(SpecsDependentCharacters, StateMaskHoldsStatesUpTo32) {
   EXPECT_EQ(data.specs->is_dependent(3, 10, 20), 1);
   EXPECT_EQ(data.dependents(11, 32), (std::vector<int>{4}));
   EXPECT_EQ(data.dependents(11, 1), (std::vector<int>{4}));
-  for (int state : {0, 2, 19, 21, 31, 33, -1, INT_MAX, INT_MIN}) {
-    EXPECT_EQ(data.specs->get_depchar_nb(10, state), 0) << state;
-    EXPECT_EQ(data.specs->get_depchar(10, state, 1), 0) << state;
-    EXPECT_EQ(data.specs->is_dependent(3, 10, state), 0) << state;
+  // States outside 1..32 must not wrap round onto states 1 or 32.
+  for (int state : {0, 2, 19, 21, 31, 33, 64, 65, -1, INT_MAX, INT_MIN}) {
+    for (int c : {10, 11}) {
+      SCOPED_TRACE(testing::Message() << "character " << c << " state " << state);
+      EXPECT_EQ(data.specs->get_depchar_nb(c, state), 0);
+      EXPECT_EQ(data.specs->get_depchar(c, state, 1), 0);
+      EXPECT_EQ(data.specs->is_dependent(c == 10 ? 3 : 4, c, state), 0);
+    }
   }
 }
 
@@ -454,6 +467,15 @@ TEST(SpecsDependentCharacters, UnfilledIndexGoesOnToTheNextRuleForTheState) {
   EXPECT_EQ(data.specs->get_depchar(10, 1, 1), 3);
   EXPECT_EQ(data.specs->get_depchar(10, 1, 2), 8);
   EXPECT_EQ(data.specs->is_dependent(8, 10, 1), 0);
+}
+
+TEST(SpecsDependentCharacters, IndexAboveTheFirstRuleCountAnswersZero) {
+  tDataSet data(multistate_chars(20));
+  // The first rule for (10, 1) counts 1: index 2 is refused there, even
+  // though the next rule for (10, 1) has a second mark.
+  ASSERT_EQ(data.parse("*DEPENDENT CHARACTERS 10,1:3 10,1:7:8"), "");
+  EXPECT_EQ(data.specs->get_depchar(10, 1, 1), 3);
+  EXPECT_EQ(data.specs->get_depchar(10, 1, 2), 0);
 }
 
 TEST(SpecsDependentCharacters, FirstRuleForTheStateAnswers) {
@@ -533,6 +555,8 @@ struct tFailureCase {
   size_t rules;
   size_t directives;
 };
+void PrintTo(const tFailureCase& row, std::ostream* out) { *out << row.name; }
+
 
 class SpecsFailures : public testing::TestWithParam<tFailureCase> {};
 

@@ -1,10 +1,16 @@
 # The real DELTA data sets beside the repository. PELLUX_SHARED_DATA names
-# their folder; otherwise it is looked for from the working directory (the
-# tests run in tests/testthat). Tests that need them skip when they are absent.
+# their folder; otherwise shared/data is looked for in the working directory
+# and its parents (the tests run in tests/testthat, or deeper in a check
+# folder under build/). Tests that need them skip when they are absent.
 
 shared_data_dir <- function() {
-  candidates <- c(Sys.getenv("PELLUX_SHARED_DATA"), "../../../shared/data", "../../shared/data",
-                  "../shared/data", "../../../../shared/data")
+  dir <- normalizePath(getwd())
+  parents <- dir
+  while (dirname(dir) != dir) {
+    dir <- dirname(dir)
+    parents <- c(parents, dir)
+  }
+  candidates <- c(Sys.getenv("PELLUX_SHARED_DATA"), file.path(parents, "shared", "data"))
   candidates <- candidates[nzchar(candidates)]
   found <- candidates[dir.exists(file.path(candidates, "sample"))]
   if (length(found) == 0L) NULL else normalizePath(found[1])

@@ -67,6 +67,12 @@ test_that("new(DeltaParser) needs two or three file names", {
   expect_error(new(DeltaParser, chars, 1), "Expecting a single string value", fixed = TRUE)
 })
 
+test_that("a parser cannot be copied", {
+  p <- fixture_parser()
+  expect_error(p$copy(), "DeltaParser needs a characters file and an items file", fixed = TRUE)
+  expect_identical(p$get_chars_nb(), 6L)
+})
+
 test_that("an object read back from a file raises errors instead of crashing", {
   path <- tempfile(fileext = ".rds")
   saveRDS(fixture_parser(), path)
