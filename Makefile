@@ -4,6 +4,8 @@ BUILD := $(CURDIR)/build
 R_LIB := $(BUILD)/Rlib
 VERSION := $(shell sed -n 's/^Version: //p' DESCRIPTION)
 JOBS := $(shell nproc 2>/dev/null || echo 2)
+# The real data sets beside the repository; tests skip when they are absent.
+export PELLUX_SHARED_DATA ?= $(abspath $(CURDIR)/../shared/data)
 
 .PHONY: setup install example test core-test core-sanitize r-check clean
 
@@ -39,7 +41,8 @@ core-sanitize:
 r-check:
 	rm -rf $(BUILD)/check && mkdir -p $(BUILD)/check
 	cd $(BUILD)/check && R CMD build $(CURDIR) > build.log 2>&1 || { cat build.log; exit 1; }
-	cd $(BUILD)/check && _R_CHECK_CRAN_INCOMING_REMOTE_=false _R_CHECK_FORCE_SUGGESTS_=false \
+	cd $(BUILD)/check && _R_CHECK_CRAN_INCOMING_REMOTE_=false _R_CHECK_FUTURE_FILE_TIMESTAMPS_=false \
+	  _R_CHECK_FORCE_SUGGESTS_=false \
 	  R CMD check --as-cran --no-manual Pellux_$(VERSION).tar.gz
 	@! grep -E "^Status:.*(ERROR|WARNING)" $(BUILD)/check/Pellux.Rcheck/00check.log
 
