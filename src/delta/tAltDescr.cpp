@@ -3,16 +3,8 @@
 #include <cstring>
 
 #include "delta/number_reading.h"
+#include "delta/text_scanning.h"
 
-namespace {
-
-// The first position in [p, end) holding one of the given characters, or end.
-const char* find_any(const char* p, const char* end, char a, char b, char c) {
-  while (p < end && *p != a && *p != b && *p != c) ++p;
-  return p;
-}
-
-}  // namespace
 
 int tAltDescr::parse_alternative(const char* text) {
   return parse_alternative(std::string_view(text, std::strlen(text)));
@@ -42,7 +34,7 @@ int tAltDescr::parse_alternative(std::string_view text) {
   values_.push_back(read_double(p, end));
   // The scan starts on the value itself: a '-' inside it (as in an
   // exponent, "1.5e-3") is taken for the range separator.
-  p = find_any(p, end, '-', '&', '(');
+  p = find_first_of(p, end, '-', '&', '(');
   if (p == end) return 1;
   if (*p != '(') separator_ = *p++;
 
@@ -56,7 +48,7 @@ int tAltDescr::parse_alternative(std::string_view text) {
     }
     values_.push_back(read_double(p, end));
     // Once the separator is known, the other one is part of a value's text.
-    p = find_any(p, end, separator_, '(', '(');
+    p = find_first_of(p, end, separator_, '(', '(');
     if (p == end) return 1;
     if (*p == separator_) ++p;
   }

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr size_t alignment = alignof(std::max_align_t);
-constexpr size_t first_block_size = 64 * 1024;
+constexpr size_t first_block_size = 4 * 1024;
 constexpr size_t huge_page_size = 2 * 1024 * 1024;
 constexpr size_t max_block_size = 4 * huge_page_size;
 

@@ -4,6 +4,7 @@
 
 #include "delta/number_reading.h"
 #include "delta/tDeltaError.h"
+#include "delta/text_scanning.h"
 
 int tAttrDescr::parse_attr(const char* text) {
   return parse_attr(std::string_view(text, std::strlen(text)));
@@ -12,11 +13,12 @@ int tAttrDescr::parse_attr(const char* text) {
 int tAttrDescr::extract_comment(const char*& cursor, const char* end, std::string_view& out) {
   const char* const start = ++cursor;  // past the opening '<'
   int depth = 0;
-  for (; cursor < end; ++cursor) {
+  for (; (cursor = find_first_of(cursor, end, '<', '>')) < end; ++cursor) {
     if (*cursor == '<') {
       ++depth;
-    } else if (*cursor == '>') {
-      if (depth == 0) break;
+    } else if (depth == 0) {
+      break;
+    } else {
       --depth;
     }
   }
@@ -31,11 +33,11 @@ void tAttrDescr::check_comments(std::string_view values) {
   // '<' met, except the one character stepped over after a comment.
   const char* p = values.data();
   const char* const end = p + values.size();
-  for (; p < end; ++p) {
-    if (*p != '<') continue;
+  while ((p = find_first_of(p, end, '<', '<')) < end) {
     std::string_view comment;
     extract_comment(p, end, comment);
     if (p == end) return;
+    ++p;
   }
 }
 
@@ -44,8 +46,7 @@ bool tAttrDescr::visit_alternatives(std::string_view values, Visit visit) {
   const char* p = values.data();
   const char* const end = p + values.size();
   while (p < end) {
-    const char* stop = p;
-    while (stop < end && *stop != '/' && *stop != '<') ++stop;
+    const char* const stop = find_first_of(p, end, '/', '<');
     const std::string_view text(p, stop - p);
     std::string_view comment;
     p = stop;
@@ -57,30 +58,44 @@ bool tAttrDescr::visit_alternatives(std::string_view values, Visit visit) {
   return false;
 }
 
-int tAttrDescr::parse_attr(std::string_view text) {
-  comment_.clear();
-  values_text_.clear();
+bool tAttrDescr::split_after_number(std::string_view text, std::string_view& comment,
+                                    std::string_view& values) {
+  comment = values = std::string_view();
   const char* p = text.data();
   const char* const end = p + text.size();
-  const char* after_number;
-  char_number_ = read_small_int(p, end, &after_number);
-
-  // The number holds neither a comma nor a '<': the search starts after it.
-  p = after_number;
-  while (p < end && *p != ',' && *p != '<') ++p;
-  if (p == end) return 0;
+  p = find_first_of(p, end, ',', '<');
+  if (p == end) return false;
   if (*p == '<') {
-    std::string_view comment;
     extract_comment(p, end, comment);
-    comment_.assign(comment);
-    if (p == end) return 0;
+    if (p == end) return false;
   }
   ++p;  // the comma, or whatever stands in its place
+  values = std::string_view(p, end - p);
+  return true;
+}
 
-  const std::string_view values(p, end - p);
+int tAttrDescr::parse_attr(std::string_view text) {
+  const char* const end = text.data() + text.size();
+  const char* after_number;
+  char_number_ = read_small_int(text.data(), end, &after_number);
+  const std::string_view after(after_number, end - after_number);
+  std::string_view comment, values;
+  const bool has_values = split_after_number(after, comment, values);
   check_comments(values);
-  values_text_.assign(values);
-  return 1;
+  after_number_.assign(after);
+  return has_values ? 1 : 0;
+}
+
+std::string_view tAttrDescr::comment() const {
+  std::string_view comment, values;
+  split_after_number(after_number_.view(), comment, values);
+  return comment;
+}
+
+std::string_view tAttrDescr::values_text() const {
+  std::string_view comment, values;
+  split_after_number(after_number_.view(), comment, values);
+  return values;
 }
 
 tAttrDescr::tAlternatives tAttrDescr::alternatives() const {
@@ -106,13 +121,15 @@ int tAttrDescr::compare(const double* query, int count, int exclude_unknown,
 }
 
 std::string tAttrDescr::to_text() const {
+  std::string_view comment, values;
+  split_after_number(after_number_.view(), comment, values);
   std::string text = std::to_string(char_number_);
-  if (!comment_.empty()) {
+  if (!comment.empty()) {
     text += '<';
-    text += comment_.view();
+    text += comment;
     text += '>';
   }
   text += ',';
-  text += values_text_.view();
+  text += values;
   return text;
 }

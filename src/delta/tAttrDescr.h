@@ -9,10 +9,11 @@
 #include "delta/tSmallVector.h"
 
 // One attribute of an item: a character number, an optional comment, and
-// the values written after the comma, as text and as alternatives. Only
-// the texts are stored: the alternatives are read from the values text
-// when they are asked for, so that a data set of millions of attributes
-// holds little more than its text.
+// the values written after the comma, as text and as alternatives. What is
+// stored is the number and the text written after it; the comment, the
+// values text and the alternatives are read from that text when they are
+// asked for, so that a data set of millions of attributes holds little
+// more than its text.
 class tAttrDescr {
  public:
   using tAlternatives = tSmallVector<tAltDescr, 1>;
@@ -36,9 +37,9 @@ class tAttrDescr {
   // The character number as written; 0 when the text does not begin with one.
   int char_number() const { return char_number_; }
   // The attribute comment without its outer brackets; empty when none.
-  std::string_view comment() const { return comment_.view(); }
+  std::string_view comment() const;
   // Everything after the comma, exactly as written; empty when none.
-  std::string_view values_text() const { return values_text_.view(); }
+  std::string_view values_text() const;
   // The value alternatives in written order, with their comments.
   tAlternatives alternatives() const;
 
@@ -54,9 +55,12 @@ class tAttrDescr {
   // Raises the unterminated comment error that reading the alternatives of
   // values would raise, without reading them.
   static void check_comments(std::string_view values);
+  // The text after the number split into its comment and its values text;
+  // answers whether there is a values part.
+  static bool split_after_number(std::string_view text, std::string_view& comment,
+                                 std::string_view& values);
 
-  tCompactText<16> values_text_;
-  tCompactText<8> comment_;
+  tCompactText<16> after_number_;  // the attribute as written, from the end of its number
   int char_number_ = 0;
 };
 

@@ -4,24 +4,8 @@
 
 #include "delta/line_parsing.h"
 #include "delta/tDeltaError.h"
+#include "delta/text_scanning.h"
 
-namespace {
-
-// Whether c matters to the splitting of an attribute text: a blank or an
-// angle bracket. A table keeps the scan over ordinary characters tight.
-struct tSplitTable {
-  bool special[256] = {};
-  constexpr tSplitTable() : special() {
-    special[static_cast<unsigned char>(' ')] = true;
-    special[static_cast<unsigned char>('<')] = true;
-    special[static_cast<unsigned char>('>')] = true;
-  }
-};
-constexpr tSplitTable split_table;
-
-bool splits_attributes(char c) { return split_table.special[static_cast<unsigned char>(c)]; }
-
-}  // namespace
 
 tDeltaItemList::tDeltaItemList() = default;
 
@@ -140,12 +124,10 @@ int tDeltaItemList::extract_attributes(std::string_view text) {
     // '<' before it does not take the depth below 0.
     const char* const start = p;
     int depth = 0;
-    for (; p < end; ++p) {
-      const char c = *p;
-      if (!splits_attributes(c)) continue;
-      if (c == ' ') {
+    for (; (p = find_first_of(p, end, ' ', '<', '>')) < end; ++p) {
+      if (*p == ' ') {
         if (depth == 0) break;
-      } else if (c == '<') {
+      } else if (*p == '<') {
         ++depth;
       } else if (depth > 0) {
         --depth;
