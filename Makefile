@@ -9,6 +9,7 @@ export PELLUX_SHARED_DATA ?= $(abspath $(CURDIR)/../shared/data)
 
 .PHONY: setup install example test core-test core-sanitize r-check clean
 .PHONY: fuzz fuzz-smoke fuzz-build
+.PHONY: bench
 
 setup:
 	@bash tools/setup.sh
@@ -76,6 +77,11 @@ fuzz: fuzz-build
 # The same for about a minute per target: part of `make test`.
 fuzz-smoke:
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
+
+# The benchmark, not a test: Pellux beside readLines, fread, read.csv and ape on generated data
+# sets, written to bench/results.md (bench/README.md). BENCH_RUNS, BENCH_SETS choose the runs.
+bench: setup
+	bash bench/run.sh
 
 clean:
 	rm -rf $(BUILD)
