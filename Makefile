@@ -8,6 +8,8 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 export PELLUX_SHARED_DATA ?= $(abspath $(CURDIR)/../shared/data)
 
 .PHONY: setup install example test core-test core-sanitize r-check clean
+.PHONY: fuzz fuzz-smoke fuzz-build
+.PHONY: bench
 
 setup:
 	@bash tools/setup.sh
@@ -23,7 +25,7 @@ example: install
 	R_LIBS=$(R_LIB) Rscript inst/scripts/tour.R
 
 # Every test.
-test: setup core-test core-sanitize r-check
+test: setup core-test core-sanitize r-check fuzz-smoke
 
 # The C++ core alone, with its GoogleTest suite.
 core-test:
@@ -45,6 +47,41 @@ r-check:
 	  _R_CHECK_FORCE_SUGGESTS_=false \
 	  R CMD check --as-cran --no-manual Pellux_$(VERSION).tar.gz
 	@! grep -E "^Status:.*(ERROR|WARNING)" $(BUILD)/check/Pellux.Rcheck/00check.log
+
+# libFuzzer targets of the readers (clang, ASan, UBSan): each runs for
+# FUZZ_SECONDS on its seed corpus (tests/fuzz/corpus/<target>, left as it is)
+# and on what it finds (build/fuzz/corpus/<target>). A crash stops the run and
+# leaves its input in build/fuzz/artifacts/.
+FUZZ_SECONDS ?= 600
+FUZZ_TARGETS := chars items specs attribute
+FUZZ_BUILD := $(BUILD)/fuzz
+
+fuzz-build:
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DPELLUX_FUZZ=ON -DPELLUX_TESTS=OFF > /dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+
+fuzz: fuzz-build
+	@mkdir -p $(FUZZ_BUILD)/artifacts
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
+	  echo "fuzz_$$t: $(FUZZ_SECONDS) s"; \
+	  $(FUZZ_BUILD)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=30 -max_len=8192 \
+	    -dict=tests/fuzz/delta.dict -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$t- \
+	    $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$t > $(FUZZ_BUILD)/$$t.log 2>&1 \
+	    || { tail -n 60 $(FUZZ_BUILD)/$$t.log; exit 1; }; \
+	  grep -E "stat::number_of_executed_units|Done [0-9]+ runs" $(FUZZ_BUILD)/$$t.log; \
+	done
+
+# The same for about a minute per target: part of `make test`.
+fuzz-smoke:
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
+
+# The benchmark, not a test: Pellux beside readLines, fread, read.csv and ape on generated data
+# sets, written to bench/results.md (bench/README.md). BENCH_RUNS, BENCH_SETS choose the runs.
+bench: setup
+	bash bench/run.sh
 
 clean:
 	rm -rf $(BUILD)

@@ -10,6 +10,7 @@ packages=(
   r-base-dev r-cran-rcpp               # the R package
   r-cran-testthat r-cran-knitr r-cran-rmarkdown pandoc   # its tests, vignette, README check
   r-cran-ape                           # NEXUS round trip tests (suggested package)
+  r-cran-data.table                    # the benchmark's fread comparison
   qpdf tidy                            # R CMD check --as-cran helpers
 )
 

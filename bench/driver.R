@@ -1,0 +1,346 @@
+# Runs the measurements of bench/run.sh and writes the results table. Each reading figure is the
+# median of BENCH_RUNS fresh R processes (bench/measure.R); the runs go in rounds over all
+# operations of a data set, so that a slow spell of the machine hits Pellux and its peers alike.
+# Queries on a parsed data set run in one process per data set (bench/queries.R).
+
+env <- function(name, default) {
+  value <- Sys.getenv(name)
+  if (nzchar(value)) value else default
+}
+here <- normalizePath(dirname(sub("^--file=", "", grep("^--file=", commandArgs(), value = TRUE))))
+runs <- as.integer(env("BENCH_RUNS", "5"))
+query_calls <- as.integer(env("BENCH_QUERY_CALLS", "11"))
+sets <- strsplit(trimws(env("BENCH_SETS", "small medium large")), "[[:space:]]+")[[1]]
+lib <- env("BENCH_LIB", file.path(here, "..", "build", "bench", "Rlib"))
+data <- env("BENCH_DATA", file.path(here, "data"))
+out <- env("BENCH_OUT", file.path(here, "results.md"))
+.libPaths(c(lib, .libPaths()))
+child_env <- sprintf("R_LIBS=%s", shQuote(paste(c(lib, Sys.getenv("R_LIBS")[nzchar(Sys.getenv("R_LIBS"))]),
+                                                 collapse = ":")))
+rscript <- file.path(R.home("bin"), "Rscript")
+
+mb <- 1e6     # file sizes and speeds in MB (10^6 bytes)
+mib <- 2^20   # memory in MiB
+
+# ---- what is measured --------------------------------------------------------------------------
+
+# Reading the whole data set: operation, what it reads, the package it needs, and its baseline.
+readers <- data.frame(
+  operation = c("parse", "readLines", "fread", "read.csv", "read.nexus.data"),
+  label = c("Pellux new(DeltaParser, chars, items, specs)", "readLines(items)",
+            "data.table::fread(matrix.csv)", "utils::read.csv(matrix.csv)",
+            "ape::read.nexus.data(matrix.nex)"),
+  reads = c("chars, items, specs", "items", "matrix.csv", "matrix.csv", "matrix.nex"),
+  package = c("Pellux", "", "data.table", "", "ape"),
+  stringsAsFactors = FALSE
+)
+reader_sets <- list(read.nexus.data = c("small", "medium"))   # ape is quadratic: not on large
+
+# Queries after one parse, by data set.
+queries <- c("find_all_matching-multistate", "find_all_matching-numeric", "item_names",
+             "get_all_dependencies")
+tables <- c("delta_characters", "delta_states", "delta_items", "delta_attributes", "delta_matrix")
+query_sets <- list(
+  small = c(queries, tables, "delta_best"),
+  medium = c(queries, tables, "delta_identify", "delta_best"),
+  large = queries
+)
+
+# ---- running the child processes ---------------------------------------------------------------
+
+run_child <- function(script, arguments) {
+  output <- suppressWarnings(system2(rscript, c(shQuote(file.path(here, script)), shQuote(arguments)),
+                                     stdout = TRUE, stderr = TRUE, env = child_env))
+  status <- attr(output, "status")
+  list(ok = is.null(status) || status == 0, output = output)
+}
+
+failure_text <- function(output) {
+  lines <- trimws(output[nzchar(trimws(output))])
+  errors <- grep("^Error", lines, value = TRUE)
+  text <- if (length(errors)) errors[[1]] else if (length(lines)) lines[[length(lines)]] else "no output"
+  substr(gsub("\\|", "/", text), 1, 120)
+}
+
+# One run of one operation: seconds, peak kB and the check count, or an error text.
+measure_once <- function(operation, folder) {
+  child <- run_child("measure.R", c(operation, folder))
+  line <- grep("^RESULT ", child$output, value = TRUE)
+  if (!child$ok || length(line) != 1) return(list(error = failure_text(child$output)))
+  fields <- strsplit(line, " ")[[1]]
+  list(seconds = as.numeric(fields[[2]]), peak_kb = as.numeric(fields[[3]]),
+       check = as.numeric(fields[[4]]))
+}
+
+have_package <- function(package) {
+  !nzchar(package) || requireNamespace(package, quietly = TRUE)
+}
+
+log_line <- function(...) {
+  cat(sprintf(...), "\n", sep = "")
+  flush(stdout())
+}
+
+raw <- list()   # every run, written to data/last-run.tsv
+record_raw <- function(set, operation, run, result) {
+  raw[[length(raw) + 1]] <<- data.frame(set = set, operation = operation, run = run,
+    seconds = if (is.null(result$seconds)) NA else result$seconds,
+    peak_kb = if (is.null(result$peak_kb)) NA else result$peak_kb,
+    error = if (is.null(result$error)) "" else result$error, stringsAsFactors = FALSE)
+}
+
+# Medians of the runs of each operation on one folder, run in rounds.
+measure_rounds <- function(operations, folder, set) {
+  results <- setNames(vector("list", length(operations)), operations)
+  for (run in seq_len(runs)) {
+    for (operation in operations) {
+      if (!is.null(results[[operation]]$error)) next
+      result <- measure_once(operation, folder)
+      record_raw(set, operation, run, result)
+      if (!is.null(result$error)) {
+        results[[operation]] <- list(error = result$error)
+        log_line("  %s %s run %d: failed: %s", set, operation, run, result$error)
+        next
+      }
+      results[[operation]]$seconds <- c(results[[operation]]$seconds, result$seconds)
+      results[[operation]]$peak_kb <- c(results[[operation]]$peak_kb, result$peak_kb)
+      results[[operation]]$check <- result$check
+      log_line("  %s %s run %d: %.4f s, peak %.0f MiB", set, operation, run, result$seconds,
+               result$peak_kb / 1024)
+    }
+  }
+  lapply(results, function(r) {
+    if (!is.null(r$error)) return(r)
+    list(seconds = median(r$seconds), peak_kb = median(r$peak_kb), check = r$check,
+         spread = if (length(r$seconds) > 1) (max(r$seconds) - min(r$seconds)) / median(r$seconds) else 0)
+  })
+}
+
+# ---- the machine -------------------------------------------------------------------------------
+
+first_match <- function(lines, pattern) {
+  hit <- grep(pattern, lines, value = TRUE)
+  if (length(hit)) trimws(sub(pattern, "", hit[[1]])) else "unknown"
+}
+cpuinfo <- tryCatch(readLines("/proc/cpuinfo"), error = function(e) character())
+meminfo <- tryCatch(readLines("/proc/meminfo"), error = function(e) character())
+cpu <- first_match(cpuinfo, "^model name\\s*:")
+cores <- parallel::detectCores()
+memory_gib <- as.numeric(sub("^MemTotal:\\s*([0-9]+) kB$", "\\1", grep("^MemTotal:", meminfo, value = TRUE))) / 2^20
+package_version_text <- function(package) {
+  if (have_package(package)) as.character(utils::packageVersion(package, lib.loc = .libPaths())) else "not installed"
+}
+dt_threads <- if (have_package("data.table")) data.table::getDTthreads() else NA
+pellux_state <- env("BENCH_INSTALLED", "unknown")
+started <- Sys.time()
+
+# ---- baselines ---------------------------------------------------------------------------------
+
+log_line("bench: %d runs per figure; data sets: %s", runs, paste(sets, collapse = " "))
+log_line("bench: baselines (the same library() calls without the operation)")
+baseline_of <- function(package) paste0("baseline-", if (nzchar(package)) package else "base")
+groups <- unique(readers$package)
+baseline_ops <- vapply(groups, baseline_of, "")
+available <- vapply(groups, have_package, TRUE)
+baselines <- measure_rounds(baseline_ops[available], data, "baseline")
+baseline_kb <- function(package) {
+  b <- baselines[[baseline_of(package)]]
+  if (is.null(b) || !is.null(b$error)) NA else b$peak_kb
+}
+
+# ---- the data sets -----------------------------------------------------------------------------
+
+reading <- list()
+query_results <- list()
+set_info <- list()
+for (set in sets) {
+  folder <- file.path(data, set)
+  files <- file.path(folder, c("chars", "items", "specs", "matrix.csv", "matrix.nex"))
+  if (!all(file.exists(files))) stop("bench: the ", set, " data set is incomplete in ", folder)
+  for (file in files) invisible(readBin(file, "raw", file.size(file)))   # into the page cache
+  items_mb <- file.size(file.path(folder, "items")) / mb
+  set_info[[set]] <- list(items_mb = items_mb, csv_mb = file.size(files[[4]]) / mb,
+                          nex_mb = file.size(files[[5]]) / mb,
+                          shape = readLines(file.path(folder, ".generated")))
+
+  log_line("bench: %s data set (items file %.1f MB)", set, items_mb)
+  wanted <- readers$operation[vapply(readers$operation, function(op)
+    is.null(reader_sets[[op]]) || set %in% reader_sets[[op]], TRUE)]
+  runnable <- wanted[vapply(wanted, function(op) have_package(readers$package[readers$operation == op]), TRUE)]
+  results <- measure_rounds(runnable, folder, set)
+  for (op in readers$operation) {
+    row <- readers[readers$operation == op, ]
+    r <- if (!op %in% wanted) list(error = "not run on this data set")
+         else if (!op %in% runnable) list(error = sprintf("package %s not installed", row$package))
+         else results[[op]]
+    r$set <- set
+    r$operation <- op
+    r$items_mb <- items_mb
+    r$baseline_kb <- baseline_kb(row$package)
+    reading[[length(reading) + 1]] <- r
+  }
+
+  log_line("bench: queries on the parsed %s data set", set)
+  ops <- query_sets[[set]]
+  child <- run_child("queries.R", c(folder, query_calls, ops))
+  lines <- grep("^QUERY ", child$output, value = TRUE)
+  for (op in ops) {
+    line <- grep(paste0("^QUERY ", op, " "), lines, value = TRUE)
+    r <- list(set = set, operation = op, items_mb = items_mb)
+    if (length(line) != 1) {
+      r$error <- if (child$ok) "no result" else failure_text(child$output)
+    } else {
+      fields <- strsplit(sub("^QUERY ", "", line), " ")[[1]]
+      r$note <- paste(fields[-(1:3)], collapse = " ")
+      if (fields[[2]] == "NA") {
+        r$error <- r$note
+      } else {
+        r$seconds <- as.numeric(fields[[2]])
+        r$calls <- as.integer(fields[[3]])
+      }
+    }
+    log_line("  %s %s: %s", set, op, if (is.null(r$error)) sprintf("%.4f s", r$seconds) else r$error)
+    query_results[[length(query_results) + 1]] <- r
+  }
+}
+
+# ---- the table ---------------------------------------------------------------------------------
+
+format_seconds <- function(s) {
+  if (is.null(s) || is.na(s)) return("-")
+  if (s < 0.001) sprintf("%.6f", s) else if (s < 1) sprintf("%.4f", s) else sprintf("%.2f", s)
+}
+format_number <- function(x, digits = 1) if (is.null(x) || is.na(x)) "-" else formatC(x, format = "f", digits = digits, big.mark = ",")
+row_md <- function(...) paste0("| ", paste(..., sep = " | "), " |")
+
+find_reading <- function(set, op) {
+  for (r in reading) if (r$set == set && r$operation == op) return(r)
+  NULL
+}
+find_query <- function(set, op) {
+  for (r in query_results) if (r$set == set && r$operation == op) return(r)
+  NULL
+}
+seconds_of <- function(r) if (is.null(r) || !is.null(r$error)) NA else r$seconds
+memory_per_mb <- function(r) {
+  if (is.null(r) || !is.null(r$error) || is.na(r$baseline_kb)) return(NA)
+  max(0, r$peak_kb - r$baseline_kb) * 1024 / mib / r$items_mb
+}
+
+md <- c("# Pellux benchmark: reading DELTA data side by side with R's readers", "",
+        "Written by `make bench` (bench/run.sh); bench/README.md says what each figure means.", "",
+        "## Machine", "",
+        row_md("what", "value"), row_md("---", "---"),
+        row_md("CPU", cpu), row_md("cores", cores), row_md("memory", sprintf("%.1f GiB", memory_gib)),
+        row_md("R", R.version.string),
+        row_md("date", format(started, "%Y-%m-%d %H:%M %Z")),
+        row_md("Pellux", sprintf("%s (working tree at %s)", package_version_text("Pellux"), pellux_state)),
+        row_md("data.table", sprintf("%s, %s threads", package_version_text("data.table"), dt_threads)),
+        row_md("ape", package_version_text("ape")),
+        row_md("runs", sprintf("%d fresh R processes per reading figure; queries: median of up to %d calls after one parse",
+                               runs, query_calls)),
+        "", "## Data sets (bench/data, generated by ../shared/tools/gen_delta.py)", "",
+        row_md("set", "generated with", "items file MB", "matrix.csv MB", "matrix.nex MB"),
+        row_md("---", "---", "---:", "---:", "---:"))
+for (set in sets) {
+  i <- set_info[[set]]
+  md <- c(md, row_md(set, i$shape, format_number(i$items_mb, 2), format_number(i$csv_mb, 2),
+                     format_number(i$nex_mb, 2)))
+}
+
+md <- c(md, "", "## Reading a whole data set", "",
+        sprintf("Median of %d runs, each in a fresh R process, timed around the call alone. MB/s: items-file MB (10^6 bytes) per second, for every reader, so that the rows compare. Memory: peak resident size (VmHWM) above the baseline of a process that loaded the same packages, in MiB per MB of items file. Ratios: Pellux's figure divided by this row's figure, same set, same run of the benchmark.", runs), "",
+        row_md("set", "operation", "seconds", "MB/s", "MiB per MB", "Pellux / this, time", "Pellux / this, memory", "spread", "read"),
+        row_md("---", "---", "---:", "---:", "---:", "---:", "---:", "---:", "---:"))
+for (set in sets) {
+  pellux <- find_reading(set, "parse")
+  for (op in readers$operation) {
+    r <- find_reading(set, op)
+    label <- readers$label[readers$operation == op]
+    if (!is.null(r$error)) {
+      md <- c(md, row_md(set, label, r$error, "-", "-", "-", "-", "-", "-"))
+      next
+    }
+    mem <- memory_per_mb(r)
+    time_ratio <- seconds_of(pellux) / r$seconds
+    mem_ratio <- memory_per_mb(pellux) / mem
+    md <- c(md, row_md(set, label, format_seconds(r$seconds), format_number(r$items_mb / r$seconds),
+                       format_number(mem), format_number(time_ratio, 3),
+                       if (is.finite(mem_ratio)) format_number(mem_ratio, 2) else "-",
+                       sprintf("%.0f%%", 100 * r$spread), format_number(r$check, 0)))
+  }
+}
+
+md <- c(md, "", "## Queries on a parsed data set", "",
+        "Each timed alone after one parse: the median of several calls in one R process (fewer calls when they add up to more than a minute). R functions that the installed package does not have are listed as such.", "",
+        row_md("set", "operation", "seconds", "MB/s", "calls", "query"),
+        row_md("---", "---", "---:", "---:", "---:", "---"))
+for (r in query_results) {
+  label <- sub("-(multistate|numeric)$", " (\\1)", r$operation)
+  if (!is.null(r$error)) {
+    md <- c(md, row_md(r$set, label, "-", "-", "-", r$error))
+  } else {
+    md <- c(md, row_md(r$set, label, format_seconds(r$seconds), format_number(r$items_mb / r$seconds),
+                       r$calls, if (nzchar(r$note)) r$note else "-"))
+  }
+}
+
+with_unit <- function(text, unit) if (text == "-") text else paste(text, unit)
+
+# Targets: figure, target text, measured value (text), met (TRUE/FALSE/NA).
+targets <- list()
+target <- function(figure, goal, value, met, shown) {
+  targets[[length(targets) + 1]] <<- row_md(figure, goal, shown,
+                                            if (is.na(met)) "not measured" else if (met) "yes" else "**no**")
+}
+large <- find_reading("large", "parse")
+medium <- find_reading("medium", "parse")
+small <- find_reading("small", "parse")
+large_fread <- find_reading("large", "fread")
+speed <- if (is.null(large)) NA else large$items_mb / seconds_of(large)
+target("parse speed, net, per MB of items file (large)", ">= 100 MB/s", speed, speed >= 100,
+       with_unit(format_number(speed), "MB/s"))
+ratio_fread <- seconds_of(large) / seconds_of(large_fread)
+target("parse time / fread time, same matrix, same run (large)", "<= 0.4", ratio_fread, ratio_fread <= 0.4,
+       format_number(ratio_fread, 3))
+mem <- memory_per_mb(large)
+target("peak memory per MB of items file (large)", "<= 10 MiB", mem, mem <= 10, with_unit(format_number(mem, 2), "MiB"))
+growth <- seconds_of(large) / seconds_of(medium)
+size_growth <- if (is.null(large) || is.null(medium)) NA else large$items_mb / medium$items_mb
+target(sprintf("parse time large / medium (%s x the data)", format_number(size_growth, 2)), "<= 4.4",
+       growth, growth <= 4.4, format_number(growth, 2))
+small_s <- seconds_of(small)
+target("net parse of the small data set", "<= 10 ms", small_s, small_s <= 0.010,
+       with_unit(format_number(1000 * small_s, 2), "ms"))
+for (kind in c("multistate", "numeric")) {
+  s <- seconds_of(find_query("large", paste0("find_all_matching-", kind)))
+  target(sprintf("one find_all_matching over the large set (%s)", kind), "<= 20 ms", s, s <= 0.020,
+         with_unit(format_number(1000 * s, 2), "ms"))
+}
+function_target <- function(op, set, limit) {
+  r <- find_query(set, op)
+  s <- seconds_of(r)
+  shown <- if (!is.null(r) && !is.null(r$error)) r$error else with_unit(format_seconds(s), "s")
+  target(sprintf("%s, %s set", op, set), sprintf("< %g s", limit), s, s < limit, shown)
+}
+for (op in tables) {
+  function_target(op, "small", 1)
+  function_target(op, "medium", 15)
+}
+function_target("delta_identify", "medium", 1)
+function_target("delta_best", "small", 1)
+function_target("delta_best", "medium", 10)
+
+md <- c(md, "", "## Targets", "",
+        "Parse and queries: issue 5; tidy tables: issue 7; identification: issue 8.", "",
+        row_md("figure", "target", "measured", "met"), row_md("---", "---", "---:", "---"),
+        unlist(targets), "",
+        sprintf("Finished in %.1f minutes.", as.numeric(Sys.time() - started, units = "mins")))
+
+writeLines(md, out)
+raw_table <- do.call(rbind, raw)
+if (!is.null(raw_table)) utils::write.table(raw_table, file.path(data, "last-run.tsv"), sep = "\t",
+                                           quote = FALSE, row.names = FALSE)
+cat("\n")
+writeLines(md)
+cat(sprintf("\nbench: written to %s\n", out))

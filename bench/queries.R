@@ -1,0 +1,133 @@
+# Queries on a parsed data set, in one R process started by bench/driver.R:
+#   Rscript queries.R DATA_SET_FOLDER CALLS OPERATION...
+# Parses the data set once, then times each operation alone: its median over CALLS calls (fewer
+# when one call takes more than a minute). Prints per operation
+#   QUERY <operation> <median seconds> <calls> <note>
+# or, when the installed package lacks the function or the call fails,
+#   QUERY <operation> NA 0 <reason>
+
+args <- commandArgs(trailingOnly = TRUE)
+folder <- args[[1]]
+calls <- as.integer(args[[2]])
+operations <- args[-(1:2)]
+
+library(Pellux)
+p <- new(DeltaParser, file.path(folder, "chars"), file.path(folder, "items"), file.path(folder, "specs"))
+items_nb <- p$item_count()
+chars_nb <- p$char_count()
+types <- vapply(seq_len(chars_nb), p$get_char_type, 0L)
+
+share <- function(found) length(found) / items_nb
+
+# A query that a fair share of items agree with: the candidate whose share is nearest 30 %.
+fair_query <- function(candidates) {
+  shares <- vapply(candidates, function(q) share(p$find_all_matching(q$char, q$values, TRUE, TRUE)), 0)
+  best <- which.min(abs(shares - 0.3))
+  c(candidates[[best]], share = shares[[best]])
+}
+
+multistate_query <- function() {
+  chars <- head(which(types %in% c(2L, 3L)), 40)
+  candidates <- list()
+  for (char in chars) {
+    for (state in seq_len(min(3L, p$state_count(char)))) {
+      candidates[[length(candidates) + 1]] <- list(char = char, values = state)
+    }
+  }
+  fair_query(candidates)
+}
+
+# Values written for a numeric character in the first items, as query candidates.
+numeric_query <- function() {
+  chars <- head(which(types %in% c(4L, 5L)), 10)
+  candidates <- list()
+  for (char in chars) {
+    written <- character()
+    for (item in seq_len(min(100L, items_nb))) {
+      attributes <- p$item_attributes(item)
+      written <- c(written, attributes$attribute[attributes$character == char])
+    }
+    values <- sub(".*,", "", written)
+    numbers <- suppressWarnings(as.numeric(unlist(strsplit(values, "[^0-9.]+"))))
+    numbers <- unique(numbers[!is.na(numbers)])
+    for (value in head(numbers, 10)) {
+      candidates[[length(candidates) + 1]] <- list(char = char, values = value)
+    }
+  }
+  fair_query(candidates)
+}
+
+# Five observations of multistate characters, taken from an item in the middle of the list, so
+# that at least that item agrees with all of them.
+observations <- function() {
+  item <- max(1L, items_nb %/% 2L)
+  attributes <- p$item_attributes(item)
+  values <- sub("^[0-9]+(<[^>]*>)?,", "", attributes$attribute)
+  simple <- grepl("^[0-9]+$", values) & types[attributes$character] %in% c(2L, 3L)
+  chosen <- head(which(simple), 5)
+  observed <- as.list(as.numeric(values[chosen]))
+  names(observed) <- as.character(attributes$character[chosen])
+  observed
+}
+
+exported <- function(name) {
+  if (name %in% getNamespaceExports("Pellux")) getExportedValue("Pellux", name) else NULL
+}
+
+setup <- function(operation) {
+  switch(operation,
+    "find_all_matching-multistate" = {
+      q <- multistate_query()
+      list(run = function() p$find_all_matching(q$char, q$values, TRUE, TRUE),
+           note = sprintf("character %d, state %g: %.0f%% of items", q$char, q$values, 100 * q$share))
+    },
+    "find_all_matching-numeric" = {
+      q <- numeric_query()
+      list(run = function() p$find_all_matching(q$char, q$values, TRUE, TRUE),
+           note = sprintf("character %d, value %g: %.0f%% of items", q$char, q$values, 100 * q$share))
+    },
+    "item_names" = list(run = function() p$item_names(), note = ""),
+    "get_all_dependencies" = list(run = function() p$get_all_dependencies(), note = ""),
+    "delta_identify" = {
+      f <- exported("delta_identify")
+      if (is.null(f)) return(NULL)
+      observed <- observations()
+      list(run = function() f(p, observed),
+           note = paste0("observed ", paste(names(observed), unlist(observed), sep = ":", collapse = " ")))
+    },
+    {
+      f <- exported(operation)
+      if (is.null(f)) return(NULL)
+      list(run = function() f(p), note = "")
+    }
+  )
+}
+
+for (operation in operations) {
+  task <- setup(operation)
+  if (is.null(task)) {
+    cat(sprintf("QUERY %s NA 0 not in the installed package\n", operation))
+    next
+  }
+  times <- numeric()
+  failure <- NULL
+  for (i in seq_len(calls)) {
+    start <- Sys.time()
+    outcome <- tryCatch({
+      task$run()
+      NULL
+    }, error = function(e) conditionMessage(e))
+    seconds <- as.numeric(Sys.time() - start, units = "secs")
+    if (!is.null(outcome)) {
+      failure <- outcome
+      break
+    }
+    times <- c(times, seconds)
+    if (sum(times) > 60) break
+  }
+  if (!is.null(failure)) {
+    cat(sprintf("QUERY %s NA 0 failed: %s\n", operation, gsub("[\r\n]+", " ", failure)))
+  } else {
+    cat(sprintf("QUERY %s %.6f %d %s\n", operation, median(times), length(times), task$note))
+  }
+}
