@@ -1,0 +1,58 @@
+# Texts of a DELTA file reach R as the file's bytes. The table functions turn
+# them into UTF-8 strings marked as such; "auto" keeps a text that is valid
+# UTF-8 and reads any other as Windows-1252, the usual encoding of DELTA files.
+
+# Checks an encoding argument and returns it: "auto" or a name iconv knows.
+check_encoding <- function(encoding) {
+  if (!is.character(encoding) || length(encoding) != 1L || is.na(encoding) ||
+      !nzchar(encoding)) {
+    stop("encoding must be \"auto\" or the name of an encoding, as one string", call. = FALSE)
+  }
+  if (identical(encoding, "auto")) return(encoding)
+  known <- tryCatch(!is.na(iconv("a", encoding, "UTF-8")), error = function(e) FALSE)
+  if (!known) stop(sprintf("Unknown encoding \"%s\" (see iconvlist())", encoding), call. = FALSE)
+  encoding
+}
+
+# The encoding a table function uses: the one given, else the one read_delta
+# stored with the parser, else "auto".
+parser_encoding <- function(p, encoding = NULL) {
+  if (is.null(encoding)) encoding <- attr(p, "delta_encoding", exact = TRUE)
+  if (is.null(encoding)) encoding <- "auto"
+  check_encoding(encoding)
+}
+
+# The texts x (the file's bytes, unmarked) as UTF-8 strings, marked as UTF-8
+# where they are not ASCII. Bytes that the encoding does not define are kept
+# as "<xx>" (their hexadecimal code), with a warning.
+to_utf8 <- function(x, encoding) {
+  if (length(x) == 0L) return(x)
+  if (identical(encoding, "auto")) {
+    # ASCII is valid UTF-8: only texts with other bytes are converted.
+    todo <- which(!validUTF8(x))
+    from <- "CP1252"
+  } else {
+    # ASCII reads the same in the 8-bit encodings that DELTA files use.
+    todo <- which(grepl("[^\\x01-\\x7f]", x, perl = TRUE, useBytes = TRUE))
+    from <- encoding
+  }
+  if (length(todo) > 0L) {
+    converted <- iconv(x[todo], from, "UTF-8")
+    failed <- is.na(converted) & !is.na(x[todo])
+    if (any(failed)) {
+      converted[failed] <- iconv(x[todo][failed], from, "UTF-8", sub = "byte")
+      warning(sprintf("Some texts hold bytes that are not %s; they are shown as <xx>",
+                      if (from == "CP1252") "Windows-1252" else from), call. = FALSE)
+    }
+    x[todo] <- converted
+  }
+  mark_utf8(x)
+}
+
+# Marks the valid UTF-8 texts x as UTF-8. In a UTF-8 session enc2utf8 does
+# it and steps over ASCII texts at once; elsewhere it would translate them.
+mark_utf8 <- function(x) {
+  if (isTRUE(l10n_info()[["UTF-8"]])) return(enc2utf8(x))
+  Encoding(x) <- "UTF-8"
+  x
+}
