@@ -62,6 +62,12 @@ char* tArena::new_block(size_t& size) {
   return start;
 }
 
+void tArena::expect(size_t bytes) {
+  // On some systems a fault costs as much for a small page as for a huge
+  // one: a megabyte of small pages costs tens of times a huge page.
+  if (blocks.empty() && bytes >= huge_page_size / 2) next_block_size = huge_page_size / 2;
+}
+
 void* tArena::allocate(size_t bytes) {
   bytes = round_up(bytes ? bytes : 1, alignment);
   if (static_cast<size_t>(limit - cursor) < bytes) {

@@ -16,6 +16,9 @@ class tArena {
   tArena(const tArena&) = delete;
   tArena& operator=(const tArena&) = delete;
 
+  // Tells how many bytes the coming allocations will need in all, roughly:
+  // a large need is served from huge pages from the first block on.
+  void expect(size_t bytes);
   // bytes of fresh memory, aligned for any record; valid until release().
   void* allocate(size_t bytes);
   // Frees every block; what was allocated must no longer be used.

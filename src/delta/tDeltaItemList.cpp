@@ -36,6 +36,8 @@ int tDeltaItemList::parse_items() {
   open_for_parse(*file);
   tParseCloser closer(*file);
   tArenaScope records_in_arena(arena);
+  // The records take about twice the size of their text.
+  arena.expect(2 * static_cast<size_t>(file->size() > 0 ? file->size() : 0));
 
   char line[tDeltaFile::line_capacity];
   char* cursor = nullptr;
