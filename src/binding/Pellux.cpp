@@ -39,11 +39,11 @@ bool Pellux::is_parsed() const {
   return delta->chars->is_parsed() == 1;
 }
 
-void Pellux::set_filename(const std::string& name) {
+void Pellux::set_filename(const tFileName& name) {
   delta->chars->set_filename(name.c_str(), 1);
 }
 
-void Pellux::set_filename_parse(const std::string& name, bool parse) {
+void Pellux::set_filename_parse(const tFileName& name, tFlag parse) {
   delta->chars->set_filename(name.c_str(), parse ? 1 : 0);
 }
 
@@ -59,11 +59,11 @@ bool Pellux::is_items_parsed() const {
   return delta->items->is_parsed() == 1;
 }
 
-void Pellux::set_items_filename(const std::string& name) {
+void Pellux::set_items_filename(const tFileName& name) {
   delta->items->set_filename(name.c_str(), 1);
 }
 
-void Pellux::set_items_filename_parse(const std::string& name, bool parse) {
+void Pellux::set_items_filename_parse(const tFileName& name, tFlag parse) {
   delta->items->set_filename(name.c_str(), parse ? 1 : 0);
 }
 
@@ -85,11 +85,11 @@ bool Pellux::is_specs_parsed() const {
   return specs && specs->is_parsed() == 1;
 }
 
-void Pellux::set_specs_filename(const std::string& name) {
+void Pellux::set_specs_filename(const tFileName& name) {
   require_specs().set_filename(name.c_str(), 1);
 }
 
-void Pellux::set_specs_filename_parse(const std::string& name, bool parse) {
+void Pellux::set_specs_filename_parse(const tFileName& name, tFlag parse) {
   require_specs().set_filename(name.c_str(), parse ? 1 : 0);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "binding/arguments.h"
 #include "delta/tDelta.h"
 
 // The object behind the R class DeltaParser: one DELTA data set, parsed when
@@ -30,9 +31,9 @@ class Pellux {
   // Whether the characters are parsed.
   bool is_parsed() const;
   // A new characters file, parsed at once.
-  void set_filename(const std::string& name);
+  void set_filename(const tFileName& name);
   // A new characters file, parsed at once only when parse is true.
-  void set_filename_parse(const std::string& name, bool parse);
+  void set_filename_parse(const tFileName& name, tFlag parse);
   // Parses the characters file again; false when it ended inside a text.
   bool parse_characters();
   // The items file name.
@@ -40,9 +41,9 @@ class Pellux {
   // Whether the items are parsed.
   bool is_items_parsed() const;
   // A new items file, parsed at once.
-  void set_items_filename(const std::string& name);
+  void set_items_filename(const tFileName& name);
   // A new items file, parsed at once only when parse is true.
-  void set_items_filename_parse(const std::string& name, bool parse);
+  void set_items_filename_parse(const tFileName& name, tFlag parse);
   // Parses the items file again; false when it ended right after an item name.
   bool parse_items();
   // Whether the object was made with a specifications file.
@@ -54,9 +55,9 @@ class Pellux {
   bool is_specs_parsed() const;
   bool specs_parsed() const { return is_specs_parsed(); }
   // A new specifications file, parsed at once; throws without specifications.
-  void set_specs_filename(const std::string& name);
+  void set_specs_filename(const tFileName& name);
   // A new specifications file, parsed at once only when parse is true; throws without them.
-  void set_specs_filename_parse(const std::string& name, bool parse);
+  void set_specs_filename_parse(const tFileName& name, tFlag parse);
   // Parses the specifications file again; throws without specifications.
   bool parse_specs();
   // The fixed version text "0.20 (August 2001) - R integration".
@@ -104,16 +105,16 @@ class Pellux {
   std::string get_item_name(int item_num) const;
   std::string item_name(int item_num) const { return get_item_name(item_num); }
   // The item name, without its comments when with_comments is false.
-  std::string get_item_name_comments(int item_num, bool with_comments) const;
-  std::string item_name_comments(int item_num, bool with_comments) const {
+  std::string get_item_name_comments(int item_num, tFlag with_comments) const;
+  std::string item_name_comments(int item_num, tFlag with_comments) const {
     return get_item_name_comments(item_num, with_comments);
   }
   // All item names as stored; empty without items.
   Rcpp::CharacterVector get_item_names() const;
   Rcpp::CharacterVector item_names() const { return get_item_names(); }
   // All item names, without their comments when with_comments is false; empty without items.
-  Rcpp::CharacterVector get_item_names_comments(bool with_comments) const;
-  Rcpp::CharacterVector item_names_comments(bool with_comments) const {
+  Rcpp::CharacterVector get_item_names_comments(tFlag with_comments) const;
+  Rcpp::CharacterVector item_names_comments(tFlag with_comments) const {
     return get_item_names_comments(with_comments);
   }
   // Number of attributes of the item.
@@ -131,8 +132,8 @@ class Pellux {
   Rcpp::List get_item_data(int item_num) const;
   Rcpp::List item_data(int item_num) const { return get_item_data(item_num); }
   // List of item_num, item_name (without comments when with_comments is false) and attributes.
-  Rcpp::List get_item_data_comments(int item_num, bool with_comments) const;
-  Rcpp::List item_data_comments(int item_num, bool with_comments) const {
+  Rcpp::List get_item_data_comments(int item_num, tFlag with_comments) const;
+  Rcpp::List item_data_comments(int item_num, tFlag with_comments) const {
     return get_item_data_comments(item_num, with_comments);
   }
 
@@ -140,28 +141,28 @@ class Pellux {
   // search cursor. Only matches checks its item; a character is never checked.
 
   // The first agreeing item; 0 when none agrees.
-  int first_matching(int char_num, Rcpp::NumericVector values, bool exclude_unknown,
-                     bool use_extremes);
+  int first_matching(int char_num, Rcpp::NumericVector values, tFlag exclude_unknown,
+                     tFlag use_extremes);
   int first_matching_default(int char_num, Rcpp::NumericVector values) {
     return first_matching(char_num, values, true, true);
   }
   // The next agreeing item after the cursor; 0 when there is none.
-  int next_matching(int char_num, Rcpp::NumericVector values, bool exclude_unknown,
-                    bool use_extremes);
+  int next_matching(int char_num, Rcpp::NumericVector values, tFlag exclude_unknown,
+                    tFlag use_extremes);
   int next_matching_default(int char_num, Rcpp::NumericVector values) {
     return next_matching(char_num, values, true, true);
   }
   // Whether the item agrees with the values.
-  bool matches(int item_num, int char_num, Rcpp::NumericVector values, bool exclude_unknown,
-               bool use_extremes) const;
+  bool matches(int item_num, int char_num, Rcpp::NumericVector values, tFlag exclude_unknown,
+               tFlag use_extremes) const;
   bool matches_default(int item_num, int char_num, Rcpp::NumericVector values) const {
     return matches(item_num, char_num, values, true, true);
   }
   // All agreeing items in increasing order; empty when none agrees.
   Rcpp::IntegerVector find_all_matching(int char_num, Rcpp::NumericVector values,
-                                        bool exclude_unknown, bool use_extremes);
-  Rcpp::IntegerVector find_matching(int char_num, Rcpp::NumericVector values, bool exclude_unknown,
-                                    bool use_extremes) {
+                                        tFlag exclude_unknown, tFlag use_extremes);
+  Rcpp::IntegerVector find_matching(int char_num, Rcpp::NumericVector values, tFlag exclude_unknown,
+                                    tFlag use_extremes) {
     return find_all_matching(char_num, values, exclude_unknown, use_extremes);
   }
   Rcpp::IntegerVector find_all_matching_default(int char_num, Rcpp::NumericVector values) {

@@ -35,7 +35,7 @@ std::string Pellux::get_item_name(int item_num) const {
   return delta->items->get_item_name(item_num, 1);
 }
 
-std::string Pellux::get_item_name_comments(int item_num, bool with_comments) const {
+std::string Pellux::get_item_name_comments(int item_num, tFlag with_comments) const {
   check_item(item_num);
   return delta->items->get_item_name(item_num, with_comments ? 1 : 0);
 }
@@ -44,7 +44,7 @@ Rcpp::CharacterVector Pellux::get_item_names() const {
   return get_item_names_comments(true);
 }
 
-Rcpp::CharacterVector Pellux::get_item_names_comments(bool with_comments) const {
+Rcpp::CharacterVector Pellux::get_item_names_comments(tFlag with_comments) const {
   const tDeltaItemList& items = *delta->items;
   const int items_nb = items.get_items_nb();
   Rcpp::CharacterVector names(items_nb);
@@ -84,7 +84,7 @@ Rcpp::List Pellux::get_item_data(int item_num) const {
   return get_item_data_comments(item_num, true);
 }
 
-Rcpp::List Pellux::get_item_data_comments(int item_num, bool with_comments) const {
+Rcpp::List Pellux::get_item_data_comments(int item_num, tFlag with_comments) const {
   check_item(item_num);
   return Rcpp::List::create(
       Rcpp::Named("item_num") = item_num,

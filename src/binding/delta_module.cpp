@@ -18,8 +18,8 @@ Pellux* refuse_without_files() {
 // clang-format off
 RCPP_MODULE(delta_module) {
   Rcpp::class_<Pellux>("DeltaParser")
-      .constructor<std::string, std::string>()
-      .constructor<std::string, std::string, std::string>()
+      .constructor<tFileName, tFileName>()
+      .constructor<tFileName, tFileName, tFileName>()
       .factory(&refuse_without_files)
 
       // Characters: file and parse.

@@ -26,10 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const tDeltaError&) {
     return 0;
   }
-  const int agrees = attribute.compare(query.data(), static_cast<int>(query.size()), exclude_unknown, use_extremes);
+  const int agrees = attribute.compare(query.data(), static_cast<int>(query.size()),
+                                       exclude_unknown, use_extremes);
   int any = 0;
   for (const tAltDescr& alternative : attribute.alternatives()) {
-    any |= alternative.compare(query.data(), static_cast<int>(query.size()), exclude_unknown, use_extremes);
+    any |= alternative.compare(query.data(), static_cast<int>(query.size()), exclude_unknown,
+                               use_extremes);
   }
   tAttrDescr again;
   again.parse_attr(attribute.to_text());

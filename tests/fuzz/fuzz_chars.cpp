@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const tDeltaError&) {
   }
   for (int c = -1; c <= list.get_chars_nb() + 1; ++c) {
-    if (list.get_char_feature(c).size() > size || list.get_char_unit(c).size() > size) __builtin_trap();
+    if (list.get_char_feature(c).size() > size || list.get_char_unit(c).size() > size)
+      __builtin_trap();
     for (int s = -1; s <= list.get_states_nb(c) + 1; ++s) {
       if (list.get_state(c, s).size() > size) __builtin_trap();
     }

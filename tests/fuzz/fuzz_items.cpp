@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   const double query[] = {1.0, 2.0};
-  for (int i = list.first_matching(1, query, 2, 0, 0); i > 0; i = list.next_matching(1, query, 2, 0, 0)) {
+  for (int i = list.first_matching(1, query, 2, 0, 0); i > 0;
+       i = list.next_matching(1, query, 2, 0, 0)) {
   }
   return 0;
 }

@@ -6,7 +6,8 @@
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const char chars_text[] = "#1. a/ 1. x/ 2. y/\n#2. b/ mm/\n#3. c/\n#4. d/ 1. x/ 2. y/ 3. z/\n#5. e/\n";
+  static const char chars_text[] =
+      "#1. a/ 1. x/ 2. y/\n#2. b/ mm/\n#3. c/\n#4. d/ 1. x/ 2. y/ 3. z/\n#5. e/\n";
   static tInputFile chars_file("specs-chars"), input("specs");
   static tDeltaCharList chars(chars_file.write(chars_text, sizeof chars_text - 1), 1);
   static tDeltaItemList items;
