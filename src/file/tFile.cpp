@@ -1,11 +1,14 @@
 #include "file/tFile.h"
 
 #include <cstdio>
+#include <algorithm>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
 
 constexpr unsigned max_open_mode = 4;
+constexpr size_t read_ahead_size = 64 * 1024;
 
 const std::ios::openmode binary_modes[] = {
     std::ios::in | std::ios::binary,
@@ -31,7 +34,41 @@ int tFile::open(unsigned mode) {
   return open_with(binary_modes[mode]);
 }
 
+bool tFile::read_ahead(size_t room) {
+  if (ahead_begin > 0) {
+    std::memmove(ahead.get(), ahead.get() + ahead_begin, ahead_end - ahead_begin);
+    ahead_end -= ahead_begin;
+    ahead_begin = 0;
+  }
+  if (ahead_capacity - ahead_end < room || ahead_capacity < read_ahead_size) {
+    const size_t capacity = std::max(read_ahead_size, ahead_end + room);
+    std::unique_ptr<char[]> larger(new char[capacity]);
+    if (ahead_end > 0) std::memcpy(larger.get(), ahead.get(), ahead_end);
+    ahead = std::move(larger);
+    ahead_capacity = capacity;
+  }
+  stream.read(ahead.get() + ahead_end, static_cast<std::streamsize>(ahead_capacity - ahead_end));
+  const std::streamsize got = stream.gcount();
+  ahead_end += static_cast<size_t>(got);
+  // Reaching the end of the file sets the end and fail bits: only a read
+  // error is kept.
+  const bool bad = stream.bad();
+  stream.clear(bad ? std::ios::badbit : std::ios::goodbit);
+  return got > 0;
+}
+
+void tFile::give_back_read_ahead() {
+  const size_t unread = ahead_end - ahead_begin;
+  ahead_begin = ahead_end = 0;
+  if (unread == 0 || !stream.is_open()) return;
+  const std::ios::iostate state = stream.rdstate();
+  stream.clear();
+  stream.seekg(-static_cast<std::streamoff>(unread), std::ios::cur);
+  stream.clear(state);
+}
+
 int tFile::open_with(std::ios::openmode flags) {
+  give_back_read_ahead();
   stream.clear();
   // A directory opens like a file on some systems and then reads as empty.
   if (!stream.is_open() && is_directory(name)) {
@@ -43,12 +80,15 @@ int tFile::open_with(std::ios::openmode flags) {
 }
 
 int tFile::close() {
+  ahead.reset();
+  ahead_capacity = ahead_begin = ahead_end = 0;
   stream.clear();
   stream.close();
   return result();
 }
 
 int tFile::read(char* buf, int n) {
+  give_back_read_ahead();
   stream.clear();
   if (n <= 0) return 0;
   stream.read(buf, n);
@@ -56,64 +96,80 @@ int tFile::read(char* buf, int n) {
 }
 
 int tFile::write(const char* buf, int n) {
+  give_back_read_ahead();
   stream.clear();
   if (n > 0) stream.write(buf, n);
   return result();
 }
 
 int tFile::goto_begin_r() {
+  give_back_read_ahead();
   stream.clear();
   stream.seekg(0, std::ios::beg);
   return result();
 }
 
 int tFile::goto_end_r() {
+  give_back_read_ahead();
   stream.clear();
   stream.seekg(0, std::ios::end);
   return result();
 }
 
 int tFile::goto_pos_r(long pos) {
+  give_back_read_ahead();
   stream.clear();
   stream.seekg(pos, std::ios::beg);
   return result();
 }
 
 int tFile::shift_pos_r(long delta) {
+  give_back_read_ahead();
   stream.clear();
   stream.seekg(delta, std::ios::cur);
   return result();
 }
 
-long tFile::cur_pos_r() { return static_cast<long>(stream.tellg()); }
+long tFile::cur_pos_r() {
+  give_back_read_ahead();
+  return static_cast<long>(stream.tellg());
+}
 
 int tFile::goto_begin_w() {
+  give_back_read_ahead();
   stream.clear();
   stream.seekp(0, std::ios::beg);
   return result();
 }
 
 int tFile::goto_end_w() {
+  give_back_read_ahead();
   stream.clear();
   stream.seekp(0, std::ios::end);
   return result();
 }
 
 int tFile::goto_pos_w(long pos) {
+  give_back_read_ahead();
   stream.clear();
   stream.seekp(pos, std::ios::beg);
   return result();
 }
 
 int tFile::shift_pos_w(long delta) {
+  give_back_read_ahead();
   stream.clear();
   stream.seekp(delta, std::ios::cur);
   return result();
 }
 
-long tFile::cur_pos_w() { return static_cast<long>(stream.tellp()); }
+long tFile::cur_pos_w() {
+  give_back_read_ahead();
+  return static_cast<long>(stream.tellp());
+}
 
 long tFile::size() {
+  give_back_read_ahead();
   stream.clear();
   const long here = cur_pos_r();
   if (here < 0) return -1;

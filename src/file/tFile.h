@@ -1,8 +1,10 @@
 #ifndef PELLUX_FILE_TFILE_H
 #define PELLUX_FILE_TFILE_H
 
+#include <cstddef>
 #include <fstream>
 #include <ios>
+#include <memory>
 #include <string>
 
 // A file with separate read and write positions. No operation throws: each
@@ -68,9 +70,22 @@ class tFile {
   // Opens name with the given flags; a directory is refused like a missing file.
   int open_with(std::ios::openmode flags);
   int result() const { return stream.good() ? 1 : 0; }
+  // Reads more of the file into the read-ahead, at least room bytes of room
+  // kept; false when no byte came (the end of the file, or a read error,
+  // which leaves the bad bit set).
+  bool read_ahead(size_t room);
+  // Seeks the stream back over the bytes read ahead and not delivered, so
+  // that every other operation sees the reading position of the lines.
+  void give_back_read_ahead();
 
   std::fstream stream;
   std::string name;
+  // Lines are cut out of a large buffer of the file rather than read one by
+  // one from the stream, which costs several times more per line.
+  std::unique_ptr<char[]> ahead;
+  size_t ahead_capacity = 0;
+  size_t ahead_begin = 0;  // the first byte not delivered
+  size_t ahead_end = 0;    // the end of the bytes read
 };
 
 #endif

@@ -12,8 +12,6 @@ const std::ios::openmode text_modes[] = {
     std::ios::out,
 };
 
-constexpr int end_of_file = std::char_traits<char>::eof();
-
 }  // namespace
 
 int tTextFile::open(unsigned mode) {
@@ -27,38 +25,49 @@ int tTextFile::read_line(char* buf, int n) {
     stream.setstate(std::ios::failbit);
     return 0;
   }
-  stream.getline(buf, n);
-  std::streamsize length = stream.gcount();
-  if (stream.fail() && !stream.eof() && length == n - 1) {
-    // The buffer is full. A carriage return of a CR LF line end may still
-    // follow: it is not part of the line, so the line is not too long.
-    stream.clear();
-    if (stream.peek() != '\r') {
+  const size_t limit = static_cast<size_t>(n) - 1;  // characters a line may hold
+  size_t length;    // of the line, without its line feed
+  size_t consumed;  // bytes of the file the line takes
+  for (;;) {
+    const char* begin = ahead.get() + ahead_begin;
+    const size_t available = ahead_end - ahead_begin;
+    if (const void* feed = available ? std::memchr(begin, '\n', available) : nullptr) {
+      length = static_cast<const char*>(feed) - begin;
+      consumed = length + 1;
+      break;
+    }
+    // Past limit + 1 characters without a line feed the line is too long,
+    // a carriage return before its line feed set aside.
+    if (available > limit + 1) {
       stream.setstate(std::ios::failbit);
       return 0;
     }
-    stream.get();
-    const int next = stream.peek();
-    if (next == '\n') {
-      stream.get();
-    } else if (next != end_of_file) {
-      stream.setstate(std::ios::failbit);
-      return 0;
+    if (!read_ahead(limit + 2)) {
+      if (stream.bad()) return 0;
+      if (available == 0) {
+        stream.setstate(std::ios::eofbit | std::ios::failbit);
+        return 0;
+      }
+      // A last line without a line feed is a line like any other: the end
+      // of the file is reported by the next call.
+      length = consumed = available;
+      break;
     }
-    stream.clear();
-    return 1;
   }
-  if (stream.fail()) return 0;  // nothing left to read, or a read error
-  // gcount() counts the line feed when there was one.
-  if (!stream.eof() && length > 0) --length;
-  if (length > 0 && buf[length - 1] == '\r') buf[length - 1] = '\0';
-  // A last line without a line feed is a line like any other: the end of the
-  // file is reported by the next call.
-  stream.clear();
+  const char* line = ahead.get() + ahead_begin;
+  if (length > 0 && line[length - 1] == '\r') --length;
+  if (length > limit) {
+    stream.setstate(std::ios::failbit);
+    return 0;
+  }
+  std::memcpy(buf, line, length);
+  buf[length] = '\0';
+  ahead_begin += consumed;
   return 1;
 }
 
 int tTextFile::write_line(const char* text) {
+  give_back_read_ahead();
   stream.clear();
   stream << (text ? text : "") << '\n';
   stream.flush();
