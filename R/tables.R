@@ -75,7 +75,7 @@ delta_items <- function(p, encoding = NULL) {
   data.frame(
     number = numbers,
     name = to_utf8(as.character(p$item_names()), encoding),
-    plain_name = to_utf8(plain_names(p), encoding),
+    plain_name = plain_names(p, encoding),
     attributes = vapply(numbers, p$attribute_count, 0L),
     stringsAsFactors = FALSE
   )
@@ -83,8 +83,9 @@ delta_items <- function(p, encoding = NULL) {
 
 # Item names without their comments and their RTF formatting marks
 # ("\i{}Poa\i0{} <L.>" gives "Poa"), blanks trimmed and squeezed.
-plain_names <- function(p) {
-  names <- gsub("\\\\[A-Za-z]+-?[0-9]*(\\{\\})?", "", as.character(p$item_names_comments(FALSE)))
+plain_names <- function(p, encoding) {
+  names <- to_utf8(as.character(p$item_names_comments(FALSE)), encoding)
+  names <- gsub("\\\\[A-Za-z]+-?[0-9]*(\\{\\})?", "", names)
   gsub("[ \t]+", " ", trimws(names))
 }
 
@@ -167,7 +168,7 @@ delta_matrix <- function(p, encoding = NULL) {
   from_comment <- text_chars[table$character] & !nzchar(cell)
   cell[from_comment] <- table$comment[from_comment]
   values <- matrix(NA_character_, n_items, n_chars,
-                   dimnames = list(to_utf8(plain_names(p), encoding), as.character(seq_len(n_chars))))
+                   dimnames = list(plain_names(p, encoding), as.character(seq_len(n_chars))))
   values[cbind(table$item, table$character)] <- cell
   values
 }

@@ -327,3 +327,16 @@ test_that("pathological but valid files parse with the right counts", {
   expect_true(p$matches(1L, 2L, 1, TRUE, TRUE))
   expect_identical(p$find_all_matching(1L, 3, TRUE, TRUE), 1L)
 })
+
+test_that("a rule that repeats a long range lists each dependent character once", {
+  n <- 20000L
+  chars <- write_delta_file(c("#1. controlling/ 1. a/ 2. b/", sprintf("#%d. c%d/", 2:n, 2:n)))
+  rule <- paste0("1,1", strrep(paste0(":2-", n), 40L))
+  while (nchar(rule) > 230L) rule <- sub(":[0-9-]+$", "", rule)
+  repeats <- lengths(regmatches(rule, gregexpr(":", rule)))
+  p <- new(DeltaParser, chars, write_delta_file("# A/ 1,1"),
+           write_delta_file(paste("*DEPENDENT CHARACTERS", rule)))
+  expect_identical(p$dependent_count(1L, 1L), repeats * (n - 1L))
+  expect_identical(p$dependent_characters(1L, 1L), 2:n)
+  expect_identical(names(p$get_all_dependencies()), "1,1")
+})

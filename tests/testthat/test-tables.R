@@ -1,0 +1,152 @@
+quercus <- function(specs = TRUE) {
+  files <- system.file("extdata", "quercus", c("chars", "items", "specs"), package = "Pellux")
+  if (specs) read_delta(files[1], files[2], files[3]) else read_delta(files[1], files[2])
+}
+
+# Comments nested and holding commas, a text character, a character given
+# twice, a character beyond the list, an item without attributes.
+table_chars <- c("*CHARACTER LIST", "#1. leaf shape/ 1. ovate/ 2. linear/",
+                 "#2. leaf length/ mm/", "#3. notes/")
+table_items <- c("*ITEM DESCRIPTIONS",
+                 "# Carex <sedge>/ 1<a <b, c> d>,2/1<x> 2,10-12 3<free, text> 1,2 9,1",
+                 "# \\i{}Poa\\i0{}  annua <L.>/ 2,U 3,<kept>",
+                 "# Bare/",
+                 "# Juncus/ 1,1")
+table_parser <- function() {
+  read_delta(write_delta_file(table_chars), write_delta_file(table_items))
+}
+
+column_types <- function(table) vapply(table, typeof, "")
+
+test_that("delta_characters has one row per character with stable columns", {
+  chars <- delta_characters(quercus())
+  expect_identical(column_types(chars),
+                   c(number = "integer", feature = "character", type = "character",
+                     unit = "character", states = "integer", implicit_value = "integer",
+                     implicit_value_2 = "integer", controlling = "logical",
+                     dependent = "logical"))
+  expect_identical(chars$number, 1:25)
+  rows <- chars[c(2, 3, 12, 13, 18), ]
+  expect_identical(rows$feature, c("habit", "<mature> height", "leaf margin",
+                                   "lobes <number on each side of the blade>",
+                                   "lower leaf surface <indumentum of mature leaves>"))
+  expect_identical(rows$type, c("unordered_multistate", "real_numeric", "unordered_multistate",
+                                "integer_numeric", "ordered_multistate"))
+  expect_identical(rows$unit, c(NA, "m", NA, "lobes", NA))
+  expect_identical(rows$states, c(2L, 0L, 3L, 0L, 3L))
+  expect_identical(rows$implicit_value, c(1L, NA, NA, NA, 1L))
+  expect_identical(rows$implicit_value_2, c(NA, NA, NA, NA, 2L))
+  expect_identical(which(chars$controlling), c(4L, 6L, 12L))
+  expect_identical(which(chars$dependent), c(5L, 7L, 13L, 14L, 15L))
+})
+
+test_that("without specifications there are no implicit values or dependencies", {
+  chars <- delta_characters(quercus(specs = FALSE))
+  expect_true(all(is.na(chars$implicit_value)))
+  expect_true(all(is.na(chars$implicit_value_2)))
+  expect_false(any(chars$controlling | chars$dependent))
+})
+
+test_that("delta_states lists the states of the multistate characters", {
+  p <- quercus()
+  states <- delta_states(p)
+  expect_identical(column_types(states),
+                   c(character = "integer", state = "integer", text = "character"))
+  counts <- vapply(1:25, p$state_count, 0L)
+  expect_identical(nrow(states), sum(counts))
+  expect_identical(states$text[states$character == 12],
+                   c("entire", "toothed <serrate to spiny, not lobed>", "lobed"))
+  expect_identical(states$state[states$character == 4], 1:4)
+  expect_false(any(states$character %in% which(counts == 0L)))
+})
+
+test_that("delta_items gives names as written and plain", {
+  items <- delta_items(table_parser())
+  expect_identical(column_types(items),
+                   c(number = "integer", name = "character", plain_name = "character",
+                     attributes = "integer"))
+  expect_identical(items$name, c("Carex <sedge>", "\\i{}Poa\\i0{}  annua <L.>", "Bare", "Juncus"))
+  expect_identical(items$plain_name, c("Carex", "Poa annua", "Bare", "Juncus"))
+  expect_identical(items$attributes, c(5L, 2L, 0L, 1L))
+})
+
+test_that("delta_attributes splits each attribute into comment and values", {
+  attrs <- delta_attributes(table_parser())
+  expected <- data.frame(
+    item = c(1L, 1L, 1L, 1L, 1L, 2L, 2L, 4L),
+    character = c(1L, 2L, 3L, 1L, 9L, 2L, 3L, 1L),
+    attribute = c("1<a <b, c> d>,2/1<x>", "2,10-12", "3<free, text>,", "1,2", "9,1", "2,U",
+                  "3,<kept>", "1,1"),
+    comment = c("a <b, c> d", "", "free, text", "", "", "", "", ""),
+    values = c("2/1<x>", "10-12", "", "2", "1", "U", "<kept>", "1"),
+    stringsAsFactors = FALSE
+  )
+  expect_identical(attrs, expected)
+})
+
+test_that("delta_matrix holds the first values text of each item and character", {
+  m <- delta_matrix(table_parser())
+  expected <- matrix(c("2/1<x>", NA, NA, "1",
+                       "10-12", "U", NA, NA,
+                       "free, text", "<kept>", NA, NA),
+                     nrow = 4, dimnames = list(c("Carex", "Poa annua", "Bare", "Juncus"),
+                                               c("1", "2", "3")))
+  expect_identical(m, expected)
+})
+
+test_that("the tables agree with the parser's methods on the real data sets", {
+  for (name in c("sample", "ponerini", "simple", "inapplicable", "linked")) {
+    files <- data_set_files(name)
+    p <- read_delta(files[1], files[2], files[3])
+    n_items <- p$item_count()
+    n_chars <- p$char_count()
+    attrs <- delta_attributes(p)
+    counts <- vapply(seq_len(n_items), p$attribute_count, 0L)
+    expect_identical(attrs$item, rep(seq_len(n_items), counts), label = name)
+    module <- do.call(rbind, lapply(seq_len(n_items), p$item_attributes))
+    expect_identical(attrs$character, module$character, label = name)
+    expect_identical(attrs$attribute, enc2utf8(iconv(module$attribute, "CP1252", "UTF-8")),
+                     label = name)
+    rebuilt <- paste0(attrs$character, ifelse(nzchar(attrs$comment),
+                                              paste0("<", attrs$comment, ">"), ""),
+                      ",", attrs$values)
+    expect_identical(rebuilt, attrs$attribute, label = name)
+
+    m <- delta_matrix(p)
+    expect_identical(dim(m), c(n_items, n_chars), label = name)
+    first <- attrs[!duplicated(attrs[c("item", "character")]) & attrs$character <= n_chars, ]
+    text <- vapply(seq_len(n_chars), p$char_type, 0L)[first$character] == 8L &
+      !nzchar(first$values)
+    expect_identical(m[cbind(first$item, first$character)],
+                     ifelse(text, first$comment, first$values), label = name)
+    expect_identical(sum(!is.na(m)), nrow(first), label = name)
+
+    chars <- delta_characters(p)
+    expected <- expected_from_specs(files[3])
+    expect_identical(chars$states, expected$states, label = name)
+    implicit <- expected$implicit
+    implicit[implicit == 0L] <- NA_integer_
+    expect_identical(chars$implicit_value, implicit[, 1], label = name)
+    expect_identical(chars$dependent,
+                     seq_len(n_chars) %in% unlist(expected$dependencies), label = name)
+    expect_identical(nrow(delta_states(p)), sum(expected$states), label = name)
+    expect_identical(delta_items(p)$attributes, counts, label = name)
+  }
+})
+
+test_that("the tables refuse what is not a live parser", {
+  p <- quercus()
+  path <- tempfile(fileext = ".rds")
+  saveRDS(p, path)
+  restored <- readRDS(path)
+  tables <- list(delta_characters = delta_characters, delta_states = delta_states,
+                 delta_items = delta_items, delta_attributes = delta_attributes,
+                 delta_matrix = delta_matrix)
+  for (name in names(tables)) {
+    expect_error(tables[[name]](restored),
+                 paste("This DeltaParser was restored from a saved session and holds no data",
+                       "set; read the files again with read_delta()"), fixed = TRUE, label = name)
+    expect_error(tables[[name]]("chars"), "p must be a DeltaParser (see read_delta())",
+                 fixed = TRUE, label = name)
+  }
+})
