@@ -1,0 +1,93 @@
+\name{write_delta_nexus}
+\alias{write_delta_nexus}
+\title{Write the Multistate Characters as a NEXUS Matrix}
+\description{
+  Writes the multistate characters of a DELTA data set as a NEXUS file
+  with a \code{DATA} block, for phylogenetic programs and
+  \code{ape::read.nexus.data}.
+}
+\usage{
+write_delta_nexus(p, file, characters = NULL)
+}
+\arguments{
+  \item{p}{a \code{\link{DeltaParser}}, for example from \code{\link{read_delta}}.}
+  \item{file}{the name of the file to write (replaced when it exists).}
+  \item{characters}{the numbers of the characters to write, in the order
+    wanted; they must be multistate characters. \code{NULL} (the default)
+    writes every multistate character in DELTA order.}
+}
+\details{
+  The file holds one \code{DATA} block (\code{DIMENSIONS},
+  \code{FORMAT DATATYPE=STANDARD MISSING=? GAP=-} with its
+  \code{SYMBOLS}, \code{CHARSTATELABELS} and \code{MATRIX}) and an
+  \code{ASSUMPTIONS} block whose \code{TYPESET} marks the ordered
+  multistate characters \code{ord} and the others \code{unord}.
+
+  \strong{Cells.} States are renumbered from 0: DELTA state 1 is written
+  \samp{0}, state 2 \samp{1}, and so on; states 11 to 36 are written with
+  the letters \samp{A} to \samp{Z}. A character with more than 36 states
+  cannot be written with one symbol per state: it is left out with a
+  warning. The values of an item's first attribute for the character are
+  read as the items parser reads them, comments removed: a single state
+  gives its symbol; alternatives (\samp{1/3}), ranges (\samp{1-3}, extreme
+  values included) and combinations (\samp{1&3}) give the polymorphism of
+  all the states they name, as \samp{\{02\}}; numbers that are not states
+  of the character are left out. The cell is \samp{?} when an alternative
+  is unknown (\samp{U}) or variable (\samp{V}), when no state is left, and
+  when inapplicable (\samp{-}) is one alternative among values; it is
+  \samp{-} when the character is coded as inapplicable only.
+
+  An item that does not code a character gets \samp{-} when a rule of the
+  specifications file (\samp{*DEPENDENT CHARACTERS}) makes the character
+  inapplicable for every state the item has for the controlling character
+  (coded, or its implicit value), else the implicit value of the character
+  (\samp{*IMPLICIT VALUES}, the first one) when there is one, else
+  \samp{?}.
+
+  \strong{Labels.} Taxon labels are the item names, character labels the
+  features, and state labels the state texts, each with its comments in
+  angle brackets and RTF control words (such as \samp{\\i\{\}}) removed,
+  blanks squeezed and square brackets (NEXUS comments) turned into round
+  ones. Every label is written as a NEXUS quoted token: in single quotes,
+  a quote inside doubled. An empty label becomes \samp{item 3},
+  \samp{character 12} or \samp{state 2}; a taxon label that occurs twice
+  gets its item number added. Texts are written in UTF-8.
+
+  \strong{Numbering.} The NEXUS characters are numbered 1 to the number
+  written; each entry of \code{CHARSTATELABELS} starts with a comment
+  \samp{[DELTA 12]} that gives the DELTA number of the character, and the
+  function returns the same mapping.
+}
+\value{
+  Invisibly, a data frame with one row per character written: \code{nexus}
+  (its number in the file), \code{character} (its DELTA number) and
+  \code{label} (its label).
+}
+\section{Errors}{
+  An error names the problem when \code{file} is not one file name, when
+  \code{characters} holds numbers out of range or characters that are not
+  multistate, and when there is no character or no item to write.
+}
+\note{
+  \code{ape::read.nexus.data} reads the matrix only: it ignores the labels
+  of the characters and states, turns the blanks of taxon labels into
+  underscores and drops their quotes, gives polymorphisms as \samp{"0/2"}
+  and letters in lower case.
+}
+\seealso{\code{\link{delta_matrix}} for the values texts themselves.}
+\examples{
+dir <- system.file("extdata", "quercus", package = "Pellux")
+p <- read_delta(file.path(dir, "chars"), file.path(dir, "items"),
+                file.path(dir, "specs"))
+file <- tempfile(fileext = ".nex")
+mapping <- write_delta_nexus(p, file)
+head(mapping)
+cat(readLines(file), sep = "\n")
+if (requireNamespace("ape", quietly = TRUE)) {
+  ape::read.nexus.data(file)[["Quercus_robur_L."]]
+}
+# Three characters only, in this order.
+write_delta_nexus(p, file, characters = c(12, 2, 19))
+unlink(file)
+}
+\keyword{file}

@@ -1,0 +1,189 @@
+# write_delta_nexus: the multistate characters as a NEXUS matrix, read back
+# with ape::read.nexus.data.
+
+oaks <- function() {
+  file <- function(name) system.file("extdata", "quercus", name, package = "Pellux")
+  read_delta(file("chars"), file("items"), file("specs"))
+}
+
+nexus_chars <- c(
+  "#1. leaf <blade> shape/ 1. ovate/ 2. lanceolate <narrow>/ 3. linear/",
+  "#2. leaf length/ mm/",
+  "#3. O'Brien's [colour] index/ 1. white/ 2. yellow/",
+  "#4. hairs/ 1. present/ 2. absent/",
+  "#5. hair type/ 1. simple/ 2. stellate/",
+  paste("#6. scales/", paste0(1:12, ". s", 1:12, "/", collapse = " ")),
+  "#7. notes/"
+)
+nexus_specs <- c(
+  "*CHARACTER TYPES 2,RN 5,OM 7,TE",
+  "*IMPLICIT VALUES 4,1",
+  "*DEPENDENT CHARACTERS 4,2:5"
+)
+# One row per item and written character (1, 3, 4, 5, 6), the NEXUS cell
+# each should get.
+nexus_items <- c(
+  "# \\i{}Carex\\i0{} nigra <sedge>/ 1,1 3,1/2 4,1 5,1 6,11",
+  "# Poa <O'Brien> annua/ 1,1-3 3,U 4,2 6,2&12",
+  "# Bare/",
+  "# O'Brien's [hybrid] sedge/ 1,V 3,- 4,1/2 5,2<rare>/3 6,(1-)2-3(-4)",
+  "# Juncus/ 1,2/U 3,2/- 4,- 5,7 6,1<a>/2<b>",
+  "# Juncus/ 1,3 2,4.5"
+)
+nexus_expected <- rbind(
+  "Carex nigra" = c("0", "{01}", "0", "0", "A"),
+  "Poa annua" = c("{012}", "?", "1", "-", "{1B}"),
+  "Bare" = c("?", "?", "0", "?", "?"),
+  "O'Brien's (hybrid) sedge" = c("?", "-", "{01}", "1", "{0123}"),
+  "Juncus (item 5)" = c("?", "?", "-", "?", "{01}"),
+  "Juncus (item 6)" = c("2", "?", "0", "?", "?")
+)
+
+# A cell as ape::read.nexus.data gives it: {01} as "0/1", letters in lower case.
+as_ape <- function(cells) tolower(gsub("(?<=.)(?=.)", "/", gsub("[{}]", "", cells), perl = TRUE))
+
+test_that("every kind of value gets its NEXUS cell", {
+  p <- fixture_parser(chars = nexus_chars, items = nexus_items, specs_lines = nexus_specs)
+  file <- tempfile(fileext = ".nex")
+  mapping <- write_delta_nexus(p, file)
+  expect_identical(mapping, data.frame(nexus = 1:5, character = c(1L, 3L, 4L, 5L, 6L),
+                                       label = c("leaf shape", "O'Brien's (colour) index", "hairs",
+                                                 "hair type", "scales"),
+                                       stringsAsFactors = FALSE))
+  lines <- readLines(file, encoding = "UTF-8")
+  quoted <- paste0("'", gsub("'", "''", rownames(nexus_expected)), "'")
+  rows <- sprintf("%s  %s", format(quoted), apply(nexus_expected, 1L, paste, collapse = ""))
+  expect_identical(trimws(lines[grep("^    '", lines)]), trimws(rows))
+  expect_true(all(c("  DIMENSIONS NTAX=6 NCHAR=5;",
+                    "  FORMAT DATATYPE=STANDARD MISSING=? GAP=- SYMBOLS=\"0 1 2 3 4 5 6 7 8 9 A B\";",
+                    "    [DELTA 1] 1 'leaf shape' / 'ovate' 'lanceolate' 'linear',",
+                    "    [DELTA 3] 2 'O''Brien''s (colour) index' / 'white' 'yellow',",
+                    "    [DELTA 6] 5 'scales' / 's1' 's2' 's3' 's4' 's5' 's6' 's7' 's8' 's9' 's10' 's11' 's12'",
+                    "  TYPESET * DELTA_TYPES = unord: 1-3 5, ord: 4;") %in% lines))
+  expect_identical(lines[1], "#NEXUS")
+
+  skip_if_not_installed("ape")
+  read <- ape::read.nexus.data(file)
+  expect_identical(unname(lapply(read, unname)),
+                   unname(lapply(seq_len(nrow(nexus_expected)),
+                                 function(i) as_ape(nexus_expected[i, ]))))
+  expect_identical(names(read)[1:3], c("Carex_nigra", "Poa_annua", "Bare"))
+})
+
+test_that("the characters argument chooses and orders the characters", {
+  p <- fixture_parser(chars = nexus_chars, items = nexus_items, specs_lines = nexus_specs)
+  file <- tempfile(fileext = ".nex")
+  mapping <- write_delta_nexus(p, file, characters = c(6, 1, 6))
+  expect_identical(mapping$character, c(6L, 1L))
+  lines <- readLines(file)
+  expect_true("    [DELTA 6] 1 'scales' / 's1' 's2' 's3' 's4' 's5' 's6' 's7' 's8' 's9' 's10' 's11' 's12'," %in% lines)
+  expect_true("  DIMENSIONS NTAX=6 NCHAR=2;" %in% lines)
+  expect_true(any(grepl("^    'Poa annua' +\\{1B\\}\\{012\\}$", lines)))
+  expect_true("  TYPESET * DELTA_TYPES = unord: 1-2;" %in% lines)
+})
+
+test_that("wrong arguments and characters that cannot be written are refused", {
+  p <- fixture_parser(chars = nexus_chars, items = nexus_items, specs_lines = nexus_specs)
+  file <- tempfile(fileext = ".nex")
+  cases <- list(
+    list(args = list(file = NA_character_), message = "file must be one file name"),
+    list(args = list(file = c("a", "b")), message = "file must be one file name"),
+    list(args = list(file = file, characters = 2), message = "Only multistate characters can be written; 2 is not multistate"),
+    list(args = list(file = file, characters = c(1, 2, 7)), message = "Only multistate characters can be written; 2, 7 are not multistate"),
+    list(args = list(file = file, characters = c(0, 8)), message = "Character numbers out of range in characters: 0, 8 (the data set has 7 characters)"),
+    list(args = list(file = file, characters = "1"), message = "characters must be a vector of character numbers")
+  )
+  for (case in cases) {
+    expect_error(do.call(write_delta_nexus, c(list(p), case$args)), case$message, fixed = TRUE)
+  }
+  expect_false(file.exists(file))
+  expect_error(write_delta_nexus(1, file), "p must be a DeltaParser", fixed = TRUE)
+})
+
+test_that("a character with more than 36 states is left out with a warning", {
+  # One state a line: a line of the characters file holds at most 255 characters.
+  pattern <- function(n) c("#1. pattern/", sprintf("   %d. p%d/", seq_len(n), seq_len(n)))
+  many <- c(pattern(37), "#2. colour/ 1. red/ 2. blue/")
+  p <- fixture_parser(specs = FALSE, chars = many, items = c("# A/ 1,37 2,1", "# B/ 1,1 2,2"))
+  file <- tempfile(fileext = ".nex")
+  expect_warning(mapping <- write_delta_nexus(p, file),
+                 "Character 1 left out: more than 36 states cannot be written with one symbol each",
+                 fixed = TRUE)
+  expect_identical(mapping$character, 2L)
+  expect_warning(expect_error(write_delta_nexus(p, file, characters = 1),
+                              "There is no multistate character to write", fixed = TRUE))
+  p <- fixture_parser(specs = FALSE, chars = pattern(36), items = c("# A/ 1,36", "# B/ 1,35/36"))
+  write_delta_nexus(p, file)
+  expect_true(all(c("    'A'  Z", "    'B'  {YZ}") %in% readLines(file)))
+})
+
+# The cells of the file read back that disagree with what the parser's own
+# matching says about the item's attribute, or, for an item without one,
+# with the implicit value and the dependency rules: none is expected.
+nexus_disagreements <- function(p) {
+  file <- tempfile(fileext = ".nex")
+  on.exit(unlink(file))
+  mapping <- write_delta_nexus(p, file)
+  read <- ape::read.nexus.data(file)
+  if (length(read) != p$item_count()) return("number of taxa")
+  symbols <- tolower(c(0:9, LETTERS))
+  rules <- p$get_all_dependencies()
+  wrong <- character(0)
+  for (item in seq_len(p$item_count())) {
+    attributes <- p$item_attributes(item)
+    if (length(read[[item]]) != nrow(mapping)) return(paste("number of characters of item", item))
+    for (k in seq_len(nrow(mapping))) {
+      char <- mapping$character[k]
+      cell <- read[[item]][k]
+      states <- seq_len(p$state_count(char))
+      agree <- states[vapply(states, function(s) p$matches(item, char, s, TRUE, TRUE), TRUE)]
+      agree_unknown <- states[vapply(states, function(s) p$matches(item, char, s, FALSE, TRUE), TRUE)]
+      coded <- attributes$attribute[attributes$character %in% char]
+      right <- if (length(coded) > 0L) {
+        values <- sub("^[0-9]+(<(?:[^<>]++|(?1))*+>)?,", "", coded[1], perl = TRUE)
+        written <- match(strsplit(cell, "/", fixed = TRUE)[[1]], symbols)
+        if (identical(cell, "-")) {
+          length(agree_unknown) == 0L
+        } else if (identical(cell, "?")) {
+          # U, V, no state, or a state beside '-'.
+          length(agree) == 0L || length(agree_unknown) == length(states) || grepl("(^|/)-", values)
+        } else if (grepl("&", values, fixed = TRUE)) {
+          # A combination agrees with a query of all its states only.
+          all(agree %in% written) && p$matches(item, char, written, TRUE, TRUE)
+        } else {
+          identical(written, agree)
+        }
+      } else if (cell %in% symbols) {
+        identical(match(cell, symbols), p$implicit_value(char, 1L))
+      } else if (identical(cell, "-")) {
+        any(vapply(rules, function(dependents) char %in% dependents, TRUE))
+      } else {
+        identical(cell, "?")
+      }
+      if (!right) wrong <- c(wrong, sprintf("item %d character %d: %s", item, char, cell))
+    }
+  }
+  wrong
+}
+
+test_that("the bundled oaks read back through ape as their values say", {
+  skip_if_not_installed("ape")
+  p <- oaks()
+  expect_identical(nexus_disagreements(p), character(0))
+  file <- tempfile(fileext = ".nex")
+  write_delta_nexus(p, file)
+  read <- ape::read.nexus.data(file)
+  expect_identical(names(read)[1:2], c("Quercus_robur_L.", "Quercus_petraea_(Matt.)_Liebl."))
+  # Q. suber: leaf margin toothed (12,2) makes sinuses and lobe tips inapplicable;
+  # lobes 5 and 3 of leaf blade shape; cup scales reflexed; nut shell U.
+  expect_identical(read[["Quercus_suber_L."]][c(5, 7, 8, 13, 14)], c("2/4", "-", "-", "2", "?"))
+})
+
+test_that("the real data sets read back through ape as their values say", {
+  skip_if_not_installed("ape")
+  for (name in c("sample", "ponerini", "simple", "inapplicable", "linked")) {
+    files <- data_set_files(name)
+    p <- read_delta(files[1], files[2], files[3])
+    expect_identical(nexus_disagreements(p), character(0), label = name)
+  }
+})

@@ -1,0 +1,90 @@
+# delta_plot and plot(p): an item by character picture of what is coded.
+
+oaks <- function() {
+  file <- function(name) system.file("extdata", "quercus", name, package = "Pellux")
+  read_delta(file("chars"), file("items"), file("specs"))
+}
+
+# Draws expr into a PNG file and returns the file's name.
+png_of <- function(expr, width = 800, height = 600) {
+  file <- tempfile(fileext = ".png")
+  grDevices::png(file, width = width, height = height)
+  tryCatch(force(expr), finally = grDevices::dev.off())
+  file
+}
+
+# The fixture with one more item: V, '-', U beside '-', a comment alone, a state beside '-'.
+plot_fixture <- function() {
+  fixture_parser(items = c(fixture_items, "# Extra/ 1,V 2,- 3,-/U 5<only a comment> 6,2/-"))
+}
+
+test_that("every cell gets the kind of what the item codes", {
+  p <- plot_fixture()
+  kinds <- NULL
+  png_of(kinds <- delta_plot(p))
+  # Columns: leaf shape (multistate), leaf length (numeric), flower colour
+  # (multistate), notes (text), petal number and fruit (multistate).
+  expected <- rbind(
+    c("states", "numeric", "states", "text", "states", "not coded"),
+    c("states", "numeric", "unknown", "not coded", "states", "not coded"),
+    rep("not coded", 6),
+    c("states", "numeric", "states", "not coded", "not coded", "states"),
+    c("states", "not coded", "states", "not coded", "not coded", "not coded"),
+    c("variable", "inapplicable", "unknown", "not coded", "text", "states")
+  )
+  dimnames(expected) <- list(c("Carex", "Poa annua", "Bare", "Festuca rubra", "Juncus", "Extra"),
+                             as.character(1:6))
+  expect_identical(kinds, expected)
+  sub <- NULL
+  png_of(sub <- delta_plot(p, items = c(6, 2), characters = c(3, 1)))
+  expect_identical(sub, expected[c(6, 2), c(3, 1)])
+})
+
+test_that("the picture renders to a PNG file, through plot() too", {
+  p <- oaks()
+  for (file in list(png_of(delta_plot(p, main = "Oaks")), png_of(plot(p)),
+                    png_of(plot(p, items = 1:3, characters = 2:8)))) {
+    expect_true(file.exists(file))
+    expect_gt(file.size(file), 1000)
+  }
+  kinds <- NULL
+  png_of(kinds <- plot(p))
+  expect_identical(dim(kinds), c(12L, 25L))
+  # Q. ilex: leaf blade shape V, lobes '-'; Q. alba: peduncle U.
+  expect_identical(kinds["Quercus ilex L.", c("11", "13")], c("11" = "variable", "13" = "inapplicable"))
+  expect_identical(kinds["Quercus alba L.", "20"], "unknown")
+  expect_true(all(kinds[, c("1", "25")] == "text"))
+})
+
+test_that("a few hundred items and characters render", {
+  n_chars <- 200L
+  n_items <- 300L
+  chars <- unlist(lapply(seq_len(n_chars), function(c) {
+    if (c %% 3L == 0L) sprintf("#%d. length %d/ mm/", c, c) else sprintf("#%d. shape %d/ 1. a/ 2. b/", c, c)
+  }))
+  values <- c("1", "2", "1/2", "U", "V", "-", "3.5")
+  items <- vapply(seq_len(n_items), function(i) {
+    coded <- seq(i %% 4L + 1L, n_chars, by = 4L)
+    paste0("# Taxon ", i, "/ ", paste0(coded, ",", values[(coded + i) %% 7L + 1L], collapse = " "))
+  }, "")
+  # Item lines over 255 characters are split at blanks.
+  items <- unlist(lapply(items, strwrap, width = 200))
+  p <- fixture_parser(specs = FALSE, chars = chars, items = items)
+  kinds <- NULL
+  file <- png_of(kinds <- delta_plot(p), width = 1200, height = 900)
+  expect_gt(file.size(file), 1000)
+  expect_identical(dim(kinds), c(n_items, n_chars))
+  expect_setequal(unique(as.vector(kinds)), c("states", "numeric", "unknown", "variable",
+                                              "inapplicable", "not coded"))
+})
+
+test_that("wrong items and characters are refused", {
+  p <- plot_fixture()
+  expect_error(delta_plot(p, items = 7), "Item number out of range in items: 7 (the data set has 6 items)",
+               fixed = TRUE)
+  expect_error(delta_plot(p, characters = c(0, 9)),
+               "Character numbers out of range in characters: 0, 9 (the data set has 6 characters)",
+               fixed = TRUE)
+  expect_error(delta_plot(p, items = integer(0)), "There is nothing to plot", fixed = TRUE)
+  expect_error(delta_plot(NULL), "p must be a DeltaParser", fixed = TRUE)
+})
