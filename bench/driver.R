@@ -133,6 +133,11 @@ package_version_text <- function(package) {
 dt_threads <- if (have_package("data.table")) data.table::getDTthreads() else NA
 pellux_state <- env("BENCH_INSTALLED", "unknown")
 started <- Sys.time()
+load_average <- function() {
+  text <- tryCatch(readLines("/proc/loadavg", n = 1), error = function(e) "")
+  if (nzchar(text)) paste(strsplit(text, " ")[[1]][1:3], collapse = " ") else "unknown"
+}
+load_at_start <- load_average()
 
 # ---- baselines ---------------------------------------------------------------------------------
 
@@ -234,6 +239,8 @@ md <- c("# Pellux benchmark: reading DELTA data side by side with R's readers", 
         row_md("CPU", cpu), row_md("cores", cores), row_md("memory", sprintf("%.1f GiB", memory_gib)),
         row_md("R", R.version.string),
         row_md("date", format(started, "%Y-%m-%d %H:%M %Z")),
+        row_md("load average (1, 5, 15 min)", sprintf("%s at the start, %s at the end (other work on the machine)",
+                                                      load_at_start, load_average())),
         row_md("Pellux", sprintf("%s (working tree at %s)", package_version_text("Pellux"), pellux_state)),
         row_md("data.table", sprintf("%s, %s threads", package_version_text("data.table"), dt_threads)),
         row_md("ape", package_version_text("ape")),

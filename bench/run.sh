@@ -80,4 +80,6 @@ MAKEFLAGS="-j$(nproc 2>/dev/null || echo 2)" R CMD INSTALL --no-test-load --libr
   || { cat "$copy/install.log"; exit 1; }
 export BENCH_INSTALLED="$(cd "$repo" && git describe --always --dirty 2>/dev/null || echo unknown)"
 
-Rscript "$here/driver.R"
+# The scripts run from a copy, so that editing them does not disturb a run in progress.
+cp "$here/driver.R" "$here/measure.R" "$here/queries.R" "$copy/"
+Rscript "$copy/driver.R"
