@@ -11,6 +11,7 @@
 #   BENCH_QUERY_CALLS   calls per query after one parse; the median is reported (default 11)
 #   BENCH_LIB           library the package is installed into (default build/bench/Rlib)
 #   BENCH_OUT           results table (default bench/results.md)
+#   BENCH_GENERATOR     data set generator (default ../shared/tools/gen_delta.py)
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
