@@ -1,6 +1,10 @@
 # Whatever R code or a file gives the package, the answer is an R error with a
 # clear message or the neutral answer: never a crash of the R session.
 
+# Under valgrind (make valgrind sets PELLUX_VALGRIND) the loops are shorter
+# and the resident size is valgrind's own.
+under_valgrind <- nzchar(Sys.getenv("PELLUX_VALGRIND"))
+
 # What a call gives, warnings set aside: its value, or its error message.
 quiet_outcome <- function(expr) suppressWarnings(outcome(expr))
 
@@ -244,17 +248,19 @@ test_that("ten thousand parsers made without a collection keep no file open", {
   items <- write_delta_file(fixture_items)
   specs <- write_delta_file(fixture_specs)
   before <- open_files()
+  parsers <- if (under_valgrind) 500L else 10000L
   made <- 0L
-  for (i in seq_len(10000)) {
+  for (i in seq_len(parsers)) {
     p <- new(DeltaParser, chars, items, specs)
     made <- made + p$get_chars_nb()
   }
-  expect_identical(made, 60000L)
+  expect_identical(made, 6L * parsers)
   expect_lte(open_files(), before + 2L)
 })
 
 test_that("memory comes back after gc(): no growth over create-and-drop cycles", {
   skip_if(is.na(process_status_kb("VmRSS")))
+  skip_if(under_valgrind, "the resident size under valgrind is valgrind's")
   # A data set of some size, so that a leak of its records would show.
   chars <- write_delta_file(c(fixture_chars, sprintf("#%d. character %d/ 1. a/ 2. b/", 7:200, 7:200)))
   attribute_lines <- vapply(0:5, function(k) {
