@@ -160,6 +160,8 @@ test_that("file names and files of every kind give an R error or a parsed object
     nul_items = fails(make(chars, f$nul), paste("Error reading", f$nul)),
     nul_specs = fails(make(chars, items, f$nul), paste("Error reading", f$nul)),
     percent_missing = fails(make(percent, items), paste("Unable to open", percent)),
+    long_name = fails(make(strrep("n", 5000), items), paste("Unable to open", strrep("n", 5000))),
+    same_file_thrice = gives(make(chars, chars, chars)$get_items_nb(), 6L),
     percent_parse = fails(make(chars, percent_items), paste("Error parsing", percent_items)),
     percent_rule = fails(make(chars, items, percent_specs),
                          paste("Error parsing", percent_specs, ": x%s%n%d"))
