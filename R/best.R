@@ -14,12 +14,19 @@ delta_best <- function(p, items = NULL, n = 10) {
   counts <- vapply(chars, p$state_count, 0L)
   chars <- chars[counts > 0L]
   # left[[k]][s]: how many of the items agree with state s of character chars[k]
-  # (uncoded, unknown and variable items agree with every state).
-  left <- lapply(chars, function(c) {
-    vapply(seq_len(counts[c]), function(s) {
+  # (uncoded, unknown and variable items agree with every state). A search
+  # walks every item, at about a tenth of what a matches call costs per item:
+  # fewer than a sixteenth of the items are tested one by one instead.
+  matches <- p$matches
+  search <- length(items) * 16L >= n_items
+  agreeing <- function(c, s) {
+    if (search) {
       sum(in_set[p$find_all_matching(c, s, FALSE, TRUE)])
-    }, 0L)
-  })
+    } else {
+      sum(vapply(items, function(i) matches(i, c, s, FALSE, TRUE), TRUE))
+    }
+  }
+  left <- lapply(chars, function(c) vapply(seq_len(counts[c]), function(s) agreeing(c, s), 0L))
   total <- length(items)
   separates <- vapply(left, function(l) any(l > 0L & l < total), TRUE)
   expected <- vapply(left, function(l) if (sum(l) > 0) sum(as.numeric(l)^2) / sum(l) else NA_real_,

@@ -33,21 +33,38 @@ test_that("only the given items count, and characters that do not split them are
   expect_identical(delta_best(p, n = 2)$character, c(1L, 3L))
 })
 
+# The items each state of every listed character leaves, by delta_identify.
+left_by_identify <- function(p, best, items) {
+  considered <- if (is.null(items)) seq_len(p$item_count()) else items
+  lapply(seq_len(nrow(best)), function(row) {
+    char <- as.character(best$character[row])
+    vapply(seq_len(best$states[row]), function(s) {
+      sum(delta_identify(p, structure(list(s), names = char))$item %in% considered)
+    }, 0L)
+  })
+}
+
 test_that("what each state leaves is what delta_identify keeps", {
   p <- oaks()
   for (items in list(NULL, delta_identify(p, list("12" = 3))$item, c(7L, 8L, 11L, 12L))) {
     best <- delta_best(p, items, n = Inf)
     expect_gt(nrow(best), 0L)
     expect_true(all(diff(best$expected_left) >= 0))
-    considered <- if (is.null(items)) seq_len(p$item_count()) else items
-    for (row in seq_len(nrow(best))) {
-      char <- as.character(best$character[row])
-      kept <- vapply(seq_len(best$states[row]), function(s) {
-        sum(delta_identify(p, structure(list(s), names = char))$item %in% considered)
-      }, 0L)
-      expect_identical(unname(best$left[[row]]), kept, label = paste("character", char))
-      expect_equal(best$expected_left[row], sum(kept^2) / sum(kept))
-    }
+    kept <- left_by_identify(p, best, items)
+    expect_identical(lapply(best$left, unname), kept)
+    expect_equal(best$expected_left, vapply(kept, function(k) sum(k^2) / sum(k), 0))
+  }
+  # Forty items, of which a few are tested one by one rather than searched.
+  chars <- sprintf("#%d. part %d/ 1. a/ 2. b/ 3. c/", 1:4, 1:4)
+  values <- c("1", "2", "3", "1/2", "2-3", "U", "V", "-", "1&3")
+  items <- sprintf("# Taxon %d/ 1,%s 2,%s 4,%s", 1:40, values[1:40 %% 9 + 1],
+                   values[(1:40 * 7) %% 9 + 1], values[(1:40 * 5) %% 9 + 1])
+  p <- fixture_parser(specs = FALSE, chars = chars, items = items)
+  for (few in list(c(3L, 17L), 1:2, c(5L, 9L, 30L, 31L, 32L, 33L, 34L, 35L))) {
+    best <- delta_best(p, few, n = Inf)
+    expect_gt(nrow(best), 0L)
+    expect_identical(lapply(best$left, unname), left_by_identify(p, best, few))
+    expect_identical(best, delta_best(p, c(few, few), n = Inf))
   }
 })
 
