@@ -72,11 +72,12 @@ test_that("the encoding given to a table overrides the one of read_delta", {
 })
 
 test_that("bytes the encoding does not define are shown with a warning", {
+  warning <- "Some texts hold bytes that are not %s; they are shown as <xx>"
   cases <- list(
     auto = list(feature = "odd \x81 byte", encoding = "auto", shown = "odd <81> byte",
-                warning = "Some texts hold bytes that are not Windows-1252; they are shown as <xx>"),
+                warning = sprintf(warning, "Windows-1252")),
     utf8 = list(feature = "caf\xe9", encoding = "UTF-8", shown = "caf<e9>",
-                warning = "Some texts hold bytes that are not UTF-8; they are shown as <xx>")
+                warning = sprintf(warning, "UTF-8"))
   )
   for (name in names(cases)) {
     case <- cases[[name]]
