@@ -193,8 +193,8 @@ write_delta_nexus <- function(p, file, characters = NULL) {
 
   values <- delta_matrix(p)
   cells <- nexus_cells(p, values, info, characters)
-  state_texts <- split(delta_states(p)$text, factor(delta_states(p)$character,
-                                                    levels = seq_len(n_chars)))
+  states <- delta_states(p)
+  state_texts <- split(states$text, factor(states$character, levels = seq_len(n_chars)))
   taxa <- nexus_labels(rownames(values), sprintf("item %d", seq_len(nrow(values))))
   taxa <- nexus_quote(make_distinct(taxa, sprintf("item %d", seq_len(nrow(values)))))
   features <- nexus_labels(info$feature[characters], sprintf("character %d", characters))
@@ -212,9 +212,12 @@ write_delta_nexus <- function(p, file, characters = NULL) {
     "#NEXUS",
     sprintf("[Written by Pellux from the DELTA files %s]",
             nexus_comment(paste(basename(files), collapse = ", "))),
-    sprintf("[%d items; the %d multistate characters below, numbered 1 to %d here; the comment before each label gives its DELTA number]",
+    sprintf("[%d items and %d multistate characters, numbered 1 to %d here; the comment before each character label gives its DELTA number]",
             nrow(values), n_out, n_out),
-    "[States are renumbered from 0 (DELTA state 1 is 0). Alternatives, ranges and combinations are written as {01}; U, V and values not given are ?, unless the specifications give an implicit value; - is inapplicable, also for a character that a dependency rule makes inapplicable]",
+    "[States are renumbered from 0: DELTA state 1 is written 0, state 11 A]",
+    "[Alternatives, ranges and combinations are written as polymorphisms such as {01}]",
+    "[? stands for U, V and values not given, unless the specifications give an implicit value]",
+    "[- stands for inapplicable, also where a dependency rule makes a character inapplicable]",
     "",
     "BEGIN DATA;",
     sprintf("  DIMENSIONS NTAX=%d NCHAR=%d;", nrow(values), n_out),
