@@ -94,4 +94,5 @@ test_that("arguments of the wrong shape are refused", {
     expect_error(do.call(delta_best, c(list(p), case$args)), case$message, fixed = TRUE)
   }
   expect_error(delta_best("p"), "p must be a DeltaParser", fixed = TRUE)
+  expect_error(delta_best(unserialize(serialize(p, NULL))), "This DeltaParser was restored from a saved session and holds no data set", fixed = TRUE)
 })

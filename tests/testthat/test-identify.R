@@ -128,4 +128,6 @@ test_that("arguments of the wrong shape are refused with a clear message", {
   expect_error(delta_identify(p, observed, use_extremes = "yes"),
                "use_extremes must be TRUE or FALSE", fixed = TRUE)
   expect_error(delta_identify(list(), observed), "p must be a DeltaParser", fixed = TRUE)
+  restored <- unserialize(serialize(p, NULL))
+  expect_error(delta_identify(restored, observed), "This DeltaParser was restored from a saved session and holds no data set", fixed = TRUE)
 })

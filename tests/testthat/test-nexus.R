@@ -98,6 +98,7 @@ test_that("wrong arguments and characters that cannot be written are refused", {
   }
   expect_false(file.exists(file))
   expect_error(write_delta_nexus(1, file), "p must be a DeltaParser", fixed = TRUE)
+  expect_error(write_delta_nexus(unserialize(serialize(p, NULL)), file), "This DeltaParser was restored from a saved session and holds no data set", fixed = TRUE)
 })
 
 test_that("a character with more than 36 states is left out with a warning", {

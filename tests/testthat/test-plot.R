@@ -87,4 +87,5 @@ test_that("wrong items and characters are refused", {
                fixed = TRUE)
   expect_error(delta_plot(p, items = integer(0)), "There is nothing to plot", fixed = TRUE)
   expect_error(delta_plot(NULL), "p must be a DeltaParser", fixed = TRUE)
+  expect_error(delta_plot(unserialize(serialize(p, NULL))), "This DeltaParser was restored from a saved session and holds no data set", fixed = TRUE)
 })
