@@ -126,12 +126,15 @@ read_attributes <- function(p, encoding) {
   )
 }
 
-# The number of characters of each integer written in decimal.
+# The number of characters of each integer written in decimal; the usual
+# character numbers are looked up in a table.
 decimal_width <- function(n) {
-  magnitude <- pmax(abs(as.numeric(n)), 1)
-  digits <- floor(log10(magnitude)) + 1
-  digits <- digits + (magnitude >= 10^digits)
-  as.integer(digits + (n < 0))
+  magnitude <- abs(as.integer(n))
+  # An index beyond the table gives NA, as does NA.
+  width <- nchar(as.character(0:99999))[magnitude + 1]
+  large <- which(is.na(width) & !is.na(magnitude))
+  width[large] <- nchar(as.character(magnitude[large]))
+  width + (n < 0L)
 }
 
 # The attribute comment (nested brackets included) and the values text of
