@@ -47,8 +47,9 @@
   Character types are codes with R names: 2 \code{"unordered_multistate"},
   3 \code{"ordered_multistate"}, 4 \code{"integer_numeric"},
   5 \code{"real_numeric"}, 8 \code{"text"}; any other code reads as
-  \code{"unknown"}. Only a multistate character (codes 2 and 3) reports its
-  states and only a numeric one (codes 4 and 5) its unit.
+  \code{"unknown"}. The bits of the code decide what is reported: states only
+  when bit value 2 is set (the multistate codes 2 and 3), a unit only when bit
+  value 4 is set (the numeric codes 4 and 5).
 }
 \section{Files and parsing}{
   \describe{
