@@ -7,17 +7,29 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 # The real data sets beside the repository; tests skip when they are absent.
 export PELLUX_SHARED_DATA ?= $(abspath $(CURDIR)/../shared/data)
 
-.PHONY: setup install example test core-test core-sanitize r-check clean
-.PHONY: fuzz fuzz-smoke fuzz-build
+.PHONY: setup source-copy install example test core-test core-sanitize r-check clean
+.PHONY: fuzz fuzz-smoke fuzz-build valgrind
 .PHONY: bench
 
 setup:
 	@bash tools/setup.sh
 
+# A copy of the package's files (tracked, and new ones git does not ignore),
+# without what compiling in place leaves in src/ (R CMD INSTALL would reuse
+# stale objects) or anything under build/.
+SOURCE := $(BUILD)/source
+source-copy:
+	rm -rf $(SOURCE) && mkdir -p $(SOURCE)
+	if git rev-parse --git-dir > /dev/null 2>&1; then \
+	  git ls-files -z -co --exclude-standard | tar -c --null --ignore-failed-read -T - 2> /dev/null; \
+	else \
+	  tar -c --exclude=./build --exclude='*.o' --exclude='*.so' .; \
+	fi | tar -x -C $(SOURCE)
+
 # The package installed into a private library under build/.
-install: setup
+install: setup source-copy
 	@mkdir -p $(R_LIB)
-	R CMD INSTALL --no-test-load --library=$(R_LIB) . > $(BUILD)/install.log 2>&1 \
+	R CMD INSTALL --no-test-load --library=$(R_LIB) $(SOURCE) > $(BUILD)/install.log 2>&1 \
 	  || { cat $(BUILD)/install.log; exit 1; }
 
 # The main job: a tour of the bundled example data set.
@@ -40,9 +52,9 @@ core-sanitize:
 	cd $(BUILD)/sanitize && ctest --output-on-failure -j $(JOBS)
 
 # The R package as CRAN checks it, testthat suite included.
-r-check:
+r-check: source-copy
 	rm -rf $(BUILD)/check && mkdir -p $(BUILD)/check
-	cd $(BUILD)/check && R CMD build $(CURDIR) > build.log 2>&1 || { cat build.log; exit 1; }
+	cd $(BUILD)/check && R CMD build $(SOURCE) > build.log 2>&1 || { cat build.log; exit 1; }
 	cd $(BUILD)/check && _R_CHECK_CRAN_INCOMING_REMOTE_=false _R_CHECK_FUTURE_FILE_TIMESTAMPS_=false \
 	  _R_CHECK_FORCE_SUGGESTS_=false \
 	  R CMD check --as-cran --no-manual Pellux_$(VERSION).tar.gz
@@ -77,6 +89,29 @@ fuzz: fuzz-build
 # The same for about a minute per target: part of `make test`.
 fuzz-smoke:
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
+
+# The testthat suite under valgrind's memcheck, on the package installed from
+# a copy of the tracked files into build/valgrind/lib (a few minutes; part of
+# `make test`; the heavy loops of test-hostile.R are shorter). An invalid read or
+# write, a use of an uninitialised value or a block definitely lost fails it;
+# what R and its libraries report themselves is suppressed by
+# tools/valgrind.supp. The report is build/valgrind/memcheck.log.
+VALGRIND_BUILD := $(BUILD)/valgrind
+VALGRIND := valgrind --tool=memcheck --error-exitcode=42 --leak-check=full \
+  --show-leak-kinds=definite --errors-for-leak-kinds=definite \
+  --suppressions=$(CURDIR)/tools/valgrind.supp --log-file=$(VALGRIND_BUILD)/memcheck.log
+
+valgrind: setup
+	rm -rf $(VALGRIND_BUILD) && mkdir -p $(VALGRIND_BUILD)/src $(VALGRIND_BUILD)/lib
+	git ls-files -z | tar -c --null -T - | tar -x -C $(VALGRIND_BUILD)/src
+	R CMD INSTALL --no-test-load --library=$(VALGRIND_BUILD)/lib $(VALGRIND_BUILD)/src \
+	  > $(VALGRIND_BUILD)/install.log 2>&1 || { cat $(VALGRIND_BUILD)/install.log; exit 1; }
+	echo 'testthat::test_dir(".", package = "Pellux", load_package = "installed", stop_on_failure = TRUE)' \
+	  > $(VALGRIND_BUILD)/run-tests.R
+	cd $(VALGRIND_BUILD)/src/tests/testthat && PELLUX_VALGRIND=1 R_LIBS=$(VALGRIND_BUILD)/lib \
+	  R -d "$(VALGRIND)" --vanilla -f $(VALGRIND_BUILD)/run-tests.R \
+	  || { grep -A25 -E "Invalid|uninitialised|definitely lost in" $(VALGRIND_BUILD)/memcheck.log; exit 1; }
+	@grep -E "ERROR SUMMARY|definitely lost" $(VALGRIND_BUILD)/memcheck.log
 
 # The benchmark, not a test: Pellux beside readLines, fread, read.csv and ape on generated data
 # sets, written to bench/results.md (bench/README.md). BENCH_RUNS, BENCH_SETS choose the runs.
