@@ -224,8 +224,10 @@ test_that("a parser read back from a saved file raises an R error in every metho
     expect_identical(quiet_outcome(do.call(do.call("$", list(restored, name)), args)),
                      list(error = "external pointer is not valid"), label = name)
   }
-  # Printing goes through the same check: an error, no crash.
-  expect_identical(error_message(capture.output(print(restored))), "external pointer is not valid")
+  # Printing says what the object is, without an error.
+  printed <- outcome(capture.output(print(restored)))
+  expect_named(printed, "value")
+  expect_gt(length(printed$value), 0L)
   image <- tempfile(fileext = ".RData")
   kept <- fixture_parser()
   save(kept, file = image)
