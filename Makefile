@@ -37,7 +37,7 @@ example: install
 	R_LIBS=$(R_LIB) Rscript inst/scripts/tour.R
 
 # Every test.
-test: setup core-test core-sanitize r-check fuzz-smoke
+test: setup core-test core-sanitize r-check fuzz-smoke valgrind
 
 # The C++ core alone, with its GoogleTest suite.
 core-test:
@@ -91,8 +91,8 @@ fuzz-smoke:
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
 
 # The testthat suite under valgrind's memcheck, on the package installed from
-# a copy of the tracked files into build/valgrind/lib (a few minutes; part of
-# `make test`; the heavy loops of test-hostile.R are shorter). An invalid read or
+# the source copy into build/valgrind/lib (a few minutes; part of `make test`;
+# the heavy loops of test-hostile.R are shorter). An invalid read or
 # write, a use of an uninitialised value or a block definitely lost fails it;
 # what R and its libraries report themselves is suppressed by
 # tools/valgrind.supp. The report is build/valgrind/memcheck.log.
@@ -101,14 +101,13 @@ VALGRIND := valgrind --tool=memcheck --error-exitcode=42 --leak-check=full \
   --show-leak-kinds=definite --errors-for-leak-kinds=definite \
   --suppressions=$(CURDIR)/tools/valgrind.supp --log-file=$(VALGRIND_BUILD)/memcheck.log
 
-valgrind: setup
-	rm -rf $(VALGRIND_BUILD) && mkdir -p $(VALGRIND_BUILD)/src $(VALGRIND_BUILD)/lib
-	git ls-files -z | tar -c --null -T - | tar -x -C $(VALGRIND_BUILD)/src
-	R CMD INSTALL --no-test-load --library=$(VALGRIND_BUILD)/lib $(VALGRIND_BUILD)/src \
+valgrind: setup source-copy
+	rm -rf $(VALGRIND_BUILD) && mkdir -p $(VALGRIND_BUILD)/lib
+	R CMD INSTALL --no-test-load --library=$(VALGRIND_BUILD)/lib $(SOURCE) \
 	  > $(VALGRIND_BUILD)/install.log 2>&1 || { cat $(VALGRIND_BUILD)/install.log; exit 1; }
 	echo 'testthat::test_dir(".", package = "Pellux", load_package = "installed", stop_on_failure = TRUE)' \
 	  > $(VALGRIND_BUILD)/run-tests.R
-	cd $(VALGRIND_BUILD)/src/tests/testthat && PELLUX_VALGRIND=1 R_LIBS=$(VALGRIND_BUILD)/lib \
+	cd $(SOURCE)/tests/testthat && PELLUX_VALGRIND=1 R_LIBS=$(VALGRIND_BUILD)/lib \
 	  R -d "$(VALGRIND)" --vanilla -f $(VALGRIND_BUILD)/run-tests.R \
 	  || { grep -A25 -E "Invalid|uninitialised|definitely lost in" $(VALGRIND_BUILD)/memcheck.log; exit 1; }
 	@grep -E "ERROR SUMMARY|definitely lost" $(VALGRIND_BUILD)/memcheck.log
