@@ -63,6 +63,16 @@ std::string Pellux::get_attribute(int item_num, int attr_num) const {
   return delta->items->get_attribute(item_num, attr_num);
 }
 
+namespace {
+
+// Row names 1 to n in R's compact form, as data frames keep them.
+Rcpp::IntegerVector compact_row_names(int n) {
+  if (n == 0) return Rcpp::IntegerVector(0);
+  return Rcpp::IntegerVector::create(NA_INTEGER, -n);
+}
+
+}  // namespace
+
 Rcpp::DataFrame Pellux::get_item_attributes(int item_num) const {
   const int attributes_nb = get_attributes_nb(item_num);
   Rcpp::IntegerVector characters(attributes_nb);
@@ -75,9 +85,15 @@ Rcpp::DataFrame Pellux::get_item_attributes(int item_num) const {
     attributes[attr_num - 1] = attribute;
     comments[attr_num - 1] = std::string(comment);
   }
-  return Rcpp::DataFrame::create(
-      Rcpp::Named("character") = characters, Rcpp::Named("attribute") = attributes,
-      Rcpp::Named("comment") = comments, Rcpp::Named("stringsAsFactors") = false);
+  // The frame as.data.frame makes of these three columns, built directly:
+  // R's as.data.frame costs a hundred times the rest of the call, which
+  // tables of every attribute of a large data set make ten thousands of.
+  Rcpp::List frame = Rcpp::List::create(Rcpp::Named("character") = characters,
+                                        Rcpp::Named("attribute") = attributes,
+                                        Rcpp::Named("comment") = comments);
+  frame.attr("class") = "data.frame";
+  frame.attr("row.names") = compact_row_names(attributes_nb);
+  return Rcpp::DataFrame(frame);
 }
 
 Rcpp::List Pellux::get_item_data(int item_num) const {
