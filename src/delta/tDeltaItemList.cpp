@@ -1,5 +1,6 @@
 #include "delta/tDeltaItemList.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "delta/line_parsing.h"
@@ -141,10 +142,14 @@ int tDeltaItemList::extract_attributes(std::string_view text) {
   tSmallVector<tAttrDescr, 0>& attributes = current_item.attributes;
   attributes.reserve(attributes.size() + attribute_spans.size());
   current_item.char_numbers.reserve(attributes.size() + attribute_spans.size());
+  tSmallVector<int, 0>& numbers = current_item.char_numbers;
   for (const auto& [at, length] : attribute_spans) {
     tAttrDescr& attribute = attributes.emplace_back();
     attribute.parse_attr(text.substr(at, length));
-    current_item.char_numbers.push_back(attribute.char_number());
+    if (!numbers.empty() && attribute.char_number() < numbers.back()) {
+      current_item.char_numbers_ascend = false;
+    }
+    numbers.push_back(attribute.char_number());
   }
   return 1;
 }
@@ -190,11 +195,13 @@ std::string remove_comments(std::string_view text) {
 int tDeltaItemList::tItemDescr::matches(int char_number, const double* query, int count,
                                         int exclude_unknown, int use_extremes) const {
   if (char_numbers.size() == attributes.size()) {
-    const int* const numbers = char_numbers.data();
-    for (size_t i = 0; i < char_numbers.size(); ++i) {
-      if (numbers[i] == char_number) {
-        return attributes[i].compare(query, count, exclude_unknown, use_extremes);
-      }
+    const int* const begin = char_numbers.begin();
+    const int* const end = char_numbers.end();
+    // In ascending numbers the first equal one is the first attribute for the character.
+    const int* found = char_numbers_ascend ? std::lower_bound(begin, end, char_number)
+                                           : std::find(begin, end, char_number);
+    if (found != end && *found == char_number) {
+      return attributes[found - begin].compare(query, count, exclude_unknown, use_extremes);
     }
   } else {
     for (const tAttrDescr& attribute : attributes) {

@@ -21,8 +21,10 @@ class tDeltaItemList {
     std::string name;                        // as written, comments included
     tSmallVector<tAttrDescr, 0> attributes;  // in written order
     // The attributes' character numbers, in the same order: a search reads
-    // these few bytes per attribute instead of the attributes themselves.
+    // these few bytes per attribute instead of the attributes themselves,
+    // and halves them when they ascend, as they usually do.
     tSmallVector<int, 0> char_numbers;
+    bool char_numbers_ascend = true;
 
     // Whether the item agrees with the query for character char_number: the
     // first attribute for it decides; without one, the item agrees unless
