@@ -252,6 +252,30 @@ class ListMatching : public testing::Test {
   tDeltaItemList list;
 };
 
+// A parsed item finds its attribute through the index of character numbers:
+// by binary search when they ascend, by a walk when they do not. Either way
+// the first attribute for the character decides.
+TEST(ParsedItemMatches, FirstAttributeDecidesWhetherNumbersAscendOrNot) {
+  TempFile file(
+      "#Ascending/ 1,1 5,1 5,3 5,3 9,2\n"
+      "#Descending/ 9,2 5,1 5,3 1,1\n"
+      "#Mixed/ 5,1 1,1 5,3 9,2 7,4\n");
+  tDeltaItemList list(file.path(), 1);
+  ASSERT_EQ(list.get_items_nb(), 3);
+  const double one = 1, three = 3, two = 2, four = 4;
+  for (int item = 1; item <= 3; ++item) {
+    SCOPED_TRACE(list.get_item_name(item, 1));
+    EXPECT_EQ(list.matches(item, 5, &one, 1, 1, 1), 1);
+    EXPECT_EQ(list.matches(item, 5, &three, 1, 1, 1), 0);
+    EXPECT_EQ(list.matches(item, 9, &two, 1, 1, 1), 1);
+    EXPECT_EQ(list.matches(item, 1, &one, 1, 1, 1), 1);
+    EXPECT_EQ(list.matches(item, 4, &one, 1, 1, 1), 0);  // absent, below and between numbers
+    EXPECT_EQ(list.matches(item, 6, &one, 1, 0, 1), 1);
+    EXPECT_EQ(list.matches(item, 10, &one, 1, 1, 1), 0);
+  }
+  EXPECT_EQ(list.matches(3, 7, &four, 1, 1, 1), 1);
+}
+
 TEST_F(ListMatching, MatchesOneItemByNumber) {
   ASSERT_EQ(list.get_items_nb(), 5);
   const double two = 2;
