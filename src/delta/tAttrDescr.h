@@ -60,7 +60,7 @@ class tAttrDescr {
   static bool split_after_number(std::string_view text, std::string_view& comment,
                                  std::string_view& values);
 
-  tCompactText<16> after_number_;  // the attribute as written, from the end of its number
+  tCompactText<12> after_number_;  // the attribute as written, from the end of its number
   int char_number_ = 0;
 };
 

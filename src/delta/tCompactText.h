@@ -10,7 +10,7 @@
 
 #include "delta/tArena.h"
 
-// An owned text in Bytes bytes (8 or 16): texts of up to Bytes - 1
+// An owned text in Bytes bytes (8, 12 or 16): texts of up to Bytes - 1
 // characters are stored inline, longer ones in one heap block that starts
 // with their size (and whether an arena holds the block, tArena.h). Parsed
 // data sets hold millions of short texts (values, comments), which
@@ -111,7 +111,10 @@ class tCompactText {
     if (!is_inline()) free_record_memory(heap_block(), block_header(heap_block()) & arena_bit);
   }
 
-  alignas(sizeof(char*)) unsigned char storage[Bytes];
+  // Aligned for the int a record keeps beside it, not for the pointer,
+  // which is only ever copied in and out: a 12-byte text and an int make a
+  // 16-byte record.
+  alignas(4) unsigned char storage[Bytes];
 };
 
 #endif

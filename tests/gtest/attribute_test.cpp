@@ -542,7 +542,7 @@ TEST(NumberReading, DecimalCommaLocaleChangesNothing) {
 
 template <typename Text>
 class CompactText : public testing::Test {};
-using CompactTextSizes = testing::Types<tCompactText<8>, tCompactText<16>>;
+using CompactTextSizes = testing::Types<tCompactText<8>, tCompactText<12>, tCompactText<16>>;
 TYPED_TEST_SUITE(CompactText, CompactTextSizes);
 
 // Texts around the inline limit of both sizes, and far beyond it.
@@ -617,6 +617,7 @@ TYPED_TEST(CompactText, SurvivesSelfAssignmentAndAssigningItsOwnText) {
 
 TEST(CompactTextSize, TakesItsByteCount) {
   EXPECT_EQ(sizeof(tCompactText<8>), 8u);
+  EXPECT_EQ(sizeof(tCompactText<12>), 12u);
   EXPECT_EQ(sizeof(tCompactText<16>), 16u);
 }
 
