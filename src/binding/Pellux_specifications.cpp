@@ -36,20 +36,11 @@ int Pellux::get_depchar(int char_num, int state_num, int dep_index) const {
 }
 
 // A character named twice in a rule is counted twice; the surplus positions
-// answer 0 and are left out. No rule marks more than N characters, so the
-// positions past N all answer 0: they are not asked, which keeps a rule that
-// repeats a long range ("1,1:1-9999:1-9999:...") from taking count x N steps.
+// answer 0 and are left out.
 Rcpp::IntegerVector Pellux::get_all_depchar(int char_num, int state_num) const {
   const tDeltaSpecs* specs = find_specs();
-  std::vector<int> dependents;
-  if (specs && has_state(char_num, state_num)) {
-    const int dep_count =
-        std::min(specs->get_depchar_nb(char_num, state_num), delta->chars->get_chars_nb());
-    for (int dep_index = 1; dep_index <= dep_count; ++dep_index) {
-      const int dep_char = specs->get_depchar(char_num, state_num, dep_index);
-      if (dep_char > 0) dependents.push_back(dep_char);
-    }
-  }
+  if (!specs || !has_state(char_num, state_num)) return Rcpp::IntegerVector(0);
+  const std::vector<int> dependents = specs->get_all_depchar(char_num, state_num);
   return Rcpp::IntegerVector(dependents.begin(), dependents.end());
 }
 

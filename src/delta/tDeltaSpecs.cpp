@@ -1,5 +1,6 @@
 #include "delta/tDeltaSpecs.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string_view>
@@ -210,7 +211,8 @@ void tDeltaSpecs::parse_char_dependencies(const std::string& text) {
       ++p;
       break;
     }
-    rule.dep_flags.assign(n, '0');
+    rule.marks_length = n;
+    std::vector<std::pair<int, int>> entries;
     // Only blanks after a ':' end the directive's last rule: nothing follows.
     while (skip_blanks(p, end) < end) {
       const int first = read_number(p, end);
@@ -220,11 +222,23 @@ void tDeltaSpecs::parse_char_dependencies(const std::string& text) {
       if (last > n) {
         raise_error(msg::character_out_of_range, get_filename().c_str(), first > n ? first : last);
       }
-      std::memset(&rule.dep_flags[first - 1], '1', last - first + 1);
+      entries.emplace_back(first, last);
       const long long count = static_cast<long long>(rule.dep_count) + (last - first + 1);
       rule.dep_count = count > INT_MAX ? INT_MAX : static_cast<int>(count);
       if (p == end || *p != ':') break;
       ++p;
+    }
+    std::sort(entries.begin(), entries.end());
+    for (const auto& [first, last] : entries) {
+      if (!rule.dep_ranges.empty() && first <= rule.dep_ranges.back().last + 1) {
+        rule.dep_ranges.back().last = std::max(rule.dep_ranges.back().last, last);
+      } else {
+        const int before = rule.dep_ranges.empty() ? 0
+                                                   : rule.dep_ranges.back().marks_before +
+                                                         rule.dep_ranges.back().last -
+                                                         rule.dep_ranges.back().first + 1;
+        rule.dep_ranges.push_back({first, last, before});
+      }
     }
     char_deps.push_back(std::move(rule));
   }
@@ -254,30 +268,74 @@ int tDeltaSpecs::get_depchar_nb(int char_number, int state) const {
   return rule ? rule->dep_count : 0;
 }
 
-int tDeltaSpecs::get_depchar(int char_number, int state, int dep_index) const {
-  if (!find_rule(char_number, state)) return 0;
-  const size_t n = static_cast<size_t>(chars_nb());
+std::vector<const tDeltaSpecs::tCharDep*> tDeltaSpecs::find_rules(int char_number,
+                                                                 int state) const {
+  std::vector<const tCharDep*> rules;
+  if (!find_rule(char_number, state)) return rules;
+  for (const tCharDep& rule : char_deps) {
+    if (rule.char_number == char_number && (rule.state_mask >> (state - 1) & 1u)) {
+      rules.push_back(&rule);
+    }
+  }
+  return rules;
+}
+
+int tDeltaSpecs::depchar_among(const std::vector<const tCharDep*>& rules, int dep_index) const {
   // A rule that names a character twice counts more dependents than it
   // marks: the walk then goes on to the next rule for the same state.
-  for (const tCharDep& rule : char_deps) {
-    if (rule.char_number != char_number || !(rule.state_mask >> (state - 1) & 1u)) continue;
-    if (dep_index < 1 || dep_index > rule.dep_count) return 0;
-    int marks = 0;
-    const size_t length = rule.dep_flags.size() < n ? rule.dep_flags.size() : n;
-    for (size_t position = 0; position < length; ++position) {
-      if (rule.dep_flags[position] == '1' && ++marks == dep_index) {
-        return static_cast<int>(position) + 1;
-      }
-    }
+  for (const tCharDep* rule : rules) {
+    if (dep_index < 1 || dep_index > rule->dep_count) return 0;
+    if (const int found = rule->marked(dep_index, chars_nb())) return found;
   }
   return 0;
 }
 
+int tDeltaSpecs::get_depchar(int char_number, int state, int dep_index) const {
+  return depchar_among(find_rules(char_number, state), dep_index);
+}
+
+std::vector<int> tDeltaSpecs::get_all_depchar(int char_number, int state) const {
+  std::vector<int> dependents;
+  const std::vector<const tCharDep*> rules = find_rules(char_number, state);
+  if (rules.empty()) return dependents;
+  // No rule marks more than N characters: the indexes past N all answer 0.
+  const int last_index = std::min(rules.front()->dep_count, chars_nb());
+  for (int dep_index = 1; dep_index <= last_index; ++dep_index) {
+    if (const int found = depchar_among(rules, dep_index)) dependents.push_back(found);
+  }
+  return dependents;
+}
+
 int tDeltaSpecs::is_dependent(int dep_char_num, int char_number, int state) const {
   const tCharDep* rule = find_rule(char_number, state);
-  if (!rule || dep_char_num < 1 || dep_char_num > chars_nb() ||
-      dep_char_num > static_cast<int>(rule->dep_flags.size())) {
-    return 0;
+  if (!rule || dep_char_num < 1 || dep_char_num > chars_nb()) return 0;
+  return rule->is_marked(dep_char_num) ? 1 : 0;
+}
+
+bool tDeltaSpecs::tCharDep::is_marked(int c) const {
+  if (c < 1 || c > marks_length) return false;
+  const auto after = std::upper_bound(dep_ranges.begin(), dep_ranges.end(), c,
+                                      [](int value, const tRange& range) { return value < range.first; });
+  return after != dep_ranges.begin() && c <= std::prev(after)->last;
+}
+
+int tDeltaSpecs::tCharDep::marked(int dep_index, int limit) const {
+  if (limit > marks_length) limit = marks_length;
+  if (dep_index < 1 || dep_ranges.empty()) return 0;
+  // The range holding the dep_index-th mark: the last one with fewer marks before it.
+  const auto after = std::upper_bound(
+      dep_ranges.begin(), dep_ranges.end(), dep_index,
+      [](int index, const tRange& range) { return index <= range.marks_before; });
+  if (after == dep_ranges.begin()) return 0;
+  const tRange& range = *std::prev(after);
+  const long long found = static_cast<long long>(range.first) + (dep_index - range.marks_before) - 1;
+  return found <= range.last && found <= limit ? static_cast<int>(found) : 0;
+}
+
+std::string tDeltaSpecs::tCharDep::dep_flags() const {
+  std::string flags(marks_length, '0');
+  for (const tRange& range : dep_ranges) {
+    flags.replace(range.first - 1, range.last - range.first + 1, range.last - range.first + 1, '1');
   }
-  return rule->dep_flags[dep_char_num - 1] == '1' ? 1 : 0;
+  return flags;
 }

@@ -19,10 +19,27 @@ class tDeltaSpecs {
     int secondary_value = 0;  // after the colon; 0 when there is none
   };
   struct tCharDep {
-    int char_number = 0;         // the controlling character
+    int char_number = 0;           // the controlling character
     std::uint32_t state_mask = 0;  // state s (1 to 32) is bit 1 << (s - 1)
-    int dep_count = 0;           // dependent numbers as written, repeats counted
-    std::string dep_flags;       // '1' at c - 1 when character c depends; one mark per character
+    int dep_count = 0;             // dependent numbers as written, repeats counted
+    // The dependent characters, kept as ascending, disjoint ranges of
+    // numbers rather than one mark per character of the list: a rule costs
+    // what its text costs, whatever the number of characters.
+    struct tRange {
+      int first;
+      int last;
+      int marks_before;  // dependent characters in the ranges before this one
+    };
+    std::vector<tRange> dep_ranges;
+    int marks_length = 0;  // characters of the list when the rule was read
+
+    // Whether character c depends.
+    bool is_marked(int c) const;
+    // The dep_index-th dependent character in increasing order among the
+    // first limit characters; 0 when there is none.
+    int marked(int dep_index, int limit) const;
+    // The marks as text: '1' at c - 1 when character c depends, one per character.
+    std::string dep_flags() const;
   };
 
   // An object without file or lists; parsing it answers 0.
@@ -63,6 +80,9 @@ class tDeltaSpecs {
   int get_depchar(int char_number, int state, int dep_index) const;
   // 1 when dep_char_num depends in the rule for (character, state), else 0.
   int is_dependent(int dep_char_num, int char_number, int state) const;
+  // get_depchar for every dep_index from 1 to get_depchar_nb, the zeros left
+  // out: the dependent characters in increasing order; empty without a rule.
+  std::vector<int> get_all_depchar(int char_number, int state) const;
 
   // The directive texts (after their '*', continuation lines joined).
   const std::vector<std::string>& get_directives() const { return directives; }
@@ -75,6 +95,10 @@ class tDeltaSpecs {
   int chars_nb() const;
   // The first rule for (character, state) when both are in range, else nullptr.
   const tCharDep* find_rule(int char_number, int state) const;
+  // Every rule for (character, state), in file order.
+  std::vector<const tCharDep*> find_rules(int char_number, int state) const;
+  // get_depchar answered from the rules for one (character, state).
+  int depchar_among(const std::vector<const tCharDep*>& rules, int dep_index) const;
   [[noreturn]] void raise_parsing_error() const;
   void check_character(int char_number) const;
 

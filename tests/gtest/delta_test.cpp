@@ -101,7 +101,7 @@ TEST(DeltaConstruction, ParseNowOneParsesAllThree) {
   EXPECT_EQ(data.chars->get_char_type(3), char_text);
   EXPECT_EQ(data.specs->get_implicit_value(1, 1), 2);
   EXPECT_EQ(data.specs->get_depchar(1, 1, 1), 2);
-  EXPECT_EQ(data.specs->get_char_deps().at(0).dep_flags, "010");
+  EXPECT_EQ(data.specs->get_char_deps().at(0).dep_flags(), "010");
 }
 
 TEST(DeltaConstruction, SpecificationsCheckTypesAgainstTheParsedCharacters) {
