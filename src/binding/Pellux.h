@@ -172,7 +172,7 @@ class Pellux {
     return find_all_matching_default(char_num, values);
   }
 
-  // Specification queries (Pellux_specifications.cpp); none throws.
+  // Specifications queries (Pellux_specifications.cpp); none throws.
 
   // Implicit value which (1 or 2) of a character; 0 without specifications or out of range.
   int get_implicit_value(int char_num, int which) const;
@@ -230,7 +230,7 @@ class Pellux {
   tDeltaSpecs* find_specs() const;
   // The specifications; throws std::runtime_error for an object made from two files.
   tDeltaSpecs& require_specs() const;
-  // Whether the character is in range and has the state; the specification queries' check.
+  // Whether the character is in range and has the state; the specifications queries' check.
   bool has_state(int char_num, int state_num) const;
 
   std::unique_ptr<tDelta> delta;

@@ -80,7 +80,7 @@ test_that("specifications set but not parsed answer 0 for implicit values only",
   expect_identical(p$get_all_depchar(1L, 1L), c(2L, 4L, 5L, 6L))
 })
 
-test_that("specification errors reach R with their own messages", {
+test_that("specifications file errors reach R with their own messages", {
   chars <- write_delta_file(fixture_chars)
   items <- write_delta_file(fixture_items)
   cases <- c(
