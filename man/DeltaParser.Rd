@@ -39,7 +39,7 @@
   \code{"Character number out of range"}, \code{"State number out of range"},
   \code{"Item number out of range"} or \code{"Attribute number out of range"},
   checking the character before its state and the item before its attribute.
-  The matching searches and the specification queries raise no range error:
+  The matching searches and the specifications queries raise no range error:
   they give a neutral answer (0, \code{FALSE}, an empty vector or list) instead.
   An argument of the wrong shape (a vector of length two for a number) is
   refused by the interface before the method runs.

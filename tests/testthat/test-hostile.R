@@ -45,7 +45,7 @@ test_that("numbers of the wrong type, shape or range give an R error or the neut
     # A factor counts as its codes, as when it indexes an R vector.
     factor = gives(p$get_char_feature(factor("b", levels = c("a", "b"))), "leaf length"),
     fraction = gives(p$get_char_feature(2.9), "leaf length"),
-    # The specification queries answer neutrally.
+    # The specifications queries answer neutrally.
     spec_na = gives(p$get_implicit_value(NA, 1L), 0L),
     spec_which_nan = gives(p$get_implicit_value(5L, NaN), 0L),
     spec_huge = gives(p$get_depchar(1e10, 1L, 1L), 0L),
