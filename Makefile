@@ -55,7 +55,7 @@ core-sanitize:
 r-check: source-copy
 	rm -rf $(BUILD)/check && mkdir -p $(BUILD)/check
 	cd $(BUILD)/check && R CMD build $(SOURCE) > build.log 2>&1 || { cat build.log; exit 1; }
-	cd $(BUILD)/check && _R_CHECK_CRAN_INCOMING_REMOTE_=false _R_CHECK_FUTURE_FILE_TIMESTAMPS_=false \
+	cd $(BUILD)/check && _R_CHECK_CRAN_INCOMING_REMOTE_=false _R_CHECK_SYSTEM_CLOCK_=false \
 	  _R_CHECK_FORCE_SUGGESTS_=false \
 	  R CMD check --as-cran --no-manual Pellux_$(VERSION).tar.gz
 	@! grep -E "^Status:.*(ERROR|WARNING)" $(BUILD)/check/Pellux.Rcheck/00check.log
