@@ -101,6 +101,16 @@ void tArena::release() {
   reserved_bytes = 0;
 }
 
+void tArena::adopt(tArena& other) {
+  blocks.reserve(blocks.size() + other.blocks.size());
+  blocks.insert(blocks.end(), other.blocks.begin(), other.blocks.end());
+  reserved_bytes += other.reserved_bytes;
+  other.blocks.clear();
+  other.cursor = other.limit = nullptr;
+  other.next_block_size = 0;
+  other.reserved_bytes = 0;
+}
+
 tArenaScope::tArenaScope(tArena& arena) : previous(current_arena) { current_arena = &arena; }
 
 tArenaScope::~tArenaScope() { current_arena = previous; }

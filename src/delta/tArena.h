@@ -23,6 +23,9 @@ class tArena {
   void* allocate(size_t bytes);
   // Frees every block; what was allocated must no longer be used.
   void release();
+  // Takes over the blocks of other, which is left empty: what other handed
+  // out lives on until this arena releases it.
+  void adopt(tArena& other);
   // Bytes held in blocks.
   size_t reserved() const { return reserved_bytes; }
 

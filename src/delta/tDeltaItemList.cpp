@@ -1,7 +1,11 @@
 #include "delta/tDeltaItemList.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <thread>
 
 #include "delta/line_parsing.h"
 #include "delta/tDeltaError.h"
@@ -26,8 +30,86 @@ void tDeltaItemList::set_filename(const char* name, int parse_now) {
 
 std::string tDeltaItemList::get_filename() const { return file ? file->get_name() : ""; }
 
+long tDeltaItemList::two_part_min_bytes = 8L * 1024 * 1024;
+
 int tDeltaItemList::parse_items() {
   if (!file) return 0;
+  parts_read = 1;
+  if (const long split = find_split(); split > 0 && parse_in_two_parts(split)) return 1;
+  return parse_part(0, -1);
+}
+
+long tDeltaItemList::find_split() const {
+#ifdef _WIN32
+  // Text mode there counts bytes apart from the file's positions.
+  return 0;
+#else
+  if (std::thread::hardware_concurrency() < 2) return 0;
+  // Only a regular file can be read from two places; a pipe must not even
+  // be opened twice.
+  std::error_code failure;
+  const std::string name = file->get_name();
+  if (!std::filesystem::is_regular_file(name, failure)) return 0;
+  const auto size = std::filesystem::file_size(name, failure);
+  if (failure || size < static_cast<std::uintmax_t>(two_part_min_bytes)) return 0;
+
+  tFile probe(name.c_str());
+  const long middle = static_cast<long>(size / 2);
+  if (probe.open(0) != 1 || probe.goto_pos_r(middle) != 1) return 0;
+  std::vector<char> window(64 * 1024);
+  const int got = probe.read(window.data(), static_cast<int>(window.size()));
+  const char* const end = window.data() + (got > 0 ? got : 0);
+  // The middle may fall inside a line: the search starts at the next one.
+  const char* line = static_cast<const char*>(std::memchr(window.data(), '\n', end - window.data()));
+  while (line != nullptr && ++line < end) {
+    const char* first = line;
+    while (first < end && (*first == ' ' || *first == '\t')) ++first;
+    if (first < end && *first == '#') return middle + static_cast<long>(line - window.data());
+    line = static_cast<const char*>(std::memchr(line, '\n', end - line));
+  }
+  return 0;
+#endif
+}
+
+bool tDeltaItemList::parse_in_two_parts(long split) {
+  tDeltaItemList tail(file->get_name(), 0);
+  bool tail_done = false;
+  std::thread worker;
+  try {
+    worker = std::thread([&tail, &tail_done, split] {
+      try {
+        tail_done = tail.parse_part(split, -1) == 1;
+      } catch (...) {
+        // The reading from the start raises what is to be raised.
+      }
+    });
+  } catch (const std::system_error&) {
+    return false;
+  }
+  bool head_done = false;
+  try {
+    head_done = parse_part(0, split) == 1;
+  } catch (...) {
+    // As above.
+  }
+  worker.join();
+  if (!head_done || !tail_done) return false;
+
+  // The head's reading ended at the split as an item ends at the next '#'
+  // line, so the tail's items follow on unchanged; the tail has no
+  // directives, which only come before the first item. All that can fail
+  // comes before the first move.
+  parsed = 0;
+  arena.adopt(tail.arena);
+  items.reserve(items.size() + tail.items.size());
+  for (tItemDescr& item : tail.items) items.push_back(std::move(item));
+  items_read += tail.items_read;
+  parsed = 1;
+  parts_read = 2;
+  return true;
+}
+
+int tDeltaItemList::parse_part(long begin, long end) {
   items.clear();
   directives.clear();
   current_item = tItemDescr();
@@ -36,9 +118,13 @@ int tDeltaItemList::parse_items() {
   items_read = 0;
   open_for_parse(*file);
   tParseCloser closer(*file);
+  if ((begin > 0 || end >= 0) && file->read_between(begin, end) != 1) {
+    raise_error(msg::error_reading, file->get_name());
+  }
   tArenaScope records_in_arena(arena);
   // The records take about twice the size of their text.
-  arena.expect(2 * static_cast<size_t>(file->size() > 0 ? file->size() : 0));
+  const long bytes = (end >= 0 ? end : file->size()) - begin;
+  arena.expect(2 * static_cast<size_t>(bytes > 0 ? bytes : 0));
 
   char line[tDeltaFile::line_capacity];
   char* cursor = nullptr;
@@ -141,15 +227,13 @@ int tDeltaItemList::extract_attributes(std::string_view text) {
 
   tSmallVector<tAttrDescr, 0>& attributes = current_item.attributes;
   attributes.reserve(attributes.size() + attribute_spans.size());
-  current_item.char_numbers.reserve(attributes.size() + attribute_spans.size());
-  tSmallVector<int, 0>& numbers = current_item.char_numbers;
+  if (attributes.empty()) current_item.char_numbers_ascend = true;
+  int last_number = attributes.empty() ? 0 : attributes.back().char_number();
   for (const auto& [at, length] : attribute_spans) {
     tAttrDescr& attribute = attributes.emplace_back();
     attribute.parse_attr(text.substr(at, length));
-    if (!numbers.empty() && attribute.char_number() < numbers.back()) {
-      current_item.char_numbers_ascend = false;
-    }
-    numbers.push_back(attribute.char_number());
+    if (attribute.char_number() < last_number) current_item.char_numbers_ascend = false;
+    last_number = attribute.char_number();
   }
   return 1;
 }
@@ -194,21 +278,20 @@ std::string remove_comments(std::string_view text) {
 
 int tDeltaItemList::tItemDescr::matches(int char_number, const double* query, int count,
                                         int exclude_unknown, int use_extremes) const {
-  if (char_numbers.size() == attributes.size()) {
-    const int* const begin = char_numbers.begin();
-    const int* const end = char_numbers.end();
-    // In ascending numbers the first equal one is the first attribute for the character.
-    const int* found = char_numbers_ascend ? std::lower_bound(begin, end, char_number)
-                                           : std::find(begin, end, char_number);
-    if (found != end && *found == char_number) {
-      return attributes[found - begin].compare(query, count, exclude_unknown, use_extremes);
-    }
-  } else {
-    for (const tAttrDescr& attribute : attributes) {
-      if (attribute.char_number() == char_number) {
-        return attribute.compare(query, count, exclude_unknown, use_extremes);
-      }
-    }
+  const tAttrDescr* const begin = attributes.begin();
+  const tAttrDescr* const end = attributes.end();
+  // In ascending numbers the first equal one is the first attribute for the character.
+  const tAttrDescr* found =
+      char_numbers_ascend
+          ? std::lower_bound(begin, end, char_number,
+                             [](const tAttrDescr& attribute, int number) {
+                               return attribute.char_number() < number;
+                             })
+          : std::find_if(begin, end, [char_number](const tAttrDescr& attribute) {
+              return attribute.char_number() == char_number;
+            });
+  if (found != end && found->char_number() == char_number) {
+    return found->compare(query, count, exclude_unknown, use_extremes);
   }
   return exclude_unknown ? 0 : 1;
 }

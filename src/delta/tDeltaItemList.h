@@ -20,11 +20,10 @@ class tDeltaItemList {
   struct tItemDescr {
     std::string name;                        // as written, comments included
     tSmallVector<tAttrDescr, 0> attributes;  // in written order
-    // The attributes' character numbers, in the same order: a search reads
-    // these few bytes per attribute instead of the attributes themselves,
-    // and halves them when they ascend, as they usually do.
-    tSmallVector<int, 0> char_numbers;
-    bool char_numbers_ascend = true;
+    // Set by the parse when the attributes' character numbers never go down,
+    // as they usually do not: a search then halves them instead of reading
+    // them all. A record assembled otherwise is searched from the start.
+    bool char_numbers_ascend = false;
 
     // Whether the item agrees with the query for character char_number: the
     // first attribute for it decides; without one, the item agrees unless
@@ -48,10 +47,16 @@ class tDeltaItemList {
   std::string get_filename() const;
   // 1 after a parse completed, else 0.
   int is_parsed() const { return parsed; }
+  // 2 when the last parse read the file in two parts at once, else 1.
+  int get_parts_read() const { return parts_read; }
 
   // Reads the whole file into empty lists: 1 on success; 0 without a file or
   // when the file ends right after an item name. Raises the parse errors.
   int parse_items();
+  // An items file of at least this many bytes is read in two parts at once,
+  // each on its own thread, when the machine has two cores; the lists are
+  // the same as those of one reading from the start.
+  static long two_part_min_bytes;
   // The parse steps on the parse's line buffer and cursor: one directive line;
   // one item record (0 when the file ends right after its name); the record's
   // attribute text, up to the next '#' line or the end of the file.
@@ -88,6 +93,17 @@ class tDeltaItemList {
                     int use_extremes);
 
  private:
+  // The parse of the bytes from begin to end (to the end of the file when end
+  // is negative), as parse_items.
+  int parse_part(long begin, long end);
+  // Where the second part starts: the first line after the middle of the
+  // file that begins an item; 0 when the file is not to be read in two parts.
+  long find_split() const;
+  // Reads the two parts at once and joins them; false when either part did
+  // not end where a reading from the start would go on (an item name running
+  // on over the split, a parse error), which leaves the lists to a reading
+  // from the start.
+  bool parse_in_two_parts(long split);
   int match_from(int first_index, int char_number, const double* query, int count,
                  int exclude_unknown, int use_extremes);
 
@@ -98,6 +114,7 @@ class tDeltaItemList {
   std::vector<tItemDescr> items;
   std::vector<std::string> directives;
   int parsed = 0;
+  int parts_read = 1;
   int items_read = 0;
   // The item last returned by a search; 0 before any and after a failed first_matching.
   int match_cursor = 0;

@@ -47,9 +47,13 @@ bool tFile::read_ahead(size_t room) {
     ahead = std::move(larger);
     ahead_capacity = capacity;
   }
-  stream.read(ahead.get() + ahead_end, static_cast<std::streamsize>(ahead_capacity - ahead_end));
+  std::streamsize wanted = static_cast<std::streamsize>(ahead_capacity - ahead_end);
+  if (read_budget >= 0) wanted = std::min<std::streamsize>(wanted, read_budget);
+  if (wanted == 0) return false;
+  stream.read(ahead.get() + ahead_end, wanted);
   const std::streamsize got = stream.gcount();
   ahead_end += static_cast<size_t>(got);
+  if (read_budget >= 0) read_budget -= got;
   // Reaching the end of the file sets the end and fail bits: only a read
   // error is kept.
   const bool bad = stream.bad();
@@ -61,6 +65,7 @@ void tFile::give_back_read_ahead() {
   const size_t unread = ahead_end - ahead_begin;
   ahead_begin = ahead_end = 0;
   if (unread == 0 || !stream.is_open()) return;
+  if (read_budget >= 0) read_budget += static_cast<long>(unread);
   const std::ios::iostate state = stream.rdstate();
   stream.clear();
   stream.seekg(-static_cast<std::streamoff>(unread), std::ios::cur);
@@ -69,6 +74,7 @@ void tFile::give_back_read_ahead() {
 
 int tFile::open_with(std::ios::openmode flags) {
   give_back_read_ahead();
+  read_budget = -1;
   stream.clear();
   // A directory opens like a file on some systems and then reads as empty.
   if (!stream.is_open() && is_directory(name)) {
@@ -82,6 +88,7 @@ int tFile::open_with(std::ios::openmode flags) {
 int tFile::close() {
   ahead.reset();
   ahead_capacity = ahead_begin = ahead_end = 0;
+  read_budget = -1;
   stream.clear();
   stream.close();
   return result();
@@ -121,6 +128,12 @@ int tFile::goto_pos_r(long pos) {
   stream.clear();
   stream.seekg(pos, std::ios::beg);
   return result();
+}
+
+int tFile::read_between(long begin, long end) {
+  if (goto_pos_r(begin) != 1) return 0;
+  read_budget = end < 0 ? -1 : std::max(0L, end - begin);
+  return 1;
 }
 
 int tFile::shift_pos_r(long delta) {

@@ -44,6 +44,10 @@ class tFile {
   long cur_pos_w();
   // Size of the open file, the read position left where it was; -1 when closed.
   long size();
+  // Moves the read position to begin and makes reading report the end of the
+  // file at end, as if the file held only the bytes between; a negative end
+  // lifts the limit, and so do open and close. 1 on success.
+  int read_between(long begin, long end);
 
   // 1 when the named file can be opened for reading (and is closed again).
   int exist();
@@ -86,6 +90,7 @@ class tFile {
   size_t ahead_capacity = 0;
   size_t ahead_begin = 0;  // the first byte not delivered
   size_t ahead_end = 0;    // the end of the bytes read
+  long read_budget = -1;   // bytes left to read before the limit; -1 without one
 };
 
 #endif

@@ -471,6 +471,70 @@ struct NextLineCase {
   int line_nb_at_end;
 };
 
+// Lines read between two positions, as if the file held only those bytes.
+TEST(TextFileReadBetween, ReadsOnlyTheBytesBetween) {
+  struct Case {
+    const char* name;
+    long begin, end;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"OneWholeLine", 3, 6, {"cd"}},
+      {"ToTheEndOfTheFile", 3, -1, {"cd", "ef"}},
+      {"EndInsideALineCutsIt", 0, 4, {"ab", "c"}},
+      {"NothingBetween", 6, 6, {}},
+      {"EndBeforeBeginIsNothing", 6, 2, {}},
+      {"EndPastTheFile", 6, 100, {"ef"}},
+  };
+  TempFile text("ab\ncd\nef\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tTextFile file(text.path());
+    ASSERT_EQ(file.open(0), 1);
+    ASSERT_EQ(file.read_between(c.begin, c.end), 1);
+    char buf[tDeltaFile::line_capacity];
+    std::vector<std::string> lines;
+    while (file.read_line(buf, sizeof buf) == 1) lines.emplace_back(buf);
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(file.eof(), 1);
+  }
+}
+
+TEST(TextFileReadBetween, LimitHoldsAcrossReadAheadsAndPositionQueriesUntilReopened) {
+  // Far more than one read-ahead buffer: 100,000 lines of 6 bytes.
+  std::string content;
+  for (int i = 0; i < 100000; ++i) content += std::to_string(100000 + i).substr(1) + "\n";
+  TempFile text(content);
+  tTextFile file(text.path());
+  ASSERT_EQ(file.open(0), 1);
+  ASSERT_EQ(file.read_between(6 * 10, 6 * 90000), 1);
+  char buf[tDeltaFile::line_capacity];
+  ASSERT_EQ(file.read_line(buf, sizeof buf), 1);
+  EXPECT_STREQ(buf, "00010");
+  // Asking the position gives the read-ahead back; the limit stays.
+  EXPECT_EQ(file.cur_pos_r(), 6 * 11);
+  int lines = 1;
+  std::string last;
+  while (file.read_line(buf, sizeof buf) == 1) {
+    ++lines;
+    last = buf;
+  }
+  EXPECT_EQ(lines, 90000 - 10);
+  EXPECT_EQ(last, "89999");
+
+  file.close();
+  ASSERT_EQ(file.open(0), 1);
+  lines = 0;
+  while (file.read_line(buf, sizeof buf) == 1) ++lines;
+  EXPECT_EQ(lines, 100000);
+}
+
+TEST(TextFileReadBetween, ClosedFileRefuses) {
+  TempFile text("ab\n");
+  tTextFile file(text.path());
+  EXPECT_EQ(file.read_between(0, 2), 0);
+}
+
 TEST(DeltaFileNextLine, DeliversNonEmptyLinesWithoutLeadingBlanks) {
   const std::vector<NextLineCase> cases = {
       {"BlankLinesSkippedAndCounted", "a\n\n   \n\tb  \n", {{"a", 1}, {"b  ", 4}}, 1, 4},

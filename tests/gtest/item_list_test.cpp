@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "delta/tDeltaError.h"
@@ -434,6 +437,145 @@ TEST(ItemsLife, EveryParseClosesItsFile) {
   } catch (const tDeltaError&) {
   }
   EXPECT_EQ(open_descriptors(), before);
+}
+
+// ---------------------------------------------------------------------------
+// Reading in two parts at once
+
+// Sets the size from which an items file is read in two parts, for one scope.
+class TwoPartsFrom {
+ public:
+  explicit TwoPartsFrom(long bytes) : saved(tDeltaItemList::two_part_min_bytes) {
+    tDeltaItemList::two_part_min_bytes = bytes;
+  }
+  ~TwoPartsFrom() { tDeltaItemList::two_part_min_bytes = saved; }
+  TwoPartsFrom(const TwoPartsFrom&) = delete;
+  TwoPartsFrom& operator=(const TwoPartsFrom&) = delete;
+
+ private:
+  long saved;
+};
+
+// A file read once from the start, and read in two parts wherever it can be.
+struct BothReadings {
+  ParseOutcome whole;
+  ParseOutcome parts;
+  int parts_read = 0;
+};
+
+BothReadings read_both_ways(const char* path) {
+  BothReadings both;
+  {
+    TwoPartsFrom never(LONG_MAX);
+    tDeltaItemList list(path, 0);
+    both.whole = outcome_of(list);
+    EXPECT_EQ(list.get_parts_read(), 1);
+  }
+  TwoPartsFrom always(0);
+  tDeltaItemList list(path, 0);
+  both.parts = outcome_of(list);
+  both.parts_read = list.get_parts_read();
+  return both;
+}
+
+void expect_same_lists(const BothReadings& both) {
+  EXPECT_EQ(both.parts.result, both.whole.result);
+  EXPECT_EQ(both.parts.error, both.whole.error);
+  EXPECT_EQ(both.parts.parsed, both.whole.parsed);
+  EXPECT_EQ(both.parts.directives, both.whole.directives);
+  EXPECT_EQ(both.parts.names, both.whole.names);
+  EXPECT_EQ(both.parts.attributes, both.whole.attributes);
+}
+
+bool two_cores() { return std::thread::hardware_concurrency() >= 2; }
+
+// The file "before" then "after", laid out so that the second part would
+// start right at "after": the middle of the file falls on the line feed that
+// ends "before" (blank lines at the end, which a reading skips, make it so).
+std::string split_before(const std::string& before, const std::string& after) {
+  std::string head = "#Filler/ 1,1\n";
+  while (head.size() < after.size() + 64) head += "2,2\n";
+  head += before;
+  std::string file = head + after;
+  file.append(2 * head.size() - 1 - file.size(), '\n');
+  return file;
+}
+
+TEST(ItemsInTwoParts, SameListsWhateverTheSplitMeets) {
+  struct Case {
+    const char* name;
+    std::string before, after;
+    int parts_read;
+  };
+  const std::vector<Case> cases = {
+      {"ItemAfterItem", "#B/ 3,1\n", "#C/ 4,2 5<a b>,1\n#D/ 6,1\n", 2},
+      {"BlanksAndCarriageReturns", "#B/ 3,1\r\n", " \t#C/ 4,2\r\n7,1\r\n", 2},
+      {"AttributeTextRunningOn", "#B/ 3,1\n4,2 5<a\nb>,1\n", "#C/ 1,1\n", 2},
+      {"StarLinesBeforeAndAfter", "*EARLY\n#B/ 3,1\n", "#C/ 4,2\n*LATE\n#D/ 5,1\n", 2},
+      {"NameRunningOnOverTheSplit", "#Long name of B\n", "#continued/ 3,1\n", 1},
+      {"CommentInANameOverTheSplit", "#B <a\n", "#b>/ 3,1\n", 1},
+      {"ItemWithoutAttributesBeforeTheSplit", "#B/\n", "#C/ 4,2\n", 1},
+      {"LongLineInTheFirstPart", "#B/ 3," + std::string(300, 'x') + "\n", "#C/ 4,2\n", 1},
+      {"LongLineInTheSecondPart", "#B/ 3,1\n", "#C/ 4," + std::string(300, 'x') + "\n", 1},
+      {"FileEndsInAName", "#B/ 3,1\n", "#C name\n", 1},
+      {"FileEndsRightAfterAName", "#B/ 3,1\n", "#C/\n", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFile file(split_before(c.before, c.after));
+    const BothReadings both = read_both_ways(file.path());
+    expect_same_lists(both);
+    if (two_cores()) {
+      EXPECT_EQ(both.parts_read, c.parts_read);
+    }
+  }
+}
+
+TEST(ItemsInTwoParts, SameListsForRandomLines) {
+  const std::vector<std::string> pool = {
+      "#A/ 1,1 2,2\n", "#B <x>/\n", "#C name\n", "more/ 3,1\n", "  #D/ 4,1\r\n", "5,1 6<c>\n",
+      "*DIR\n",        "\n",        "   \n",      "#E/ 7,1<open\n", "close> 8,2\n", "\t#F/\n",
+      "9,1-2\n",       "#G/ 10,U\n", std::string(300, 'y') + "\n",
+  };
+  std::mt19937 random(20261216);
+  std::uniform_int_distribution<size_t> pick(0, pool.size() - 1);
+  std::uniform_int_distribution<int> length(2, 40);
+  int in_two_parts = 0;
+  for (int round = 0; round < 1500; ++round) {
+    std::string content = "#Start/ 1,1\n";
+    for (int n = length(random); n > 0; --n) content += pool[pick(random)];
+    SCOPED_TRACE(content);
+    TempFile file(content);
+    const BothReadings both = read_both_ways(file.path());
+    expect_same_lists(both);
+    if (both.parts_read == 2) ++in_two_parts;
+    if (HasFailure()) break;
+  }
+  if (two_cores()) {
+    EXPECT_GT(in_two_parts, 50);
+  }
+}
+
+TEST(ItemsInTwoParts, RealDataSets) {
+  if (!std::filesystem::is_directory(PELLUX_SHARED_DATA)) GTEST_SKIP() << "no shared data";
+  for (const auto& entry : std::filesystem::directory_iterator(PELLUX_SHARED_DATA)) {
+    const std::string path = entry.path().string() + "/items";
+    if (!std::filesystem::exists(path)) continue;
+    SCOPED_TRACE(path);
+    const BothReadings both = read_both_ways(path.c_str());
+    expect_same_lists(both);
+    EXPECT_EQ(both.whole.result, 1);
+    if (two_cores()) {
+      EXPECT_EQ(both.parts_read, 2);
+    }
+  }
+}
+
+TEST(ItemsInTwoParts, SmallFileReadOnceWithTheDefaultSize) {
+  TempFile file("#A/ 1,1\n#B/ 2,2\n#C/ 3,3\n");
+  tDeltaItemList list(file.path(), 1);
+  EXPECT_EQ(list.get_parts_read(), 1);
+  EXPECT_EQ(list.get_items_nb(), 3);
 }
 
 // ---------------------------------------------------------------------------
