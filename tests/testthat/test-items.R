@@ -89,3 +89,32 @@ test_that("many items are named in one call", {
   expect_identical(names[c(1, 40000)], c("Item 1 <note 1>", "Item 40000 <note 40000>"))
   expect_identical(p$item_names_comments(FALSE)[40000], "Item 40000 ")
 })
+
+test_that("a large items file, read in two parts at once, gives the items of one reading", {
+  # The oaks' items repeated to some megabytes: large files are read on two
+  # threads and joined; the result must be the oaks over and over.
+  dir <- system.file("extdata", "quercus", package = "Pellux")
+  lines <- readLines(file.path(dir, "items"))
+  first_item <- which(startsWith(lines, "#"))[1]
+  header <- lines[seq_len(first_item - 1L)]
+  records <- lines[first_item:length(lines)]
+  copies <- 2400L
+  items <- tempfile()
+  on.exit(unlink(items))
+  writeLines(c(header, rep(records, copies)), items)
+  expect_gt(file.size(items), 8 * 1024^2)
+
+  small <- new(DeltaParser, file.path(dir, "chars"), file.path(dir, "items"), file.path(dir, "specs"))
+  large <- new(DeltaParser, file.path(dir, "chars"), items, file.path(dir, "specs"))
+  n <- small$get_items_nb()
+  expect_identical(large$get_items_nb(), n * copies)
+  expect_identical(large$get_item_names(), rep(small$get_item_names(), copies))
+  expect_identical(vapply(seq_len(n * copies), large$get_attributes_nb, 0L),
+                   rep(vapply(seq_len(n), small$get_attributes_nb, 0L), copies))
+  for (item in c(1L, n * copies / 2L + 0:n, n * copies)) {
+    expect_identical(large$get_item_attributes(item), small$get_item_attributes((item - 1L) %% n + 1L))
+  }
+  lobed <- small$find_all_matching(12L, 3, TRUE, TRUE)
+  expect_identical(large$find_all_matching(12L, 3, TRUE, TRUE),
+                   as.integer(outer(lobed, n * (seq_len(copies) - 1L), "+")))
+})
