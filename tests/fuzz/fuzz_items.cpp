@@ -1,18 +1,55 @@
 // An items file, parsed through the line reader; then every item and
 // attribute read back, each item searched for each of its characters (the
 // first attribute for the character decides), and a search over all items.
-// None of these raises.
+// None of these raises. The same file read in two parts at once gives the
+// same lists, or the same error.
+#include <climits>
+#include <string>
+
 #include "delta/tDeltaError.h"
 #include "delta/tDeltaItemList.h"
 #include "fuzz_input.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  tDeltaItemList list;
-  static tInputFile input("items");
+namespace {
+
+// The list's parse of the named file; the error's message, or "".
+std::string parse(tDeltaItemList& list, const char* name) {
   try {
-    list.set_filename(input.write(data, size), 1);
-  } catch (const tDeltaError&) {
+    list.set_filename(name, 1);
+  } catch (const tDeltaError& error) {
+    return error.what();
   }
+  return "";
+}
+
+bool same_lists(const tDeltaItemList& one, const tDeltaItemList& other) {
+  if (one.is_parsed() != other.is_parsed() || one.get_items_nb() != other.get_items_nb() ||
+      one.get_directives() != other.get_directives()) {
+    return false;
+  }
+  for (int i = 1; i <= one.get_items_nb(); ++i) {
+    if (one.get_item_name(i, 1) != other.get_item_name(i, 1) ||
+        one.get_attributes_nb(i) != other.get_attributes_nb(i)) {
+      return false;
+    }
+    for (int a = 1; a <= one.get_attributes_nb(i); ++a) {
+      if (one.get_attribute(i, a) != other.get_attribute(i, a)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static tInputFile input("items");
+  const char* name = input.write(data, size);
+  tDeltaItemList list;
+  tDeltaItemList::two_part_min_bytes = LONG_MAX;
+  const std::string error = parse(list, name);
+  tDeltaItemList in_parts;
+  tDeltaItemList::two_part_min_bytes = 0;
+  if (parse(in_parts, name) != error || !same_lists(list, in_parts)) __builtin_trap();
   for (int i = 0; i <= list.get_items_nb() + 1; ++i) {
     if (list.get_item_name(i, 0).size() > size) __builtin_trap();
     for (int a = 0; a <= list.get_attributes_nb(i) + 1; ++a) list.get_attribute(i, a);
