@@ -79,6 +79,10 @@
   (\code{set_specs_filename}, \code{set_specs_filename_parse},
   \code{parse_specs}) raise \code{"No specifications object available"} on an
   object made from two files: such an object never gains specifications.
+
+  An items file of 8 MiB or more is read in two parts at once, on two
+  threads, when the machine has two cores or more; the items are the same as
+  from one reading, and the parse uses no more than two threads.
 }
 \section{Characters}{
   \code{char_num} is a character number, \code{state_num} a state number.
