@@ -161,17 +161,7 @@ write_delta_nexus <- function(p, file, characters = NULL) {
   if (is.null(characters)) {
     characters <- multistate
   } else {
-    if (!is.numeric(characters) || is.object(characters) || anyNA(characters) ||
-        any(characters != round(characters))) {
-      stop("characters must be a vector of character numbers", call. = FALSE)
-    }
-    outside <- characters < 1 | characters > n_chars
-    if (any(outside)) {
-      stop(sprintf("Character number%s out of range in characters: %s (the data set has %d characters)",
-                   if (sum(outside) > 1L) "s" else "", paste(characters[outside], collapse = ", "),
-                   n_chars), call. = FALSE)
-    }
-    characters <- unique(as.integer(characters))
+    characters <- check_characters(characters, n_chars)
     other <- setdiff(characters, multistate)
     if (length(other) > 0L) {
       stop(sprintf("Only multistate characters can be written; %s %s not multistate",

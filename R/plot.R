@@ -62,7 +62,8 @@ axis_positions <- function(n) {
   unique(as.integer(c(1, at)))
 }
 
-# Character numbers: all of them for NULL, else distinct numbers between 1 and n_chars.
+# Character numbers: all of them for NULL, else distinct numbers between 1 and n_chars
+# (also for write_delta_nexus); an error names at most five numbers out of range.
 check_characters <- function(characters, n_chars) {
   if (is.null(characters)) return(seq_len(n_chars))
   if (!is.numeric(characters) || is.object(characters) || anyNA(characters) ||
