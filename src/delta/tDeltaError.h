@@ -35,6 +35,14 @@ constexpr const char* error_parsing_rule = "Error parsing %s : %s";
 constexpr const char* character_out_of_range =
     "Error parsing %s : character number %d out of range";
 constexpr const char* too_high_state_number = "Too high state number, not considered";
+constexpr const char* key_states_entry =
+    "Key states: \"%s\" is not an entry such as 2,~199/200-499/500~ or 8,1-3/4-6/7";
+constexpr const char* key_states_character_out_of_range =
+    "Key states: character number %d out of range (the data set has %d characters)";
+constexpr const char* key_states_not_keyable =
+    "Key states: character %d is neither multistate nor numeric";
+constexpr const char* key_states_spec = "Key states of character %d: \"%s\" is not a key state";
+constexpr const char* key_states_no_state = "Key states of character %d: the character has no state %d";
 }  // namespace msg
 
 #endif
