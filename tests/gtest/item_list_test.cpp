@@ -190,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"A"},
                   {{"1,1"}}},
         LayoutRow{"NameRunsOnOverAStarLine", "#A\n*B/ 1,1\n", {}, {"A *B"}, {{"1,1"}}},
-        LayoutRow{"StarInsideAnAttributeLine", "#A/ 1,1 2<*x>,2\n", {}, {"A"}, {{"1,1", "2<*x>,2"}}},
+        LayoutRow{
+            "StarInsideAnAttributeLine", "#A/ 1,1 2<*x>,2\n", {}, {"A"}, {{"1,1", "2<*x>,2"}}},
         LayoutRow{"ByteOrderMarkBeforeADirective",
                   "\xEF\xBB\xBF*ITEM DESCRIPTIONS\n#A/ 1,1\n",
                   {"*ITEM DESCRIPTIONS"},
@@ -322,8 +323,7 @@ const std::string long_line(256, 'x');
 INSTANTIATE_TEST_SUITE_P(
     Table, ItemsErrors,
     testing::Values(
-        ErrorRow{"TextBeforeAnything", "1,2\n*ITEM DESCRIPTIONS\n#A/ 1,1\n", "Error parsing %s",
-                 0},
+        ErrorRow{"TextBeforeAnything", "1,2\n*ITEM DESCRIPTIONS\n#A/ 1,1\n", "Error parsing %s", 0},
         ErrorRow{"ByteOrderMarkTwice", "\xEF\xBB\xBF\xEF\xBB\xBF#A/ 1,1\n", "Error parsing %s", 0},
         ErrorRow{"NameEndsTheFile", "#A/ 1,1\n#B\n",
                  "Error parsing %s : item name without attributes", 1},
@@ -332,10 +332,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorRow{"SlashBeforeLetterEndsTheFile", "#Acacia /1,2\n",
                  "Error parsing %s : item name without attributes", 0},
         ErrorRow{"LongLineInHead", "*X\n*" + long_line + "\n#A/ 1,1\n", "Error reading %s", 0},
-        ErrorRow{"LongContinuationLine", "*X\n" + long_line + "\n#A/ 1,1\n", "Error reading %s",
-                 0},
-        ErrorRow{"LongLineInATrailingDirective",
-                 "#A/ 1,1\n#B/ 2,2\n*COMMENT\n" + long_line + "\n", "Error reading %s", 1},
+        ErrorRow{"LongContinuationLine", "*X\n" + long_line + "\n#A/ 1,1\n", "Error reading %s", 0},
+        ErrorRow{"LongLineInATrailingDirective", "#A/ 1,1\n#B/ 2,2\n*COMMENT\n" + long_line + "\n",
+                 "Error reading %s", 1},
         ErrorRow{"LongLineInName", "#A\n" + long_line + "/ 1,1\n", "Error reading %s", 0},
         ErrorRow{"LongLineInAttributes", "#A/ 1,1\n#B/ 1,1\n" + long_line + "\n",
                  "Error reading %s", 1},
