@@ -13,7 +13,7 @@
   characters; text dumps.
 
   \code{\link{read_delta}} makes the same object after checking the file
-  names, and the table functions (\code{\link{delta_characters}} and others)
+  names, and explains a failure (which file, which line, why), and the table functions (\code{\link{delta_characters}} and others)
   gather the answers into data frames of UTF-8 strings. The methods themselves
   return texts as the bytes of the files, without a declared encoding.
 }
@@ -83,6 +83,13 @@
   An items file of 8 MiB or more is read in two parts at once, on two
   threads, when the machine has two cores or more; the items are the same as
   from one reading, and the parse uses no more than two threads.
+
+  A UTF-8 byte-order mark at the start of a file is skipped. A directive
+  (a line beginning with \code{*}) at the head of the characters file, and
+  any directive of the items file, goes on over the lines after it that
+  begin with neither \code{*} nor \code{#}. In the items file a directive
+  after the items (such as \code{*COMMENT} lines at the end) ends the item
+  before it and is never read as attributes.
 }
 \section{Characters}{
   \code{char_num} is a character number, \code{state_num} a state number.

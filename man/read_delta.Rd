@@ -4,7 +4,8 @@
 \description{
   Checks that the files of a DELTA data set exist, parses them and returns
   the \code{\link{DeltaParser}} that holds the data set, with the encoding in
-  which the table functions read its texts.
+  which the table functions read its texts. A failure is an error that says
+  which file failed, at which line and, when it can tell, why.
 }
 \usage{
 read_delta(chars, items, specs = NULL, encoding = "auto")
@@ -22,8 +23,7 @@ read_delta(chars, items, specs = NULL, encoding = "auto")
 \details{
   A leading \code{~} in a file name is expanded. Every file name is checked
   before anything is read, and one error names all the files that are
-  missing (a folder counts as missing). The parse errors are those of
-  \code{new(DeltaParser, ...)}.
+  missing (a folder counts as missing).
 
   DELTA files are 8-bit text, by convention in the Windows-1252 encoding. With
   \code{"auto"}, a text that is valid UTF-8 (ASCII included) is kept as it is
@@ -39,6 +39,39 @@ read_delta(chars, items, specs = NULL, encoding = "auto")
   \code{encoding} argument overrides it.
 }
 \value{A \code{\link{DeltaParser}}, with the attribute \code{"delta_encoding"}.}
+\section{Errors}{
+  Every failure to read the data set is an error of class
+  \code{"pellux_read_error"}. Its message begins with the parser's own message
+  (the one \code{new(DeltaParser, ...)} gives, such as
+  \code{"Error reading <file>"} or \code{"Parse error line 12 : character
+  sequence break"}); the next line names the file that failed and its path,
+  with the line number when it is known; a last line gives the cause when it
+  can be recognised:
+  \itemize{
+    \item a line of more than 255 characters, with its number and length;
+    \item a file that is not DELTA text: a zip or gzip archive, UTF-16 text,
+      binary bytes, or an empty characters or items file;
+    \item files given in the wrong order: an items file (with
+      \code{*ITEM DESCRIPTIONS}) given as the characters file, or a characters
+      file (with \code{*CHARACTER LIST}) given as another;
+    \item lines ended by a carriage return alone (classic Mac OS);
+    \item a feature, state, unit or item name left unfinished at the end of
+      the file;
+    \item a file that the user may not read.
+  }
+  A file that the parser reads without an error is refused all the same when
+  it is not DELTA text, declares itself another file of the set, or is an
+  empty characters or items file; the first line then reads
+  \code{"Not a DELTA <which> file: '<path>'"}. Missing files give
+  \code{"DELTA file not found: '<path>'"}.
+
+  The condition has the fields \code{file} (the path), \code{which}
+  (\code{"characters"}, \code{"items"} or \code{"specifications"}; a vector
+  when several files are missing) and \code{line} (an integer, \code{NA}
+  when unknown); both \code{file} and \code{which} are \code{NA} in the
+  rare case where the failing file cannot be told. Arguments of the wrong
+  kind (not one file name, an unknown encoding) are plain errors.
+}
 \seealso{\code{\link{DeltaParser}} for its methods; \code{\link{delta_characters}},
   \code{\link{delta_states}}, \code{\link{delta_items}},
   \code{\link{delta_attributes}}, \code{\link{delta_matrix}}.}
@@ -53,5 +86,11 @@ read_delta(file.path(dir, "chars"), file.path(dir, "items"), encoding = "CP1252"
 
 # One message for every missing file
 try(read_delta("~/no-chars", "no-items"))
+
+# Files in the wrong order: which file, which line and why
+e <- tryCatch(read_delta(file.path(dir, "items"), file.path(dir, "chars")),
+              pellux_read_error = function(e) e)
+cat(conditionMessage(e), "\n")
+c(e$which, e$line)
 }
 \keyword{file}

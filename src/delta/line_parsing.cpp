@@ -16,8 +16,29 @@ char* skip_blanks(char* p) {
   return p;
 }
 
-void open_for_parse(tDeltaFile& file) {
+void append_continuation_lines(tDeltaFile& file, char* line, char*& cursor, std::string& text) {
+  for (;;) {
+    if (!file.next_line(line, tDeltaFile::line_capacity)) {
+      if (!file.eof()) raise_error(msg::error_reading, file.get_name());
+      line[0] = '\0';
+      cursor = line;
+      return;
+    }
+    if (line[0] == '*' || line[0] == '#') {
+      cursor = line;
+      return;
+    }
+    text += ' ';
+    text += line;
+  }
+}
+
+void open_for_parse(tDeltaFile& file, long begin, long end) {
   file.close();
   file.line_nb = 0;
   if (file.open(0) != 1) raise_error(msg::unable_to_open, file.get_name());
+  if ((begin > 0 || end >= 0) && file.read_between(begin, end) != 1) {
+    raise_error(msg::error_reading, file.get_name());
+  }
+  if (begin == 0) file.skip_byte_order_mark();
 }

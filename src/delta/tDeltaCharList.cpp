@@ -73,8 +73,15 @@ int tDeltaCharList::parse_characters() {
 }
 
 int tDeltaCharList::read_directive(char* line, char*& cursor) {
-  directives.emplace_back(line);
-  cursor = line + std::strlen(line);
+  std::string& directive = directives.emplace_back(line);
+  // A directive of the head may go on over lines; once the characters have
+  // begun, a line that is neither a directive nor a header is a state or a
+  // unit of the current character.
+  if (chars_read == 0) {
+    append_continuation_lines(*file, line, cursor, directive);
+  } else {
+    cursor = line + std::strlen(line);
+  }
   return 1;
 }
 

@@ -49,7 +49,8 @@ class tDeltaCharList {
   // Reads the whole file into empty lists: 1 on success, 0 without a file or
   // when the file ends inside an unfinished text. Raises the parse errors.
   int parse_characters();
-  // The parse steps for one directive, record header, state or unit entry at
+  // The parse steps for one directive (its whole line, and before the first
+  // character its continuation lines), record header, state or unit entry at
   // cursor in line; 0 when the file ends inside the entry's text.
   int read_directive(char* line, char*& cursor);
   int read_character(char* line, char*& cursor);
@@ -69,7 +70,8 @@ class tDeltaCharList {
   int get_states_nb(int char_num) const;
   // The text of a state of a multistate character; empty when either number is out of range.
   std::string_view get_state(int char_num, int state_num) const;
-  // The directive lines of the file, each whole, in file order.
+  // The directives of the file in file order, each its whole line, a head
+  // directive with its continuation lines joined after one blank.
   const std::vector<std::string>& get_directives() const { return directives; }
   // The list's dump routine: it writes nothing.
   void retrieve_all() const {}

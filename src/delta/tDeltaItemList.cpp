@@ -95,14 +95,15 @@ bool tDeltaItemList::parse_in_two_parts(long split) {
   worker.join();
   if (!head_done || !tail_done) return false;
 
-  // The head's reading ended at the split as an item ends at the next '#'
-  // line, so the tail's items follow on unchanged; the tail has no
-  // directives, which only come before the first item. All that can fail
-  // comes before the first move.
+  // The head's reading ended at the split as an item or a directive ends at
+  // the next '#' line, so the tail's items and directives follow on
+  // unchanged. All that can fail comes before the first move.
   parsed = 0;
   arena.adopt(tail.arena);
   items.reserve(items.size() + tail.items.size());
+  directives.reserve(directives.size() + tail.directives.size());
   for (tItemDescr& item : tail.items) items.push_back(std::move(item));
+  for (std::string& directive : tail.directives) directives.push_back(std::move(directive));
   items_read += tail.items_read;
   parsed = 1;
   parts_read = 2;
@@ -116,11 +117,8 @@ int tDeltaItemList::parse_part(long begin, long end) {
   arena.release();
   parsed = 0;
   items_read = 0;
-  open_for_parse(*file);
   tParseCloser closer(*file);
-  if ((begin > 0 || end >= 0) && file->read_between(begin, end) != 1) {
-    raise_error(msg::error_reading, file->get_name());
-  }
+  open_for_parse(*file, begin, end);
   tArenaScope records_in_arena(arena);
   // The records take about twice the size of their text.
   const long bytes = (end >= 0 ? end : file->size()) - begin;
@@ -154,8 +152,8 @@ int tDeltaItemList::parse_part(long begin, long end) {
 }
 
 int tDeltaItemList::read_directive(char* line, char*& cursor) {
-  directives.emplace_back(line);
-  cursor = line + std::strlen(line);
+  std::string& directive = directives.emplace_back(line);
+  append_continuation_lines(*file, line, cursor, directive);
   return 1;
 }
 
@@ -190,7 +188,9 @@ int tDeltaItemList::read_attributes(char* line, char*& cursor) {
       if (attribute_text.empty()) return 0;
       return extract_attributes(attribute_text);
     }
-    if (line[0] == '#') {
+    // A directive ends the item as the next item does: its lines are never
+    // attribute text.
+    if (line[0] == '#' || line[0] == '*') {
       cursor = line;
       return extract_attributes(attribute_text);
     }

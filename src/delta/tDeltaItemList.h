@@ -57,9 +57,10 @@ class tDeltaItemList {
   // each on its own thread, when the machine has two cores; the lists are
   // the same as those of one reading from the start.
   static long two_part_min_bytes;
-  // The parse steps on the parse's line buffer and cursor: one directive line;
-  // one item record (0 when the file ends right after its name); the record's
-  // attribute text, up to the next '#' line or the end of the file.
+  // The parse steps on the parse's line buffer and cursor: one directive with
+  // its continuation lines; one item record (0 when the file ends right after
+  // its name); the record's attribute text, up to the next line that begins
+  // with '#' or '*', or the end of the file.
   int read_directive(char* line, char*& cursor);
   int read_item(char* line, char*& cursor);
   int read_attributes(char* line, char*& cursor);
@@ -77,7 +78,8 @@ class tDeltaItemList {
   int get_attributes_nb(int item) const;
   // The attribute written anew; empty when either number is out of range.
   std::string get_attribute(int item, int attribute) const;
-  // The directive lines before the first item, each whole.
+  // The directives of the file in file order, before and after items, each
+  // its whole line with its continuation lines joined after one blank.
   const std::vector<std::string>& get_directives() const { return directives; }
   // The list's dump routine: it writes nothing.
   void retrieve_all() const {}

@@ -66,6 +66,21 @@ int tTextFile::read_line(char* buf, int n) {
   return 1;
 }
 
+int tTextFile::skip_byte_order_mark() {
+  static constexpr char mark[] = "\xEF\xBB\xBF";
+  constexpr size_t mark_size = sizeof mark - 1;
+  stream.clear();
+  // A pipe may deliver the mark in pieces.
+  while (ahead_end - ahead_begin < mark_size && read_ahead(mark_size)) {
+  }
+  if (ahead_end - ahead_begin < mark_size ||
+      std::memcmp(ahead.get() + ahead_begin, mark, mark_size) != 0) {
+    return 0;
+  }
+  ahead_begin += mark_size;
+  return 1;
+}
+
 int tTextFile::write_line(const char* text) {
   give_back_read_ahead();
   stream.clear();

@@ -16,6 +16,9 @@ class tTextFile : public tFile {
   // read, also a last line that has no line feed; 0 at the end of the file
   // (eof() is 1) or when the line is longer than n - 1 characters (eof() is 0).
   int read_line(char* buf, int n);
+  // Steps over a UTF-8 byte-order mark at the read position: 1 when there
+  // was one, else 0 and nothing is consumed.
+  int skip_byte_order_mark();
   // Writes text and a line end, then flushes; 1 on success.
   int write_line(const char* text);
 };

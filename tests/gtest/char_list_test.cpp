@@ -245,6 +245,46 @@ TEST(CharListParse, DirectiveTakesItsWholeLine) {
   EXPECT_EQ(reported(list), (std::vector<Char>{multistate("a", {"s"})}));
 }
 
+// Each row: a characters file, its directives and its characters.
+TEST(CharListParse, HeadDirectivesRunOnOverLines) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> directives;
+    std::vector<Char> chars;
+  } cases[] = {
+      {"ShowWrapped",
+       "*SHOW ~ Oaks of Europe, Asia and North\nAmerica - character list.\n\n*CHARACTER LIST\n"
+       "#1. leaf/ 1. entire/ 2. lobed/\n",
+       {"*SHOW ~ Oaks of Europe, Asia and North America - character list.", "*CHARACTER LIST"},
+       {multistate("leaf", {"entire", "lobed"})}},
+      {"ContinuationBeginningWithDigitsOrASlash",
+       "*SHOW ~ Flora of\n  2 continents/\n\t1. edition\n#1. a/\n",
+       {"*SHOW ~ Flora of 2 continents/ 1. edition"},
+       {text_char("a")}},
+      {"ContinuationWithoutLineFeedEndsTheFile", "*SHOW a\nb", {"*SHOW a b"}, {}},
+      {"AfterTheFirstCharacterALineIsAStateAgain",
+       "*CHARACTER LIST\n#1. a/\n*COMMENT x\n1. s/\n2. t/\n",
+       {"*CHARACTER LIST", "*COMMENT x"},
+       {multistate("a", {"s", "t"})}},
+      {"ByteOrderMarkBeforeADirective", "\xEF\xBB\xBF*CHARACTER LIST\n#1. a/\n",
+       {"*CHARACTER LIST"}, {text_char("a")}},
+      {"ByteOrderMarkBeforeAHeader", "\xEF\xBB\xBF#1. a/ 1. s/\n", {}, {multistate("a", {"s"})}},
+      {"ByteOrderMarkThenTheLongestLine",
+       "\xEF\xBB\xBF#1. " + std::string(250, 'f') + "/\n",  // 255 characters after the mark
+       {},
+       {text_char(std::string(250, 'f'))}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFile file(c.text);
+    tDeltaCharList list(file.path(), 0);
+    EXPECT_EQ(list.parse_characters(), 1);
+    EXPECT_EQ(list.get_directives(), c.directives);
+    EXPECT_EQ(reported(list), c.chars);
+  }
+}
+
 // Each row: the characters file and the message its parse raises ({file} stands for its name).
 TEST(CharListErrors, MessagesNameTheLineOrTheFile) {
   const std::string long_line(256, 'x');
@@ -273,6 +313,8 @@ TEST(CharListErrors, MessagesNameTheLineOrTheFile) {
       {"LineTooLongBetweenEntries", "#1. a/\n" + long_line + "\n", "Error reading {file}"},
       {"LineTooLongInsideAText", "#1. a\n" + long_line + "/\n", "Error reading {file}"},
       {"LineTooLongAfterCrLf", "#1. a/\r\n" + long_line + "\r\n", "Error reading {file}"},
+      {"LineTooLongInAHeadDirective", "*SHOW a\n" + long_line + "\n#1. a/\n",
+       "Error reading {file}"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -462,6 +462,49 @@ TEST(TextFileReadLine, SmallBufferRefusesALongerLine) {
   EXPECT_EQ(closed.read_line(buf, sizeof buf), 0);
 }
 
+// skip_byte_order_mark right after open: whether a mark was stepped over, then the lines.
+TEST(TextFileByteOrderMark, SteppedOverOnlyWhenWhole) {
+  const struct {
+    const char* name;
+    std::string content;
+    int skipped;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"MarkThenLines", "\xEF\xBB\xBF" "a\nb\n", 1, {"a", "b"}},
+      {"MarkThen255Characters", "\xEF\xBB\xBF" + chars_255 + "\n", 1, {chars_255}},
+      {"MarkAlone", "\xEF\xBB\xBF", 1, {}},
+      {"NoMark", "ab\n", 0, {"ab"}},
+      {"MarkCutShort", "\xEF\xBB", 0, {"\xEF\xBB"}},
+      {"OtherBytesFirst", "\xEF\xBB\xBE" "a\n", 0, {"\xEF\xBB\xBE" "a"}},
+      {"EmptyFile", "", 0, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFile text(c.content);
+    tTextFile file(text.path());
+    ASSERT_EQ(file.open(0), 1);
+    EXPECT_EQ(file.skip_byte_order_mark(), c.skipped);
+    char buf[tDeltaFile::line_capacity];
+    std::vector<std::string> lines;
+    while (file.read_line(buf, sizeof buf) == 1) lines.emplace_back(buf);
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(file.eof(), 1);
+  }
+}
+
+TEST(TextFileByteOrderMark, KeepsTheLimitOfReadBetween) {
+  TempFile text("\xEF\xBB\xBF" "ab\ncd\n");
+  tTextFile file(text.path());
+  ASSERT_EQ(file.open(0), 1);
+  ASSERT_EQ(file.read_between(0, 6), 1);
+  EXPECT_EQ(file.skip_byte_order_mark(), 1);
+  EXPECT_EQ(file.cur_pos_r(), 3);
+  char buf[tDeltaFile::line_capacity];
+  std::vector<std::string> lines;
+  while (file.read_line(buf, sizeof buf) == 1) lines.emplace_back(buf);
+  EXPECT_EQ(lines, (std::vector<std::string>{"ab"}));
+}
+
 // next_line: the lines delivered with line_nb after each, then the state at the end.
 struct NextLineCase {
   const char* name;

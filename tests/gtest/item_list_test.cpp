@@ -145,11 +145,65 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {"A"},
                   {{"1,1", "2<a long comment>,3"}}},
-        LayoutRow{"StarLineAfterFirstItemIsAttributeText",
+        LayoutRow{"StarLineAfterFirstItemIsADirective",
                   "*ITEM DESCRIPTIONS\n#A/ 1,1\n*2,2\n",
+                  {"*ITEM DESCRIPTIONS", "*2,2"},
+                  {"A"},
+                  {{"1,1"}}},
+        LayoutRow{"HeadDirectiveWrapped",
+                  "*SHOW ~ Oaks of Europe, Asia and North\n"
+                  "America - item descriptions.\n\n"
+                  "*ITEM DESCRIPTIONS\n"
+                  "#Quercus robur/ 1,1\n",
+                  {"*SHOW ~ Oaks of Europe, Asia and North America - item descriptions.",
+                   "*ITEM DESCRIPTIONS"},
+                  {"Quercus robur"},
+                  {{"1,1"}}},
+        LayoutRow{"ContinuationLinesJoinedAfterOneBlank",
+                  "*SHOW a\n   b\n\n\t2,2 c  \n#A/ 1,1\n",
+                  {"*SHOW a b 2,2 c  "},
+                  {"A"},
+                  {{"1,1"}}},
+        LayoutRow{"CommentsEndTheFile",
+                  "#A/ 1,1\n#B/ 2,2\n3,1\n*COMMENT checked\n*COMMENT again\n",
+                  {"*COMMENT checked", "*COMMENT again"},
+                  {"A", "B"},
+                  {{"1,1"}, {"2,2", "3,1"}}},
+        LayoutRow{"CommentOverLinesEndsTheFile",
+                  "#A/ 1,1\n2,2\n*COMMENT checked by\nJ. Smith, 1998,\n  and again 2001\n",
+                  {"*COMMENT checked by J. Smith, 1998, and again 2001"},
+                  {"A"},
+                  {{"1,1", "2,2"}}},
+        LayoutRow{"DirectiveBetweenItems",
+                  "*ITEM DESCRIPTIONS\n#A/ 1,1\n  *COMMENT x\ny 2,2\n#B/ 3,3\n",
+                  {"*ITEM DESCRIPTIONS", "*COMMENT x y 2,2"},
+                  {"A", "B"},
+                  {{"1,1"}, {"3,3"}}},
+        LayoutRow{"DirectiveRightAfterAName",
+                  "#A/\n*COMMENT\n#B/ 1,1\n#C/\n*COMMENT last\n",
+                  {"*COMMENT", "*COMMENT last"},
+                  {"A", "B", "C"},
+                  {{}, {"1,1"}, {}}},
+        LayoutRow{"DirectiveWithoutLineFeedEndsTheFile",
+                  "#A/ 1,1\n*COMMENT\nlast",
+                  {"*COMMENT last"},
+                  {"A"},
+                  {{"1,1"}}},
+        LayoutRow{"NameRunsOnOverAStarLine", "#A\n*B/ 1,1\n", {}, {"A *B"}, {{"1,1"}}},
+        LayoutRow{
+            "StarInsideAnAttributeLine", "#A/ 1,1 2<*x>,2\n", {}, {"A"}, {{"1,1", "2<*x>,2"}}},
+        LayoutRow{"ByteOrderMarkBeforeADirective",
+                  "\xEF\xBB\xBF*ITEM DESCRIPTIONS\n#A/ 1,1\n",
                   {"*ITEM DESCRIPTIONS"},
                   {"A"},
-                  {{"1,1", "0,2"}}},
+                  {{"1,1"}}},
+        LayoutRow{"ByteOrderMarkBeforeAnItem", "\xEF\xBB\xBF#A/ 1,1\n", {}, {"A"}, {{"1,1"}}},
+        LayoutRow{"ByteOrderMarkAlone", "\xEF\xBB\xBF", {}, {}, {}},
+        LayoutRow{"ByteOrderMarkOnlyCountsAtTheStart",
+                  "#A \xEF\xBB\xBF/ 1,1\n",
+                  {},
+                  {"A \xEF\xBB\xBF"},
+                  {{"1,1"}}},
         LayoutRow{"EmptyLinesInsideRecord",
                   "#A\n\n  \t\nB/ 1,1\n\n   \n2,2\n\n",
                   {},
@@ -269,9 +323,8 @@ const std::string long_line(256, 'x');
 INSTANTIATE_TEST_SUITE_P(
     Table, ItemsErrors,
     testing::Values(
-        ErrorRow{"TextBeforeFirstItem", "*ITEM DESCRIPTIONS\n1,2\n", "Error parsing %s", 0},
-        ErrorRow{"DirectiveContinued", "*ITEM DESCRIPTIONS over\ntwo lines\n#A/ 1,1\n",
-                 "Error parsing %s", 0},
+        ErrorRow{"TextBeforeAnything", "1,2\n*ITEM DESCRIPTIONS\n#A/ 1,1\n", "Error parsing %s", 0},
+        ErrorRow{"ByteOrderMarkTwice", "\xEF\xBB\xBF\xEF\xBB\xBF#A/ 1,1\n", "Error parsing %s", 0},
         ErrorRow{"NameEndsTheFile", "#A/ 1,1\n#B\n",
                  "Error parsing %s : item name without attributes", 1},
         ErrorRow{"NameWithoutLineFeedEndsTheFile", "#A",
@@ -279,6 +332,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorRow{"SlashBeforeLetterEndsTheFile", "#Acacia /1,2\n",
                  "Error parsing %s : item name without attributes", 0},
         ErrorRow{"LongLineInHead", "*X\n*" + long_line + "\n#A/ 1,1\n", "Error reading %s", 0},
+        ErrorRow{"LongContinuationLine", "*X\n" + long_line + "\n#A/ 1,1\n", "Error reading %s", 0},
+        ErrorRow{"LongLineInATrailingDirective", "#A/ 1,1\n#B/ 2,2\n*COMMENT\n" + long_line + "\n",
+                 "Error reading %s", 1},
         ErrorRow{"LongLineInName", "#A\n" + long_line + "/ 1,1\n", "Error reading %s", 0},
         ErrorRow{"LongLineInAttributes", "#A/ 1,1\n#B/ 1,1\n" + long_line + "\n",
                  "Error reading %s", 1},
@@ -512,6 +568,11 @@ TEST(ItemsInTwoParts, SameListsWhateverTheSplitMeets) {
       {"BlanksAndCarriageReturns", "#B/ 3,1\r\n", " \t#C/ 4,2\r\n7,1\r\n", 2},
       {"AttributeTextRunningOn", "#B/ 3,1\n4,2 5<a\nb>,1\n", "#C/ 1,1\n", 2},
       {"StarLinesBeforeAndAfter", "*EARLY\n#B/ 3,1\n", "#C/ 4,2\n*LATE\n#D/ 5,1\n", 2},
+      {"DirectivesOverLinesOnBothSides", "#B/ 3,1\n*COMMENT b\nwrapped 1,1\n",
+       "#C/ 4,2\n*COMMENT c\n  wrapped too\n", 2},
+      {"DirectiveEndsTheFirstPart", "#B/ 3,1\n*COMMENT b\n", "#C/ 4,2\n", 2},
+      {"DirectiveEndsTheFile", "#B/ 3,1\n", "#C/ 4,2\n*COMMENT c\n*COMMENT d\n", 2},
+      {"ItemWithoutAttributesThenADirective", "#B/\n*COMMENT b\n", "#C/ 4,2\n", 2},
       {"NameRunningOnOverTheSplit", "#Long name of B\n", "#continued/ 3,1\n", 1},
       {"CommentInANameOverTheSplit", "#B <a\n", "#b>/ 3,1\n", 1},
       {"ItemWithoutAttributesBeforeTheSplit", "#B/\n", "#C/ 4,2\n", 1},
@@ -535,14 +596,16 @@ TEST(ItemsInTwoParts, SameListsForRandomLines) {
   const std::vector<std::string> pool = {
       "#A/ 1,1 2,2\n", "#B <x>/\n", "#C name\n", "more/ 3,1\n", "  #D/ 4,1\r\n", "5,1 6<c>\n",
       "*DIR\n",        "\n",        "   \n",      "#E/ 7,1<open\n", "close> 8,2\n", "\t#F/\n",
-      "9,1-2\n",       "#G/ 10,U\n", std::string(300, 'y') + "\n",
+      "9,1-2\n",       "#G/ 10,U\n", std::string(300, 'y') + "\n", "*COMMENT over\n",
+      "  lines 1,1\n",
   };
   std::mt19937 random(20261216);
   std::uniform_int_distribution<size_t> pick(0, pool.size() - 1);
   std::uniform_int_distribution<int> length(2, 40);
   int in_two_parts = 0;
   for (int round = 0; round < 1500; ++round) {
-    std::string content = "#Start/ 1,1\n";
+    // Some files begin with a byte-order mark, which only the first part sees.
+    std::string content = round % 4 == 0 ? "\xEF\xBB\xBF#Start/ 1,1\n" : "#Start/ 1,1\n";
     for (int n = length(random); n > 0; --n) content += pool[pick(random)];
     SCOPED_TRACE(content);
     TempFile file(content);

@@ -227,6 +227,72 @@ TEST_P(RealDataSet, DependencyRulesReadBackAsWritten) {
   }
 }
 
+// The items file read in a few lines: '*' lines are directives, an item runs
+// from its '#' line to the next '#' or '*' line, its name starts after the
+// blanks after '#' and ends at the first slash followed by a blank, its attributes are split at blanks outside
+// angle brackets.
+struct tItemsReading {
+  std::vector<std::string> directives;
+  std::vector<std::string> names;
+  std::vector<std::vector<std::string>> attributes;
+};
+
+tItemsReading read_items(const std::string& path) {
+  tItemsReading reading;
+  std::string record;
+  const auto finish = [&reading, &record] {
+    if (record.empty()) return;
+    const size_t slash = record.find("/ ");
+    const size_t name = record.find_first_not_of(" \t", 1);
+    reading.names.push_back(record.substr(name, slash - name));
+    std::vector<std::string> attributes;
+    std::string attribute;
+    int depth = 0;
+    for (const char c : record.substr(slash + 1) + " ") {
+      if (c == ' ' && depth == 0) {
+        if (!attribute.empty()) attributes.push_back(attribute);
+        attribute.clear();
+        continue;
+      }
+      depth += c == '<' ? 1 : c == '>' && depth > 0 ? -1 : 0;
+      attribute += c;
+    }
+    reading.attributes.push_back(attributes);
+    record.clear();
+  };
+  for (const std::string& line : lines_of(path)) {
+    if (line.empty()) continue;
+    if (line[0] == '*' || line[0] == '#') finish();
+    if (line[0] == '*') {
+      reading.directives.push_back(line);
+    } else if (line[0] == '#') {
+      record = line + " ";
+    } else {
+      record += line + " ";
+    }
+  }
+  finish();
+  return reading;
+}
+
+TEST_P(RealDataSet, ItemsAreThoseOfAReadingInAFewLines) {
+  const tItemsReading reading = read_items(data_path(set, "items"));
+  const tDeltaItemList& items = *data->items;
+  EXPECT_EQ(items.get_directives(), reading.directives);
+  ASSERT_EQ(items.get_items_nb(), static_cast<int>(reading.names.size()));
+  for (int item = 1; item <= items.get_items_nb(); ++item) {
+    SCOPED_TRACE(testing::Message() << "item " << item);
+    EXPECT_EQ(items.get_item_name(item, 1), reading.names[item - 1]);
+    const std::vector<std::string>& written = reading.attributes[item - 1];
+    ASSERT_EQ(items.get_attributes_nb(item), static_cast<int>(written.size()));
+    for (int a = 1; a <= items.get_attributes_nb(item); ++a) {
+      tAttrDescr attribute;
+      attribute.parse_attr(written[a - 1]);
+      EXPECT_EQ(items.get_attribute(item, a), attribute.to_text()) << written[a - 1];
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sets, RealDataSet,
                          testing::Values("sample", "ponerini", "simple", "inapplicable", "linked"));
 
