@@ -24,16 +24,9 @@ setup-vignette:
 setup:
 	@bash tools/setup.sh test
 
-# A copy of the package's files (tracked, and new ones git does not ignore),
-# without what compiling in place leaves in src/ (R CMD INSTALL would reuse
-# stale objects) or anything under build/.
+# A copy of the package's files under build/ (tools/source_copy.sh).
 SOURCE := $(BUILD)/source
-COPY_SOURCE := rm -rf $(SOURCE) && mkdir -p $(SOURCE) && \
-  if git rev-parse --git-dir > /dev/null 2>&1; then \
-    git ls-files -z -co --exclude-standard | tar -c --null --ignore-failed-read -T - 2> /dev/null; \
-  else \
-    tar -c --exclude=./build --exclude='*.o' --exclude='*.so' .; \
-  fi | tar -x -C $(SOURCE)
+COPY_SOURCE := bash tools/source_copy.sh $(SOURCE)
 
 source-copy:
 	@$(COPY_SOURCE)
