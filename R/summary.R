@@ -15,8 +15,7 @@ as.data.frame.Rcpp_DeltaParser <- function(x, row.names = NULL, optional = FALSE
 as.matrix.Rcpp_DeltaParser <- function(x, ...) delta_matrix(x, ...)
 
 summary.Rcpp_DeltaParser <- function(object, ...) {
-  check_parser(object)
-  p <- object
+  p <- check_parser(object)
   n_chars <- p$char_count()
   n_items <- p$item_count()
   types <- tabulate(match(vapply(seq_len(n_chars), p$char_type_name, ""), names(type_labels)),
@@ -29,7 +28,7 @@ summary.Rcpp_DeltaParser <- function(object, ...) {
     types = types,
     items = n_items,
     attributes = sum(attributes),
-    coded_cells = count_coded_cells(p, n_items, n_chars, attributes),
+    coded_cells = count_coded_cells(p, n_chars, attributes),
     cells = as.numeric(n_items) * n_chars,
     specifications = specs,
     implicit_values = if (specs) sum(p$implicit_values(1L) != 0L) else 0L,
@@ -39,14 +38,13 @@ summary.Rcpp_DeltaParser <- function(object, ...) {
 }
 
 # The item x character cells that an item codes: characters of the data set
-# for which it has at least one attribute.
-count_coded_cells <- function(p, n_items, n_chars, attributes) {
+# for which it has at least one attribute (attributes: the count of each item).
+count_coded_cells <- function(p, n_chars, attributes) {
   items <- which(attributes > 0L)
-  characters <- lapply(items, function(item) p$item_attributes(item)$character)
-  coded <- vapply(characters, function(numbers) {
-    length(unique(numbers[!is.na(numbers) & numbers >= 1L & numbers <= n_chars]))
-  }, 0L)
-  sum(coded)
+  characters <- unlist(lapply(items, function(item) p$item_attributes(item)$character))
+  owners <- rep(items, attributes[items])
+  inside <- !is.na(characters) & characters >= 1L & characters <= n_chars
+  length(unique((owners[inside] - 1) * n_chars + characters[inside]))
 }
 
 # The directives of a specifications file: its lines that begin with '*' and
