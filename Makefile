@@ -84,7 +84,7 @@ $(VIGNETTE_STAMP): $(PACKAGE_FILES) $(VIGNETTE_FILES) $(FILE_LIST) | setup-vigne
 	@touch $(INSTALLED) $@
 
 vignette: $(VIGNETTE_STAMP)
-	@echo 'The vignette: R_LIBS=build/Rlib Rscript -e '\''vignette("pellux")'\'' (or in R_LIBS=build/Rlib R)'
+	@echo 'The vignette: vignette("pellux") in R_LIBS=build/Rlib R; its file: build/Rlib/Pellux/doc/pellux.html'
 
 # Every test.
 test: setup core-test core-sanitize r-check fuzz-smoke valgrind
