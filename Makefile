@@ -1,64 +1,122 @@
-# Developer entry points. `make example` and `make test` set up a fresh machine first.
+# Developer entry points. `make example` installs what running needs and `make test` what
+# testing needs, on a fresh Debian machine (tools/setup.sh). Each step prints one line; its whole
+# output is in a log under build/, whose tail is printed when the step fails (tools/step.sh).
 SHELL := /bin/bash
 BUILD := $(CURDIR)/build
 R_LIB := $(BUILD)/Rlib
 VERSION := $(shell sed -n 's/^Version: //p' DESCRIPTION)
 JOBS := $(shell nproc 2>/dev/null || echo 2)
+STEP := bash $(CURDIR)/tools/step.sh
 # The real data sets beside the repository; tests skip when they are absent.
 export PELLUX_SHARED_DATA ?= $(abspath $(CURDIR)/../shared/data)
 
-.PHONY: setup source-copy install example test core-test core-sanitize r-check clean
+.PHONY: setup setup-runtime setup-vignette source-copy install vignette example
+.PHONY: test core-test core-sanitize r-check clean FORCE
 .PHONY: fuzz fuzz-smoke fuzz-build valgrind
 .PHONY: bench
 
+setup-runtime:
+	@bash tools/setup.sh runtime
+
+setup-vignette:
+	@bash tools/setup.sh vignette
+
 setup:
-	@bash tools/setup.sh
+	@bash tools/setup.sh test
 
-# A copy of the package's files (tracked, and new ones git does not ignore),
-# without what compiling in place leaves in src/ (R CMD INSTALL would reuse
-# stale objects) or anything under build/.
+# A copy of the package's files under build/ (tools/source_copy.sh).
 SOURCE := $(BUILD)/source
-source-copy:
-	rm -rf $(SOURCE) && mkdir -p $(SOURCE)
-	if git rev-parse --git-dir > /dev/null 2>&1; then \
-	  git ls-files -z -co --exclude-standard | tar -c --null --ignore-failed-read -T - 2> /dev/null; \
-	else \
-	  tar -c --exclude=./build --exclude='*.o' --exclude='*.so' .; \
-	fi | tar -x -C $(SOURCE)
+COPY_SOURCE := bash tools/source_copy.sh $(SOURCE)
 
-# The package installed into a private library under build/.
-install: setup source-copy
+source-copy:
+	@$(COPY_SOURCE)
+
+# The files an installed package is built from, and the vignette's; the list itself is kept in
+# build/package-files.txt, rewritten only when a file is added or removed.
+PACKAGE_PATHS := DESCRIPTION NAMESPACE LICENSE R src man inst
+list_files = $(sort $(wildcard $(shell \
+  if git rev-parse --git-dir > /dev/null 2>&1; then git ls-files -co --exclude-standard -- $(1); \
+  else find $(1) -type f ! -name '*.o' ! -name '*.so'; fi 2> /dev/null)))
+PACKAGE_FILES := $(call list_files,$(PACKAGE_PATHS))
+VIGNETTE_FILES := $(call list_files,vignettes)
+FILE_LIST := $(BUILD)/package-files.txt
+
+$(FILE_LIST): FORCE
+	@mkdir -p $(BUILD)
+	@printf '%s\n' $(PACKAGE_FILES) $(VIGNETTE_FILES) | cmp -s - $@ \
+	  || printf '%s\n' $(PACKAGE_FILES) $(VIGNETTE_FILES) > $@
+
+# The package installed into a private library under build/, again only when one of its files
+# changed: the installed DESCRIPTION is the stamp (a failed install leaves the older one).
+INSTALLED := $(R_LIB)/Pellux/DESCRIPTION
+R_INSTALL := env MAKEFLAGS=-j$(JOBS) R CMD INSTALL --no-test-load --library=$(R_LIB)
+
+$(INSTALLED): $(PACKAGE_FILES) $(FILE_LIST) | setup-runtime
+	@$(COPY_SOURCE)
 	@mkdir -p $(R_LIB)
-	R CMD INSTALL --no-test-load --library=$(R_LIB) $(SOURCE) > $(BUILD)/install.log 2>&1 \
-	  || { cat $(BUILD)/install.log; exit 1; }
+	@$(STEP) $(BUILD)/install.log "Installing Pellux into build/Rlib" $(R_INSTALL) $(SOURCE)
+	@touch $@
+
+install: $(INSTALLED)
 
 # The main job: a tour of the bundled example data set.
 example: install
-	R_LIBS=$(R_LIB) Rscript inst/scripts/tour.R
+	@echo "Running the tour of the bundled oaks, inst/scripts/tour.R"
+	@R_LIBS=$(R_LIB) Rscript inst/scripts/tour.R
+	@echo
+	@echo "Next: R_LIBS=build/Rlib R, then library(Pellux) and ?read_delta;" \
+	  "make vignette adds vignette(\"pellux\")."
+
+# The package with its vignette, built by R CMD build (knitr, rmarkdown and pandoc) and installed
+# from the tarball into the same library. The temporary folders the two steps compile in differ:
+# ccache, where it is used, is told to share its results between them.
+VIGNETTE_BUILD := $(BUILD)/vignette
+VIGNETTE_STAMP := $(VIGNETTE_BUILD)/installed.stamp
+
+$(VIGNETTE_STAMP): $(PACKAGE_FILES) $(VIGNETTE_FILES) $(FILE_LIST) | setup-vignette
+	@$(COPY_SOURCE)
+	@rm -rf $(VIGNETTE_BUILD) && mkdir -p $(VIGNETTE_BUILD) $(R_LIB)
+	@cd $(VIGNETTE_BUILD) && $(STEP) $(VIGNETTE_BUILD)/build.log \
+	  "Building Pellux with its vignette (R CMD build)" \
+	  env MAKEFLAGS=-j$(JOBS) CCACHE_NOHASHDIR=true R CMD build --no-manual $(SOURCE)
+	@$(STEP) $(VIGNETTE_BUILD)/install.log "Installing it into build/Rlib" \
+	  env CCACHE_NOHASHDIR=true $(R_INSTALL) $(VIGNETTE_BUILD)/Pellux_$(VERSION).tar.gz
+	@touch $(INSTALLED) $@
+
+vignette: $(VIGNETTE_STAMP)
+	@echo 'The vignette: vignette("pellux") in R_LIBS=build/Rlib R; its file: build/Rlib/Pellux/doc/pellux.html'
 
 # Every test.
 test: setup core-test core-sanitize r-check fuzz-smoke valgrind
 
 # The C++ core alone, with its GoogleTest suite.
 core-test:
-	cmake -S . -B $(BUILD)/core -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-	cmake --build $(BUILD)/core -j $(JOBS)
-	cd $(BUILD)/core && ctest --output-on-failure -j $(JOBS)
+	@$(STEP) $(BUILD)/core-build.log "Building the C++ core and its GoogleTest suite" \
+	  bash -c 'cmake -S . -B $(BUILD)/core -DCMAKE_BUILD_TYPE=RelWithDebInfo && \
+	           cmake --build $(BUILD)/core -j $(JOBS)'
+	@cd $(BUILD)/core && $(STEP) -s 'tests passed' $(BUILD)/core-test.log \
+	  "Running the GoogleTest suite" ctest --output-on-failure -j $(JOBS)
 
 # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 core-sanitize:
-	cmake -S . -B $(BUILD)/sanitize -DCMAKE_BUILD_TYPE=Debug -DPELLUX_SANITIZE=ON > /dev/null
-	cmake --build $(BUILD)/sanitize -j $(JOBS)
-	cd $(BUILD)/sanitize && ctest --output-on-failure -j $(JOBS)
+	@$(STEP) $(BUILD)/sanitize-build.log "Building the C++ core and its suite with ASan and UBSan" \
+	  bash -c 'cmake -S . -B $(BUILD)/sanitize -DCMAKE_BUILD_TYPE=Debug -DPELLUX_SANITIZE=ON && \
+	           cmake --build $(BUILD)/sanitize -j $(JOBS)'
+	@cd $(BUILD)/sanitize && $(STEP) -s 'tests passed' $(BUILD)/sanitize-test.log \
+	  "Running the suite under the sanitizers" ctest --output-on-failure -j $(JOBS)
 
 # The R package as CRAN checks it, testthat suite included.
+CHECK_BUILD := $(BUILD)/check
 r-check: source-copy
-	rm -rf $(BUILD)/check && mkdir -p $(BUILD)/check
-	cd $(BUILD)/check && R CMD build $(SOURCE) > build.log 2>&1 || { cat build.log; exit 1; }
-	cd $(BUILD)/check && _R_CHECK_CRAN_INCOMING_REMOTE_=false _R_CHECK_SYSTEM_CLOCK_=false \
-	  _R_CHECK_FORCE_SUGGESTS_=false \
-	  R CMD check --as-cran --no-manual Pellux_$(VERSION).tar.gz
-	@! grep -E "^Status:.*(ERROR|WARNING)" $(BUILD)/check/Pellux.Rcheck/00check.log
+	@rm -rf $(CHECK_BUILD) && mkdir -p $(CHECK_BUILD)
+	@cd $(CHECK_BUILD) && $(STEP) $(CHECK_BUILD)/build.log "Building the package (R CMD build)" \
+	  env MAKEFLAGS=-j$(JOBS) R CMD build $(SOURCE)
+	@cd $(CHECK_BUILD) && STEP_TAIL=60 $(STEP) -s '^Status:' $(CHECK_BUILD)/check.log \
+	  "Checking it (R CMD check --as-cran, testthat suite included)" \
+	  env MAKEFLAGS=-j$(JOBS) _R_CHECK_CRAN_INCOMING_REMOTE_=false _R_CHECK_SYSTEM_CLOCK_=false \
+	  _R_CHECK_FORCE_SUGGESTS_=false R CMD check --as-cran --no-manual Pellux_$(VERSION).tar.gz
+	@! grep -E "^Status:.*(ERROR|WARNING)" $(CHECK_BUILD)/Pellux.Rcheck/00check.log \
+	  || { grep -A12 -E "\.\.\. (WARNING|ERROR)" $(CHECK_BUILD)/Pellux.Rcheck/00check.log; exit 1; }
 
 # libFuzzer targets of the readers (clang, ASan, UBSan): each runs for
 # FUZZ_SECONDS on its seed corpus (tests/fuzz/corpus/<target>, left as it is)
@@ -69,21 +127,21 @@ FUZZ_TARGETS := chars items specs attribute
 FUZZ_BUILD := $(BUILD)/fuzz
 
 fuzz-build:
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DPELLUX_FUZZ=ON -DPELLUX_TESTS=OFF > /dev/null
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@$(STEP) $(FUZZ_BUILD)/build.log "Building the fuzz targets with clang" \
+	  bash -c 'cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ \
+	             -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLUX_FUZZ=ON -DPELLUX_TESTS=OFF && \
+	           cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))'
 
 fuzz: fuzz-build
 	@mkdir -p $(FUZZ_BUILD)/artifacts
 	@for t in $(FUZZ_TARGETS); do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
-	  echo "fuzz_$$t: $(FUZZ_SECONDS) s"; \
-	  $(FUZZ_BUILD)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=30 -max_len=8192 \
-	    -dict=tests/fuzz/delta.dict -print_final_stats=1 \
+	  STEP_TAIL=60 $(STEP) -s 'Done [0-9]+ runs' $(FUZZ_BUILD)/$$t.log \
+	    "Fuzzing fuzz_$$t for $(FUZZ_SECONDS) s" \
+	    $(FUZZ_BUILD)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=30 \
+	    -max_len=8192 -dict=tests/fuzz/delta.dict -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$t- \
-	    $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$t > $(FUZZ_BUILD)/$$t.log 2>&1 \
-	    || { tail -n 60 $(FUZZ_BUILD)/$$t.log; exit 1; }; \
-	  grep -E "stat::number_of_executed_units|Done [0-9]+ runs" $(FUZZ_BUILD)/$$t.log; \
+	    $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$t || exit 1; \
 	done
 
 # The same for about a minute per target: part of `make test`.
@@ -102,20 +160,23 @@ VALGRIND := valgrind --tool=memcheck --error-exitcode=42 --leak-check=full \
   --suppressions=$(CURDIR)/tools/valgrind.supp --log-file=$(VALGRIND_BUILD)/memcheck.log
 
 valgrind: setup source-copy
-	rm -rf $(VALGRIND_BUILD) && mkdir -p $(VALGRIND_BUILD)/lib
-	R CMD INSTALL --no-test-load --library=$(VALGRIND_BUILD)/lib $(SOURCE) \
-	  > $(VALGRIND_BUILD)/install.log 2>&1 || { cat $(VALGRIND_BUILD)/install.log; exit 1; }
-	echo 'testthat::test_dir(".", package = "Pellux", load_package = "installed", stop_on_failure = TRUE)' \
+	@rm -rf $(VALGRIND_BUILD) && mkdir -p $(VALGRIND_BUILD)/lib
+	@$(STEP) $(VALGRIND_BUILD)/install.log "Installing Pellux for valgrind into build/valgrind/lib" \
+	  env MAKEFLAGS=-j$(JOBS) R CMD INSTALL --no-test-load --library=$(VALGRIND_BUILD)/lib $(SOURCE)
+	@echo 'testthat::test_dir(".", package = "Pellux", load_package = "installed", stop_on_failure = TRUE)' \
 	  > $(VALGRIND_BUILD)/run-tests.R
-	cd $(SOURCE)/tests/testthat && PELLUX_VALGRIND=1 R_LIBS=$(VALGRIND_BUILD)/lib \
+	@cd $(SOURCE)/tests/testthat && $(STEP) $(VALGRIND_BUILD)/tests.log \
+	  "Running the testthat suite under valgrind's memcheck" \
+	  env PELLUX_VALGRIND=1 R_LIBS=$(VALGRIND_BUILD)/lib \
 	  R -d "$(VALGRIND)" --vanilla -f $(VALGRIND_BUILD)/run-tests.R \
 	  || { grep -A25 -E "Invalid|uninitialised|definitely lost in" $(VALGRIND_BUILD)/memcheck.log; exit 1; }
-	@grep -E "ERROR SUMMARY|definitely lost" $(VALGRIND_BUILD)/memcheck.log
+	@grep -E "ERROR SUMMARY" $(VALGRIND_BUILD)/memcheck.log | tail -n 1
 
 # The benchmark, not a test: Pellux beside readLines, fread, read.csv and ape on generated data
 # sets, written to bench/results.md (bench/README.md). BENCH_RUNS, BENCH_SETS choose the runs.
-bench: setup
-	bash bench/run.sh
+bench:
+	@bash tools/setup.sh bench
+	@bash bench/run.sh
 
 clean:
 	rm -rf $(BUILD)

@@ -157,7 +157,7 @@ write_delta_nexus <- function(p, file, characters = NULL) {
   }
   info <- delta_characters(p)
   n_chars <- nrow(info)
-  multistate <- info$number[info$states > 0L]
+  multistate <- info$character[info$states > 0L]
   if (is.null(characters)) {
     characters <- multistate
   } else {

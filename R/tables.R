@@ -30,9 +30,11 @@ delta_characters <- function(p, encoding = NULL) {
   implicit <- implicit_values(p, numbers)
   dependencies <- p$get_all_dependencies()
   controlling <- as.integer(sub(",.*", "", names(dependencies)))
+  feature <- to_utf8(vapply(numbers, p$char_feature, ""), encoding)
   data.frame(
-    number = numbers,
-    feature = to_utf8(vapply(numbers, p$char_feature, ""), encoding),
+    character = numbers,
+    feature = feature,
+    feature_plain = plain_text(feature),
     type = vapply(numbers, p$char_type_name, ""),
     unit = unit,
     states = vapply(numbers, p$state_count, 0L),
@@ -73,7 +75,7 @@ delta_items <- function(p, encoding = NULL) {
   encoding <- parser_encoding(p, encoding)
   numbers <- seq_len(p$item_count())
   data.frame(
-    number = numbers,
+    item = numbers,
     name = to_utf8(as.character(p$item_names()), encoding),
     plain_name = plain_names(p, encoding),
     attributes = vapply(numbers, p$attribute_count, 0L),
@@ -81,12 +83,10 @@ delta_items <- function(p, encoding = NULL) {
   )
 }
 
-# Item names without their comments and their RTF formatting marks
-# ("\i{}Poa\i0{} <L.>" gives "Poa"), blanks trimmed and squeezed.
+# Item names without their comments (removed by the parser) and their RTF
+# formatting marks.
 plain_names <- function(p, encoding) {
-  names <- to_utf8(as.character(p$item_names_comments(FALSE)), encoding)
-  names <- gsub("\\\\[A-Za-z]+-?[0-9]*(\\{\\})?", "", names)
-  gsub("[ \t]+", " ", trimws(names))
+  plain_text(to_utf8(as.character(p$item_names_comments(FALSE)), encoding))
 }
 
 delta_attributes <- function(p, encoding = NULL) {

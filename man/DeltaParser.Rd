@@ -251,7 +251,9 @@
 \seealso{\code{\link{read_delta}} to make one after checking the files,
   \code{\link{delta_characters}}, \code{\link{delta_states}},
   \code{\link{delta_items}}, \code{\link{delta_attributes}} and
-  \code{\link{delta_matrix}} for tables.}
+  \code{\link{delta_matrix}} for tables, \code{\link{summary.Rcpp_DeltaParser}}
+  for \code{summary(p)}, \code{dim(p)}, \code{as.data.frame(p)} and
+  \code{as.matrix(p)}.}
 \examples{
 dir <- system.file("extdata", "quercus", package = "Pellux")
 p <- new(DeltaParser, file.path(dir, "chars"), file.path(dir, "items"),

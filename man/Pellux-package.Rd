@@ -21,6 +21,10 @@
       \code{\link{delta_items}}, \code{\link{delta_attributes}},
       \code{\link{delta_matrix}}}{gather the answers into plain data frames
       (and a matrix) of UTF-8 strings.}
+    \item{\code{summary(p)}, \code{dim(p)}, \code{as.data.frame(p)},
+      \code{as.matrix(p)}}{count what the data set holds, give its items by
+      characters, its attributes and its matrix
+      (\code{\link{summary.Rcpp_DeltaParser}}).}
   }
   DELTA files are 8-bit text, by convention Windows-1252; the table functions
   convert their texts to UTF-8 (see \code{\link{read_delta}}).
@@ -35,6 +39,7 @@ dir <- system.file("extdata", "quercus", package = "Pellux")
 p <- read_delta(file.path(dir, "chars"), file.path(dir, "items"),
                 file.path(dir, "specs"))
 p
+summary(p)
 head(delta_characters(p))
 }
 \keyword{package}

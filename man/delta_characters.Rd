@@ -18,8 +18,14 @@ delta_characters(p, encoding = NULL)
 \value{
   A data frame with one row per character, in character order, and the
   columns:
-  \item{number}{integer: the character number.}
+  \item{character}{integer: the character number.}
   \item{feature}{character: the feature text as written, comments included.}
+  \item{feature_plain}{character: the feature without its comments (texts
+    in angle brackets, nested ones included) and without RTF formatting
+    marks such as \code{\\i\{\}} and \code{\\i0\{\}}, blanks at the ends
+    removed and runs of blanks squeezed to one, as \code{plain_name} of
+    \code{\link{delta_items}}; \code{""} for a feature that is only a
+    comment.}
   \item{type}{character: the type name, \code{"unordered_multistate"},
     \code{"ordered_multistate"}, \code{"integer_numeric"},
     \code{"real_numeric"}, \code{"text"} or \code{"unknown"}.}
@@ -45,7 +51,7 @@ dir <- system.file("extdata", "quercus", package = "Pellux")
 p <- read_delta(file.path(dir, "chars"), file.path(dir, "items"),
                 file.path(dir, "specs"))
 chars <- delta_characters(p)
-chars[, c("number", "type", "unit", "states")]
-chars[chars$controlling | chars$dependent, c("number", "feature")]
+chars[, c("character", "feature_plain", "type", "unit", "states")]
+chars[chars$controlling | chars$dependent, c("character", "feature")]
 }
 \keyword{manip}

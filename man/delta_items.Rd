@@ -16,7 +16,7 @@ delta_items(p, encoding = NULL)
 }
 \value{
   A data frame with one row per item, in file order, and the columns:
-  \item{number}{integer: the item number.}
+  \item{item}{integer: the item number.}
   \item{name}{character: the name as written, comments included.}
   \item{plain_name}{character: the name without its comments and without RTF
     formatting marks such as \code{\\i\{\}} and \code{\\i0\{\}}, blanks at the

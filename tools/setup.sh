@@ -1,30 +1,48 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Pellux need, when missing.
-# Debian packages through apt-get; nothing is installed that is already there.
+# Installs the Debian packages that a use of Pellux needs, when missing:
+#   tools/setup.sh SET...   SET: runtime, vignette, test or bench
+# Prints one line; apt-get's output goes to build/setup.log (its tail on failure).
 set -euo pipefail
 
-packages=(
-  make g++ cmake libgtest-dev          # the C++ core and its unit tests
-  clang libclang-rt-14-dev             # fuzzing and sanitizers
-  valgrind                             # memory checks of the R suite
-  r-base-dev r-cran-rcpp               # the R package
-  r-cran-testthat r-cran-knitr r-cran-rmarkdown pandoc   # its tests, vignette, README check
-  r-cran-ape                           # NEXUS round trip tests (suggested package)
-  r-cran-data.table                    # the benchmark's fread comparison
-  qpdf tidy                            # R CMD check --as-cran helpers
-)
+# Building and running the package: R with its headers and compilers, and Rcpp.
+runtime=(r-base-dev r-cran-rcpp)
+# Building the vignette.
+vignette=(r-cran-knitr r-cran-rmarkdown pandoc)
+# Every test: the C++ core and its unit tests, fuzzing and sanitizers, memory checks of the R
+# suite, the testthat suite with the suggested packages, and R CMD check --as-cran's helpers.
+test=(make g++ cmake libgtest-dev clang libclang-rt-14-dev valgrind
+      r-cran-testthat r-cran-ape qpdf tidy)
+# The benchmark: the readers Pellux is measured against, and the data set generator.
+bench=(r-cran-data.table r-cran-ape python3)
+
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+log="$repo/build/setup.log"
+
+(($#)) || { echo "usage: tools/setup.sh runtime|vignette|test|bench..." >&2; exit 2; }
+wanted=()
+for set in "$@"; do
+  case "$set" in
+    runtime) wanted+=("${runtime[@]}") ;;
+    vignette) wanted+=("${runtime[@]}" "${vignette[@]}") ;;
+    test) wanted+=("${runtime[@]}" "${vignette[@]}" "${test[@]}") ;;
+    bench) wanted+=("${runtime[@]}" "${bench[@]}") ;;
+    *) echo "setup: unknown set '$set' (runtime, vignette, test, bench)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
-for package in "${packages[@]}"; do
+for package in $(printf '%s\n' "${wanted[@]}" | sort -u); do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \
     || missing+=("$package")
 done
+((${#missing[@]})) || exit 0
 
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+echo "Installing Debian packages: ${missing[*]} (log: build/setup.log)"
+mkdir -p "$(dirname "$log")"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+{
+  $sudo apt-get update -q &&
+    $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+} > "$log" 2>&1 || { tail -n 30 "$log"; echo "setup: apt-get failed (build/setup.log)" >&2; exit 1; }

@@ -37,12 +37,13 @@ heading("Data set")
 cat("Characters file:     ", basename(p$get_filename()), "\n")
 cat("Items file:          ", basename(p$get_items_filename()), "\n")
 cat("Specifications file: ", basename(p$specs_filename()), "\n")
-cat("Characters:", p$char_count(), "  Items:", p$item_count(), "\n")
+cat("\n")
+print(summary(p))
 
 heading("Characters")
 char_nums <- seq_len(p$char_count())
 characters <- data.frame(
-  no = char_nums,
+  character = char_nums,
   feature = shorten(vapply(char_nums, p$char_feature, ""), 50),
   type = vapply(char_nums, p$char_type_name, ""),
   unit = vapply(char_nums, p$char_unit, ""),
@@ -59,7 +60,7 @@ cat(sprintf("  %d. %s\n", seq_along(margin_states), margin_states), sep = "")
 heading("Items")
 item_nums <- seq_len(p$item_count())
 print_table(data.frame(
-  no = item_nums,
+  item = item_nums,
   name = trimws(p$item_names_comments(FALSE)),
   "as written" = p$item_names(),
   check.names = FALSE

@@ -21,15 +21,17 @@ column_types <- function(table) vapply(table, typeof, "")
 test_that("delta_characters has one row per character with stable columns", {
   chars <- delta_characters(quercus())
   expect_identical(column_types(chars),
-                   c(number = "integer", feature = "character", type = "character",
-                     unit = "character", states = "integer", implicit_value = "integer",
-                     implicit_value_2 = "integer", controlling = "logical",
-                     dependent = "logical"))
-  expect_identical(chars$number, 1:25)
+                   c(character = "integer", feature = "character", feature_plain = "character",
+                     type = "character", unit = "character", states = "integer",
+                     implicit_value = "integer", implicit_value_2 = "integer",
+                     controlling = "logical", dependent = "logical"))
+  expect_identical(chars$character, 1:25)
   rows <- chars[c(2, 3, 12, 13, 18), ]
   expect_identical(rows$feature, c("habit", "<mature> height", "leaf margin",
                                    "lobes <number on each side of the blade>",
                                    "lower leaf surface <indumentum of mature leaves>"))
+  expect_identical(rows$feature_plain, c("habit", "height", "leaf margin", "lobes",
+                                         "lower leaf surface"))
   expect_identical(rows$type, c("unordered_multistate", "real_numeric", "unordered_multistate",
                                 "integer_numeric", "ordered_multistate"))
   expect_identical(rows$unit, c(NA, "m", NA, "lobes", NA))
@@ -45,6 +47,34 @@ test_that("without specifications there are no implicit values or dependencies",
   expect_true(all(is.na(chars$implicit_value)))
   expect_true(all(is.na(chars$implicit_value_2)))
   expect_false(any(chars$controlling | chars$dependent))
+})
+
+test_that("feature_plain drops the comments and RTF marks of the features", {
+  cases <- list(
+    "a comment at the end" = c("leaf shape <of adult plants>", "leaf shape"),
+    "a comment in the middle" = c("leaf <blade> length", "leaf length"),
+    "nested comments" = c("fruit <a <very> rare <b <c>>> colour", "fruit colour"),
+    "a comment only" = c("<longevity of plants>", ""),
+    "an unclosed comment runs to the end" = c("seed <dry <x> coat", "seed"),
+    "a stray closing bracket" = c("petals > sepals", "petals sepals"),
+    "RTF marks" = c("\\i{}Quercus\\i0{} bark", "Quercus bark"),
+    "tabs and runs of blanks" = c("  stem\t\tshape   ", "stem shape"),
+    "digits are kept" = c("2nd leaf", "2nd leaf")
+  )
+  chars <- c("*CHARACTER LIST",
+             sprintf("#%d. %s/", seq_along(cases), vapply(cases, `[`, "", 1L)))
+  p <- read_delta(write_delta_file(chars), write_delta_file("*ITEM DESCRIPTIONS"))
+  table <- delta_characters(p)
+  expect_identical(table$feature_plain, unname(vapply(cases, `[`, "", 2L)))
+})
+
+test_that("feature_plain is read in the encoding of the table", {
+  chars <- c("*CHARACTER LIST", "#1. p\xe9tale <couleur>/")
+  path <- tempfile()
+  writeBin(charToRaw(paste0(paste(chars, collapse = "\n"), "\n")), path)
+  p <- read_delta(path, write_delta_file("*ITEM DESCRIPTIONS"))
+  expect_identical(delta_characters(p)$feature_plain, "p\u00e9tale")
+  expect_identical(delta_characters(p, encoding = "latin1")$feature_plain, "p\u00e9tale")
 })
 
 test_that("delta_states lists the states of the multistate characters", {
@@ -63,11 +93,24 @@ test_that("delta_states lists the states of the multistate characters", {
 test_that("delta_items gives names as written and plain", {
   items <- delta_items(table_parser())
   expect_identical(column_types(items),
-                   c(number = "integer", name = "character", plain_name = "character",
+                   c(item = "integer", name = "character", plain_name = "character",
                      attributes = "integer"))
   expect_identical(items$name, c("Carex <sedge>", "\\i{}Poa\\i0{}  annua <L.>", "Bare", "Juncus"))
   expect_identical(items$plain_name, c("Carex", "Poa annua", "Bare", "Juncus"))
+  expect_identical(items$item, 1:4)
   expect_identical(items$attributes, c(5L, 2L, 0L, 1L))
+})
+
+test_that("every table names its item number column item and its character number column character", {
+  p <- quercus()
+  tables <- list(delta_characters = delta_characters(p), delta_states = delta_states(p),
+                 delta_items = delta_items(p), delta_attributes = delta_attributes(p),
+                 delta_best = delta_best(p, n = 3),
+                 delta_identify = delta_identify(p, list("12" = 3)))
+  for (name in names(tables)) {
+    expect_false("number" %in% names(tables[[name]]), label = name)
+    expect_true(any(c("item", "character") %in% names(tables[[name]])), label = name)
+  }
 })
 
 test_that("delta_attributes splits each attribute into comment and values", {
