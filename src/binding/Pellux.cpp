@@ -16,7 +16,7 @@ constexpr const char* attribute_out_of_range = "Attribute number out of range";
 // the lists built so far are released; a parse that merely stops short
 // leaves its list unparsed, which is checked here.
 Pellux::Pellux(const std::string& chars_name, const std::string& items_name)
-    : delta(std::make_unique<tDelta>(chars_name.c_str(), items_name.c_str(), 1)), has_specs(false) {
+    : delta(std::make_unique<tDelta>(chars_name.c_str(), items_name.c_str(), 1)) {
   if (!delta->chars->is_parsed() || !delta->items->is_parsed())
     throw std::runtime_error(failed_to_parse);
 }
@@ -24,8 +24,7 @@ Pellux::Pellux(const std::string& chars_name, const std::string& items_name)
 Pellux::Pellux(const std::string& chars_name, const std::string& items_name,
                const std::string& specs_name)
     : delta(
-          std::make_unique<tDelta>(chars_name.c_str(), items_name.c_str(), specs_name.c_str(), 1)),
-      has_specs(true) {
+          std::make_unique<tDelta>(chars_name.c_str(), items_name.c_str(), specs_name.c_str(), 1)) {
   if (!delta->chars->is_parsed() || !delta->items->is_parsed() ||
       (delta->specs && !delta->specs->is_parsed()))
     throw std::runtime_error(failed_to_parse);
@@ -124,7 +123,7 @@ void Pellux::check_attribute(int item_num, int attr_num) const {
 }
 
 tDeltaSpecs* Pellux::find_specs() const {
-  return has_specs ? delta->specs.get() : nullptr;
+  return delta->specs.get();
 }
 
 tDeltaSpecs& Pellux::require_specs() const {

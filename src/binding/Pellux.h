@@ -234,7 +234,6 @@ class Pellux {
   bool has_state(int char_num, int state_num) const;
 
   std::unique_ptr<tDelta> delta;
-  bool has_specs;
 };
 
 #endif

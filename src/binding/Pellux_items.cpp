@@ -1,21 +1,8 @@
-#include <stdexcept>
 #include <string_view>
 
 #include "binding/Pellux.h"
 
 namespace {
-// The number before the first comma of an attribute string, read as std::stoi
-// reads it; NA when it holds no digits or does not fit an int.
-int read_char_number(const std::string& attribute) {
-  try {
-    return std::stoi(attribute.substr(0, attribute.find(',')));
-  } catch (const std::invalid_argument&) {
-    return NA_INTEGER;
-  } catch (const std::out_of_range&) {
-    return NA_INTEGER;
-  }
-}
-
 // The text between the first '<' and the first '>' of an attribute string
 // (not the matching '>'); empty unless the '<' comes first.
 std::string_view first_comment(std::string_view attribute) {
@@ -78,10 +65,13 @@ Rcpp::DataFrame Pellux::get_item_attributes(int item_num) const {
   Rcpp::IntegerVector characters(attributes_nb);
   Rcpp::CharacterVector attributes(attributes_nb);
   Rcpp::CharacterVector comments(attributes_nb);
+  const tDeltaItemList::tItemDescr& item = *delta->items->get_item(item_num);
   for (int attr_num = 1; attr_num <= attributes_nb; ++attr_num) {
-    const std::string attribute = delta->items->get_attribute(item_num, attr_num);
+    // The text is written anew from the record, so it begins with this number.
+    const tAttrDescr& record = item.attributes[attr_num - 1];
+    const std::string attribute = record.to_text();
     const std::string_view comment = first_comment(attribute);
-    characters[attr_num - 1] = read_char_number(attribute);
+    characters[attr_num - 1] = record.char_number();
     attributes[attr_num - 1] = attribute;
     comments[attr_num - 1] = std::string(comment);
   }

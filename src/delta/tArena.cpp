@@ -58,7 +58,6 @@ char* tArena::new_block(size_t& size) {
     if (!mapped) ::operator delete(start);
     throw;
   }
-  reserved_bytes += size;
   return start;
 }
 
@@ -98,24 +97,19 @@ void tArena::release() {
   blocks.clear();
   cursor = limit = nullptr;
   next_block_size = 0;
-  reserved_bytes = 0;
 }
 
 void tArena::adopt(tArena& other) {
   blocks.reserve(blocks.size() + other.blocks.size());
   blocks.insert(blocks.end(), other.blocks.begin(), other.blocks.end());
-  reserved_bytes += other.reserved_bytes;
   other.blocks.clear();
   other.cursor = other.limit = nullptr;
   other.next_block_size = 0;
-  other.reserved_bytes = 0;
 }
 
 tArenaScope::tArenaScope(tArena& arena) : previous(current_arena) { current_arena = &arena; }
 
 tArenaScope::~tArenaScope() { current_arena = previous; }
-
-tArena* tArenaScope::current() { return current_arena; }
 
 void* allocate_record_memory(size_t bytes, bool& in_arena) {
   if (tArena* arena = current_arena) {

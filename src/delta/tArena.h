@@ -26,8 +26,6 @@ class tArena {
   // Takes over the blocks of other, which is left empty: what other handed
   // out lives on until this arena releases it.
   void adopt(tArena& other);
-  // Bytes held in blocks.
-  size_t reserved() const { return reserved_bytes; }
 
  private:
   struct tBlock {
@@ -42,7 +40,6 @@ class tArena {
   char* cursor = nullptr;
   char* limit = nullptr;
   size_t next_block_size = 0;
-  size_t reserved_bytes = 0;
 };
 
 // While a scope lives, the compact containers (tCompactText, tSmallVector)
@@ -55,9 +52,6 @@ class tArenaScope {
   ~tArenaScope();
   tArenaScope(const tArenaScope&) = delete;
   tArenaScope& operator=(const tArenaScope&) = delete;
-
-  // The arena of the innermost scope on this thread, or nullptr.
-  static tArena* current();
 
  private:
   tArena* previous;

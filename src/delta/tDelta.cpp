@@ -7,5 +7,5 @@ tDelta::tDelta(const char* chars_name, const char* items_name, int parse_now)
 tDelta::tDelta(const char* chars_name, const char* items_name, const char* specs_name,
                int parse_now)
     : tDelta(chars_name, items_name, parse_now) {
-  specs = std::make_unique<tDeltaSpecs>(specs_name, chars.get(), items.get(), parse_now);
+  specs = std::make_unique<tDeltaSpecs>(specs_name, chars.get(), parse_now);
 }

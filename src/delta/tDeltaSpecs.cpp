@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "delta/line_parsing.h"
 #include "delta/number_reading.h"
@@ -29,6 +30,13 @@ int read_number(const char*& p, const char* end) {
   const int value = read_int(p, end);
   p = skip_digits(p, end);
   return value;
+}
+
+// The numbers of "from[-to]"; to is from when no '-' follows.
+std::pair<int, int> read_range(const char*& p, const char* end) {
+  const int from = read_number(p, end);
+  if (p == end || *p != '-') return {from, from};
+  return {from, read_number(++p, end)};
 }
 
 int type_of_code(const char* code) {
@@ -70,9 +78,8 @@ const char* data_start(const std::string& text, std::string_view name) {
 
 tDeltaSpecs::tDeltaSpecs() = default;
 
-tDeltaSpecs::tDeltaSpecs(const char* name, tDeltaCharList* char_list, tDeltaItemList* item_list,
-                         int parse_now)
-    : file(std::make_unique<tDeltaFile>(name)), char_list(char_list), item_list(item_list) {
+tDeltaSpecs::tDeltaSpecs(const char* name, tDeltaCharList* char_list, int parse_now)
+    : file(std::make_unique<tDeltaFile>(name)), char_list(char_list) {
   impl_values.assign(chars_nb(), tImplVal());
   if (parse_now) parse_specs();
 }
@@ -97,6 +104,13 @@ void tDeltaSpecs::check_character(int char_number) const {
   if (char_number < 1 || char_number > chars_nb()) {
     raise_error(msg::character_out_of_range, get_filename().c_str(), char_number);
   }
+}
+
+std::pair<int, int> tDeltaSpecs::read_entry_range(const char*& p, const char* end) const {
+  const std::pair<int, int> range = read_range(p, end);
+  if (p == end || *p != ',') raise_parsing_error();
+  ++p;
+  return range;
 }
 
 int tDeltaSpecs::parse_specs() {
@@ -143,11 +157,7 @@ void tDeltaSpecs::parse_char_types(const std::string& text) {
   const char* const end = text.data() + text.size();
   // Entries "from[-to],XY", separated by blanks or following each other at once.
   while ((p = skip_blanks(p, end)) < end) {
-    const int from = read_number(p, end);
-    int to = from;
-    if (p < end && *p == '-') to = read_number(++p, end);
-    if (p == end || *p != ',') raise_parsing_error();
-    ++p;
+    const auto [from, to] = read_entry_range(p, end);
     const int type = end - p >= 2 ? type_of_code(p) : 0;
     if (type == 0) raise_error(msg::erroneous_character_type, get_filename().c_str());
     p += 2;
@@ -168,13 +178,10 @@ void tDeltaSpecs::parse_implicit_values(const std::string& text) {
   const char* const end = text.data() + text.size();
   // Entries "from[-to],v" or "from[-to],v:w".
   while ((p = skip_blanks(p, end)) < end) {
-    const int from = read_number(p, end);
-    int to = from;
-    if (p < end && *p == '-') to = read_number(++p, end);
-    if (p == end || *p != ',') raise_parsing_error();
+    const auto [from, to] = read_entry_range(p, end);
     const tImplVal value = [&] {
       tImplVal read;
-      read.primary_value = read_number(++p, end);
+      read.primary_value = read_number(p, end);
       if (p < end && *p == ':') read.secondary_value = read_number(++p, end);
       return read;
     }();
@@ -211,13 +218,11 @@ void tDeltaSpecs::parse_char_dependencies(const std::string& text) {
       ++p;
       break;
     }
-    rule.marks_length = n;
+    rule.list_chars_nb = n;
     std::vector<std::pair<int, int>> entries;
     // Only blanks after a ':' end the directive's last rule: nothing follows.
     while (skip_blanks(p, end) < end) {
-      const int first = read_number(p, end);
-      int last = first;
-      if (p < end && *p == '-') last = read_number(++p, end);
+      const auto [first, last] = read_range(p, end);
       if (first < 1 || last < first) raise_parsing_error();
       if (last > n) {
         raise_error(msg::character_out_of_range, get_filename().c_str(), first > n ? first : last);
@@ -234,7 +239,7 @@ void tDeltaSpecs::parse_char_dependencies(const std::string& text) {
         rule.dep_ranges.back().last = std::max(rule.dep_ranges.back().last, last);
       } else {
         const int before = rule.dep_ranges.empty() ? 0
-                                                   : rule.dep_ranges.back().marks_before +
+                                                   : rule.dep_ranges.back().dependents_before +
                                                          rule.dep_ranges.back().last -
                                                          rule.dep_ranges.back().first + 1;
         rule.dep_ranges.push_back({first, last, before});
@@ -245,11 +250,9 @@ void tDeltaSpecs::parse_char_dependencies(const std::string& text) {
 }
 
 const tDeltaSpecs::tCharDep* tDeltaSpecs::find_rule(int char_number, int state) const {
-  if (char_number < 1 || char_number > chars_nb() || state < 1 || state > max_rule_state) {
-    return nullptr;
-  }
+  if (char_number < 1 || char_number > chars_nb()) return nullptr;
   for (const tCharDep& rule : char_deps) {
-    if (rule.char_number == char_number && (rule.state_mask >> (state - 1) & 1u)) return &rule;
+    if (rule.applies_to(char_number, state)) return &rule;
   }
   return nullptr;
 }
@@ -271,21 +274,19 @@ int tDeltaSpecs::get_depchar_nb(int char_number, int state) const {
 std::vector<const tDeltaSpecs::tCharDep*> tDeltaSpecs::find_rules(int char_number,
                                                                  int state) const {
   std::vector<const tCharDep*> rules;
-  if (!find_rule(char_number, state)) return rules;
+  if (char_number < 1 || char_number > chars_nb()) return rules;
   for (const tCharDep& rule : char_deps) {
-    if (rule.char_number == char_number && (rule.state_mask >> (state - 1) & 1u)) {
-      rules.push_back(&rule);
-    }
+    if (rule.applies_to(char_number, state)) rules.push_back(&rule);
   }
   return rules;
 }
 
 int tDeltaSpecs::depchar_among(const std::vector<const tCharDep*>& rules, int dep_index) const {
   // A rule that names a character twice counts more dependents than it
-  // marks: the walk then goes on to the next rule for the same state.
+  // holds: the walk then goes on to the next rule for the same state.
   for (const tCharDep* rule : rules) {
     if (dep_index < 1 || dep_index > rule->dep_count) return 0;
-    if (const int found = rule->marked(dep_index, chars_nb())) return found;
+    if (const int found = rule->get_dependent(dep_index, chars_nb())) return found;
   }
   return 0;
 }
@@ -298,7 +299,7 @@ std::vector<int> tDeltaSpecs::get_all_depchar(int char_number, int state) const 
   std::vector<int> dependents;
   const std::vector<const tCharDep*> rules = find_rules(char_number, state);
   if (rules.empty()) return dependents;
-  // No rule marks more than N characters: the indexes past N all answer 0.
+  // No rule holds more than N dependents: the indexes past N all answer 0.
   const int last_index = std::min(rules.front()->dep_count, chars_nb());
   for (int dep_index = 1; dep_index <= last_index; ++dep_index) {
     if (const int found = depchar_among(rules, dep_index)) dependents.push_back(found);
@@ -309,31 +310,37 @@ std::vector<int> tDeltaSpecs::get_all_depchar(int char_number, int state) const 
 int tDeltaSpecs::is_dependent(int dep_char_num, int char_number, int state) const {
   const tCharDep* rule = find_rule(char_number, state);
   if (!rule || dep_char_num < 1 || dep_char_num > chars_nb()) return 0;
-  return rule->is_marked(dep_char_num) ? 1 : 0;
+  return rule->is_dependent(dep_char_num) ? 1 : 0;
 }
 
-bool tDeltaSpecs::tCharDep::is_marked(int c) const {
-  if (c < 1 || c > marks_length) return false;
+bool tDeltaSpecs::tCharDep::applies_to(int char_number, int state) const {
+  return this->char_number == char_number && state >= 1 && state <= max_rule_state &&
+         (state_mask >> (state - 1) & 1u);
+}
+
+bool tDeltaSpecs::tCharDep::is_dependent(int c) const {
+  if (c < 1 || c > list_chars_nb) return false;
   const auto after = std::upper_bound(dep_ranges.begin(), dep_ranges.end(), c,
                                       [](int value, const tRange& range) { return value < range.first; });
   return after != dep_ranges.begin() && c <= std::prev(after)->last;
 }
 
-int tDeltaSpecs::tCharDep::marked(int dep_index, int limit) const {
-  if (limit > marks_length) limit = marks_length;
+int tDeltaSpecs::tCharDep::get_dependent(int dep_index, int limit) const {
+  if (limit > list_chars_nb) limit = list_chars_nb;
   if (dep_index < 1 || dep_ranges.empty()) return 0;
-  // The range holding the dep_index-th mark: the last one with fewer marks before it.
+  // The range holding the dep_index-th dependent: the last one with fewer before it.
   const auto after = std::upper_bound(
       dep_ranges.begin(), dep_ranges.end(), dep_index,
-      [](int index, const tRange& range) { return index <= range.marks_before; });
+      [](int index, const tRange& range) { return index <= range.dependents_before; });
   if (after == dep_ranges.begin()) return 0;
   const tRange& range = *std::prev(after);
-  const long long found = static_cast<long long>(range.first) + (dep_index - range.marks_before) - 1;
+  const long long found =
+      static_cast<long long>(range.first) + (dep_index - range.dependents_before) - 1;
   return found <= range.last && found <= limit ? static_cast<int>(found) : 0;
 }
 
 std::string tDeltaSpecs::tCharDep::dep_flags() const {
-  std::string flags(marks_length, '0');
+  std::string flags(list_chars_nb, '0');
   for (const tRange& range : dep_ranges) {
     flags.replace(range.first - 1, range.last - range.first + 1, range.last - range.first + 1, '1');
   }

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "delta/tDeltaCharList.h"
-#include "delta/tDeltaItemList.h"
 #include "file/tDeltaFile.h"
 
 // A DELTA specifications file: its directives, the character types it gives
@@ -28,26 +28,29 @@ class tDeltaSpecs {
     struct tRange {
       int first;
       int last;
-      int marks_before;  // dependent characters in the ranges before this one
+      int dependents_before;  // dependent characters in the ranges before this one
     };
     std::vector<tRange> dep_ranges;
-    int marks_length = 0;  // characters of the list when the rule was read
+    int list_chars_nb = 0;  // characters of the list when the rule was read
 
-    // Whether character c depends.
-    bool is_marked(int c) const;
+    // Whether the rule is for character char_number in the given state; false
+    // for a state outside 1 to 32.
+    bool applies_to(int char_number, int state) const;
+    // Whether character c depends; false outside 1 to list_chars_nb.
+    bool is_dependent(int c) const;
     // The dep_index-th dependent character in increasing order among the
     // first limit characters; 0 when there is none.
-    int marked(int dep_index, int limit) const;
-    // The marks as text: '1' at c - 1 when character c depends, one per character.
+    int get_dependent(int dep_index, int limit) const;
+    // The dependents as text: '1' at c - 1 when character c depends, one
+    // per character of the list.
     std::string dep_flags() const;
   };
 
-  // An object without file or lists; parsing it answers 0.
+  // An object without file or character list; parsing it answers 0.
   tDeltaSpecs();
-  // An object on the named file and the two lists (not owned), parsed at once
-  // when parse_now is nonzero.
-  tDeltaSpecs(const char* name, tDeltaCharList* char_list, tDeltaItemList* item_list,
-              int parse_now);
+  // An object on the named file and the character list (not owned), parsed
+  // at once when parse_now is nonzero.
+  tDeltaSpecs(const char* name, tDeltaCharList* char_list, int parse_now);
   ~tDeltaSpecs();
   tDeltaSpecs(const tDeltaSpecs&) = delete;
   tDeltaSpecs& operator=(const tDeltaSpecs&) = delete;
@@ -101,6 +104,9 @@ class tDeltaSpecs {
   int depchar_among(const std::vector<const tCharDep*>& rules, int dep_index) const;
   [[noreturn]] void raise_parsing_error() const;
   void check_character(int char_number) const;
+  // The "from[-to]," that begins a type or value entry, the position moved
+  // past the ','; raises "Error parsing %s" when no ',' follows.
+  std::pair<int, int> read_entry_range(const char*& p, const char* end) const;
 
   std::unique_ptr<tDeltaFile> file;
   std::vector<std::string> directives;
@@ -108,7 +114,6 @@ class tDeltaSpecs {
   std::vector<tImplVal> impl_values;
   std::vector<tCharDep> char_deps;
   tDeltaCharList* char_list = nullptr;
-  tDeltaItemList* item_list = nullptr;
 };
 
 #endif

@@ -10,9 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       "#1. a/ 1. x/ 2. y/\n#2. b/ mm/\n#3. c/\n#4. d/ 1. x/ 2. y/ 3. z/\n#5. e/\n";
   static tInputFile chars_file("specs-chars"), input("specs");
   static tDeltaCharList chars(chars_file.write(chars_text, sizeof chars_text - 1), 1);
-  static tDeltaItemList items;
   for (int c = 1; c <= 5; ++c) chars.set_char_type(c, c == 2 ? 4 : c == 1 || c == 4 ? 2 : 8);
-  tDeltaSpecs specs(input.write(data, size), &chars, &items, 0);
+  tDeltaSpecs specs(input.write(data, size), &chars, 0);
   try {
     specs.parse_specs();
   } catch (const tDeltaError&) {

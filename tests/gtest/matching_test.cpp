@@ -252,9 +252,9 @@ class ListMatching : public testing::Test {
   tDeltaItemList list;
 };
 
-// A parsed item finds its attribute through the index of character numbers:
-// by binary search when they ascend, by a walk when they do not. Either way
-// the first attribute for the character decides.
+// A parsed item finds the attribute for a character among its attributes:
+// by binary search when their character numbers ascend, by a walk when they
+// do not. Either way the first attribute for the character decides.
 TEST(ParsedItemMatches, FirstAttributeDecidesWhetherNumbersAscendOrNot) {
   TempFile file(
       "#Ascending/ 1,1 5,1 5,3 5,3 9,2\n"

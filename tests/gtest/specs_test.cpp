@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "delta/tDeltaCharList.h"
-#include "delta/tDeltaItemList.h"
 #include "delta/tDeltaSpecs.h"
 #include "test_files.h"
 
@@ -37,8 +36,6 @@ const char* const twelve_chars =
     "#12. c12/ 1. a/ 2. b/\n";
 // The types the characters parser gives them, one digit per character.
 const char* const twelve_types = "822422222222";
-
-const char* const two_items = "#A/ 1<pale> 2,1\n#B/ 2,2 4,3\n";
 
 // n multistate characters of two states each.
 std::string multistate_chars(int n) {
@@ -67,20 +64,17 @@ std::string error_of(F&& f) {
   return "";
 }
 
-// A character list and an item list parsed from inline texts, and the
-// specifications made on them from a third text.
+// A character list parsed from an inline text, and the specifications made
+// on it from a second text.
 struct tDataSet {
   explicit tDataSet(const std::string& chars_text = twelve_chars)
-      : chars_file(chars_text),
-        items_file(two_items),
-        chars(chars_file.path(), 1),
-        items(items_file.path(), 1) {}
+      : chars_file(chars_text), chars(chars_file.path(), 1) {}
 
   // Specifications on the text, parsed at once; returns the error message or "".
   std::string parse(const std::string& specs_text) {
     specs_file = std::make_unique<TempFile>(specs_text);
     specs.reset();
-    return error_of([&] { specs = std::make_unique<tDeltaSpecs>(specs_file->path(), &chars, &items, 0);
+    return error_of([&] { specs = std::make_unique<tDeltaSpecs>(specs_file->path(), &chars, 0);
                           specs->parse_specs(); });
   }
   std::string specs_name() const { return specs_file->path(); }
@@ -114,9 +108,7 @@ struct tDataSet {
   }
 
   TempFile chars_file;
-  TempFile items_file;
   tDeltaCharList chars;
-  tDeltaItemList items;
   std::unique_ptr<TempFile> specs_file;
   std::unique_ptr<tDeltaSpecs> specs;
 };
@@ -606,7 +598,7 @@ TEST_P(SpecsFailures, RaiseAndKeepWhatWasDone) {
   } else {
     name = data.chars.get_filename() + "-missing";
     error = error_of([&] {
-      data.specs = std::make_unique<tDeltaSpecs>(name.c_str(), &data.chars, &data.items, 0);
+      data.specs = std::make_unique<tDeltaSpecs>(name.c_str(), &data.chars, 0);
       data.specs->parse_specs();
     });
   }
@@ -753,7 +745,7 @@ TEST(SpecsFailuresLife, ReadErrorOnReparseKeepsParsedAndClearsValues) {
 TEST(SpecsFailuresLife, ErrorInConstructionPropagates) {
   tDataSet data;
   TempFile specs("*CHARACTER TYPES 4,OM\n");
-  EXPECT_EQ(error_of([&] { tDeltaSpecs made(specs.path(), &data.chars, &data.items, 1); }),
+  EXPECT_EQ(error_of([&] { tDeltaSpecs made(specs.path(), &data.chars, 1); }),
             named("Error parsing %s : incompatible character type between chars and specs file "
                   "for character 4",
                   specs.path()));
