@@ -5,6 +5,25 @@
 #include <cmath>
 #include <cstdint>
 
+// libc++ reads doubles with from_chars only from version 17 on (libstdc++
+// from 11, where __cpp_lib_to_chars says so); elsewhere strtod does, in a
+// "C" locale of its own.
+#if !defined(PELLUX_DOUBLES_BY_STRTOD) && !defined(__cpp_lib_to_chars) && \
+    !(defined(_LIBCPP_VERSION) && _LIBCPP_VERSION >= 170000)
+#define PELLUX_DOUBLES_BY_STRTOD
+#endif
+
+#ifdef PELLUX_DOUBLES_BY_STRTOD
+#include <locale.h>
+#include <stdlib.h>
+
+#include <new>
+#include <string>
+#if defined(__APPLE__) || defined(__FreeBSD__)
+#include <xlocale.h>
+#endif
+#endif
+
 namespace {
 
 // The white space of the "C" locale: blank, \t, \n, \v, \f, \r.
@@ -16,6 +35,9 @@ const char* skip_space(const char* p, const char* end) {
   while (p < end && is_c_space(*p)) ++p;
   return p;
 }
+
+#ifndef PELLUX_DOUBLES_BY_STRTOD
+bool is_hex_digit(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 // from_chars leaves the value alone when it is out of range, where atof
 // gives an infinity or zero: tell them apart by the decimal magnitude.
@@ -44,6 +66,59 @@ double out_of_range_value(const char* p, const char* stop) {
   return magnitude + (negative_exponent ? -exponent : exponent) > 0 ? HUGE_VAL : 0.0;
 }
 
+// The unsigned number at p, past the plain decimals: found as in
+// read_unsigned_double.
+double read_by_from_chars(const char* p, const char* end, bool& found) {
+  double value = 0.0;
+  std::from_chars_result result;
+  const char* start = p;
+  if (end - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+    start = p + 2;
+    // from_chars would read "0xinf" as an infinity, where atof reads the 0.
+    if (start == end || !(is_hex_digit(*start) || *start == '.')) return 0.0;
+    result = std::from_chars(start, end, value, std::chars_format::hex);
+    // "0x" without hexadecimal digits reads as the 0 before the x.
+    if (result.ec == std::errc::invalid_argument) return 0.0;
+  } else {
+    found = !(p < end && *p == '-');  // a second sign
+    if (!found) return 0.0;
+    result = std::from_chars(p, end, value, std::chars_format::general);
+    found = result.ec != std::errc::invalid_argument;
+    if (!found) return 0.0;
+  }
+  if (result.ec == std::errc::result_out_of_range) return out_of_range_value(start, result.ptr);
+  return value;
+}
+#else
+bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+locale_t c_numeric_locale() {
+  static const locale_t locale = newlocale(LC_NUMERIC_MASK, "C", locale_t{});
+  if (!locale) throw std::bad_alloc();
+  return locale;
+}
+
+// The unsigned number at p, past the plain decimals: found as in
+// read_unsigned_double. strtod reads the same numbers as atof.
+double read_by_strtod(const char* p, const char* end, bool& found) {
+  // strtod would take white space and a sign of its own.
+  found = p < end && !is_c_space(*p) && *p != '+' && *p != '-';
+  if (!found) return 0.0;
+  // strtod reads up to a NUL: a copy of the run a number can stand in,
+  // "nan(...)" included.
+  const char* q = p;
+  while (q < end && (is_digit(*q) || is_ascii_letter(*q) || *q == '.' || *q == '+' || *q == '-' ||
+                     *q == '_' || *q == '(' || *q == ')')) {
+    ++q;
+  }
+  const std::string text(p, q);
+  char* stop = nullptr;
+  const double value = strtod_l(text.c_str(), &stop, c_numeric_locale());
+  found = stop != text.c_str();
+  return value;
+}
+#endif
+
 // The unsigned number at p; found is false when there is none (the value is
 // then 0.0, and the caller keeps it unsigned, as atof does for "-x").
 double read_unsigned_double(const char* p, const char* end, bool& found) {
@@ -69,24 +144,11 @@ double read_unsigned_double(const char* p, const char* end, bool& found) {
   if (plain && digits > 0 && fraction_digits <= 22) {
     return static_cast<double>(mantissa) / powers_of_ten[fraction_digits];
   }
-
-  double value = 0.0;
-  std::from_chars_result result;
-  const char* start = p;
-  if (end - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
-    start = p + 2;
-    result = std::from_chars(start, end, value, std::chars_format::hex);
-    // "0x" without hexadecimal digits reads as the 0 before the x.
-    if (result.ec == std::errc::invalid_argument || (start < end && *start == '-')) return 0.0;
-  } else {
-    found = !(p < end && *p == '-');  // a second sign
-    if (!found) return 0.0;
-    result = std::from_chars(p, end, value, std::chars_format::general);
-    found = result.ec != std::errc::invalid_argument;
-    if (!found) return 0.0;
-  }
-  if (result.ec == std::errc::result_out_of_range) return out_of_range_value(start, result.ptr);
-  return value;
+#ifdef PELLUX_DOUBLES_BY_STRTOD
+  return read_by_strtod(p, end, found);
+#else
+  return read_by_from_chars(p, end, found);
+#endif
 }
 
 }  // namespace

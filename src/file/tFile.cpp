@@ -94,41 +94,52 @@ int tFile::close() {
   return result();
 }
 
-int tFile::read(char* buf, int n) {
+void tFile::start_operation() {
   give_back_read_ahead();
   stream.clear();
+}
+
+int tFile::read(char* buf, int n) {
+  start_operation();
   if (n <= 0) return 0;
-  stream.read(buf, n);
-  return static_cast<int>(stream.gcount());
+  const std::streamsize wanted =
+      read_budget >= 0 ? std::min<std::streamsize>(n, read_budget) : std::streamsize{n};
+  std::streamsize got = 0;
+  if (wanted > 0) {
+    stream.read(buf, wanted);
+    got = stream.gcount();
+  }
+  if (read_budget >= 0) read_budget -= static_cast<long>(got);
+  // Cut short by the limit of read_between: the end of the file as reading sees it.
+  if (wanted < n) stream.setstate(std::ios::eofbit | std::ios::failbit);
+  return static_cast<int>(got);
 }
 
 int tFile::write(const char* buf, int n) {
-  give_back_read_ahead();
-  stream.clear();
+  start_operation();
   if (n > 0) stream.write(buf, n);
   return result();
 }
 
-int tFile::goto_begin_r() {
-  give_back_read_ahead();
-  stream.clear();
-  stream.seekg(0, std::ios::beg);
+int tFile::seek_r(long offset, std::ios::seekdir from) {
+  start_operation();
+  stream.seekg(offset, from);
   return result();
 }
 
-int tFile::goto_end_r() {
-  give_back_read_ahead();
-  stream.clear();
-  stream.seekg(0, std::ios::end);
+int tFile::seek_w(long offset, std::ios::seekdir from) {
+  start_operation();
+  stream.seekp(offset, from);
   return result();
 }
 
-int tFile::goto_pos_r(long pos) {
-  give_back_read_ahead();
-  stream.clear();
-  stream.seekg(pos, std::ios::beg);
-  return result();
-}
+int tFile::goto_begin_r() { return seek_r(0, std::ios::beg); }
+
+int tFile::goto_end_r() { return seek_r(0, std::ios::end); }
+
+int tFile::goto_pos_r(long pos) { return seek_r(pos, std::ios::beg); }
+
+int tFile::shift_pos_r(long delta) { return seek_r(delta, std::ios::cur); }
 
 int tFile::read_between(long begin, long end) {
   if (goto_pos_r(begin) != 1) return 0;
@@ -136,45 +147,18 @@ int tFile::read_between(long begin, long end) {
   return 1;
 }
 
-int tFile::shift_pos_r(long delta) {
-  give_back_read_ahead();
-  stream.clear();
-  stream.seekg(delta, std::ios::cur);
-  return result();
-}
-
 long tFile::cur_pos_r() {
   give_back_read_ahead();
   return static_cast<long>(stream.tellg());
 }
 
-int tFile::goto_begin_w() {
-  give_back_read_ahead();
-  stream.clear();
-  stream.seekp(0, std::ios::beg);
-  return result();
-}
+int tFile::goto_begin_w() { return seek_w(0, std::ios::beg); }
 
-int tFile::goto_end_w() {
-  give_back_read_ahead();
-  stream.clear();
-  stream.seekp(0, std::ios::end);
-  return result();
-}
+int tFile::goto_end_w() { return seek_w(0, std::ios::end); }
 
-int tFile::goto_pos_w(long pos) {
-  give_back_read_ahead();
-  stream.clear();
-  stream.seekp(pos, std::ios::beg);
-  return result();
-}
+int tFile::goto_pos_w(long pos) { return seek_w(pos, std::ios::beg); }
 
-int tFile::shift_pos_w(long delta) {
-  give_back_read_ahead();
-  stream.clear();
-  stream.seekp(delta, std::ios::cur);
-  return result();
-}
+int tFile::shift_pos_w(long delta) { return seek_w(delta, std::ios::cur); }
 
 long tFile::cur_pos_w() {
   give_back_read_ahead();
@@ -182,8 +166,7 @@ long tFile::cur_pos_w() {
 }
 
 long tFile::size() {
-  give_back_read_ahead();
-  stream.clear();
+  start_operation();
   const long here = cur_pos_r();
   if (here < 0) return -1;
   stream.clear();

@@ -25,7 +25,8 @@ class tFile {
   // 1 when the open file was closed; 0 when none was open.
   int close();
 
-  // Number of bytes read into buf, at most n.
+  // Number of bytes read into buf, at most n; fewer at the end of the file
+  // or at the limit of read_between, either of which sets eof().
   int read(char* buf, int n);
   // 1 when all n bytes were written.
   int write(const char* buf, int n);
@@ -44,9 +45,10 @@ class tFile {
   long cur_pos_w();
   // Size of the open file, the read position left where it was; -1 when closed.
   long size();
-  // Moves the read position to begin and makes reading report the end of the
-  // file at end, as if the file held only the bytes between; a negative end
-  // lifts the limit, and so do open and close. 1 on success.
+  // Moves the read position to begin and makes reading (read, and the lines
+  // of tTextFile) report the end of the file end - begin bytes further on,
+  // as if the file held only the bytes between; a negative end lifts the
+  // limit, and so do open and close. 1 on success.
   int read_between(long begin, long end);
 
   // 1 when the named file can be opened for reading (and is closed again).
@@ -78,9 +80,9 @@ class tFile {
   // kept; false when no byte came (the end of the file, or a read error,
   // which leaves the bad bit set).
   bool read_ahead(size_t room);
-  // Seeks the stream back over the bytes read ahead and not delivered, so
-  // that every other operation sees the reading position of the lines.
-  void give_back_read_ahead();
+  // How an operation on the stream begins: the read-ahead given back and
+  // the state cleared.
+  void start_operation();
 
   std::fstream stream;
   std::string name;
@@ -91,6 +93,14 @@ class tFile {
   size_t ahead_begin = 0;  // the first byte not delivered
   size_t ahead_end = 0;    // the end of the bytes read
   long read_budget = -1;   // bytes left to read before the limit; -1 without one
+
+ private:
+  // Seeks the stream back over the bytes read ahead and not delivered, so
+  // that every other operation sees the reading position of the lines.
+  void give_back_read_ahead();
+  // The read or write position moved as seekg or seekp moves it; 1 on success.
+  int seek_r(long offset, std::ios::seekdir from);
+  int seek_w(long offset, std::ios::seekdir from);
 };
 
 #endif

@@ -82,8 +82,7 @@ int tTextFile::skip_byte_order_mark() {
 }
 
 int tTextFile::write_line(const char* text) {
-  give_back_read_ahead();
-  stream.clear();
+  start_operation();
   stream << (text ? text : "") << '\n';
   stream.flush();
   return result();

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <ostream>
 #include <sstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "delta/tDeltaCharList.h"
@@ -285,7 +283,7 @@ TEST(CharListParse, HeadDirectivesRunOnOverLines) {
   }
 }
 
-// Each row: the characters file and the message its parse raises ({file} stands for its name).
+// Each row: the characters file and the message its parse raises (%s stands for its name).
 TEST(CharListErrors, MessagesNameTheLineOrTheFile) {
   const std::string long_line(256, 'x');
   const struct {
@@ -310,27 +308,22 @@ TEST(CharListErrors, MessagesNameTheLineOrTheFile) {
       {"StatesRestartAtEachHeader", "#1. a/\n1. s/\n2. t/\n#2. b/\n3. u/\n",
        "Parse error line 5 : state sequence break"},
       {"UnitBeginningWithADigit", "#1. a/\n5 mm/\n", "Parse error line 2 : state sequence break"},
-      {"LineTooLongBetweenEntries", "#1. a/\n" + long_line + "\n", "Error reading {file}"},
-      {"LineTooLongInsideAText", "#1. a\n" + long_line + "/\n", "Error reading {file}"},
-      {"LineTooLongAfterCrLf", "#1. a/\r\n" + long_line + "\r\n", "Error reading {file}"},
+      {"LineTooLongBetweenEntries", "#1. a/\n" + long_line + "\n", "Error reading %s"},
+      {"LineTooLongInsideAText", "#1. a\n" + long_line + "/\n", "Error reading %s"},
+      {"LineTooLongAfterCrLf", "#1. a/\r\n" + long_line + "\r\n", "Error reading %s"},
       {"LineTooLongInAHeadDirective", "*SHOW a\n" + long_line + "\n#1. a/\n",
-       "Error reading {file}"},
+       "Error reading %s"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string path;
     const std::string raised = parse_error(c.text, &path);
-    std::string expected = c.message;
-    if (const size_t at = expected.find("{file}"); at != std::string::npos) {
-      expected.replace(at, 6, path);
-    }
-    EXPECT_EQ(raised, expected);
+    EXPECT_EQ(raised, with_file_name(c.message, path));
   }
 }
 
 TEST(CharListErrors, FileThatCannotBeOpenedIsNamed) {
-  const char* dir = std::getenv("TMPDIR");
-  const std::string tmp = dir && *dir ? dir : "/tmp";
+  const std::string tmp = temp_folder();
   const std::string names[] = {
       tmp + "/pellux-no-such-file",
       tmp + "/pellux-no-such-%s-%d-%n-file",
@@ -435,24 +428,6 @@ TEST(CharListLifecycle, FailedParseLeavesTheRecordsBeforeTheError) {
   EXPECT_EQ(list.is_parsed(), 1);
   EXPECT_EQ(list.get_chars_nb(), 1);
 }
-
-namespace {
-
-// Open descriptors of this process on the named file; -1 when that cannot be told.
-int open_descriptors_on(const std::string& name) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path target = fs::canonical(name, ec);
-  if (ec || !fs::is_directory("/proc/self/fd", ec)) return -1;
-  int count = 0;
-  for (const auto& entry : fs::directory_iterator("/proc/self/fd", ec)) {
-    std::error_code link_ec;
-    if (fs::read_symlink(entry.path(), link_ec) == target) ++count;
-  }
-  return ec ? -1 : count;
-}
-
-}  // namespace
 
 TEST(CharListLifecycle, FileIsClosedWhenAParseEnds) {
   const struct {

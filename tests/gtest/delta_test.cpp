@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <memory>
 #include <ostream>
 #include <string>
@@ -31,32 +29,11 @@ const char* const specs_text =
     "*IMPLICIT VALUES 1,2\n"
     "*DEPENDENT CHARACTERS 1,1:2\n";
 
-// The message of the error that f raises, or an empty text.
-template <class F>
-std::string error_of(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& error) {
-    return error.what();
-  }
-  return "";
-}
-
-// Open file descriptors of the process; -1 where /proc is not available.
-int open_files() {
-  DIR* dir = opendir("/proc/self/fd");
-  if (!dir) return -1;
-  int count = 0;
-  while (readdir(dir)) ++count;
-  closedir(dir);
-  return count;
-}
-
 TEST(DeltaConstruction, ParseNowZeroOpensNothing) {
-  const int files_before = open_files();
+  const int files_before = open_descriptors();
   tDelta three("/no/such/chars", "/no/such/items", "/no/such/specs", 0);
   tDelta two("/no/such/chars", "/no/such/items", 0);
-  EXPECT_EQ(open_files(), files_before);
+  EXPECT_EQ(open_descriptors(), files_before);
   for (const tDelta* data : {&three, &two}) {
     ASSERT_TRUE(data->chars);
     ASSERT_TRUE(data->items);
@@ -168,19 +145,17 @@ TEST_P(DeltaErrors, NameTheFirstFailingList) {
   const std::string names[3] = {pick(row.chars, good_chars, broken_chars, "/no/such/chars"),
                                 pick(row.items, good_items, broken_items, "/no/such/items"),
                                 pick(row.specs, good_specs, broken_specs, "/no/such/specs")};
-  std::string message = row.message;
-  const size_t at = message.find("%s");
-  if (at != std::string::npos) message.replace(at, 2, names[row.named]);
+  const std::string message = with_file_name(row.message, names[row.named]);
 
-  const int files_before = open_files();
+  const int files_before = open_descriptors();
   EXPECT_EQ(error_of([&] {
               tDelta data(names[0].c_str(), names[1].c_str(), names[2].c_str(), 1);
             }),
             message);
-  EXPECT_EQ(open_files(), files_before);
+  EXPECT_EQ(open_descriptors(), files_before);
   if (row.named < 2) {
     EXPECT_EQ(error_of([&] { tDelta data(names[0].c_str(), names[1].c_str(), 1); }), message);
-    EXPECT_EQ(open_files(), files_before);
+    EXPECT_EQ(open_descriptors(), files_before);
   }
 }
 
@@ -200,12 +175,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DeltaFiles, NoFileStaysOpenAfterConstructionOrDestruction) {
   TempFile chars(chars_text), items(items_text), specs(specs_text);
-  const int files_before = open_files();
+  const int files_before = open_descriptors();
   {
     auto data = std::make_unique<tDelta>(chars.path(), items.path(), specs.path(), 1);
-    EXPECT_EQ(open_files(), files_before);
+    EXPECT_EQ(open_descriptors(), files_before);
   }
-  EXPECT_EQ(open_files(), files_before);
+  EXPECT_EQ(open_descriptors(), files_before);
 }
 
 }  // namespace

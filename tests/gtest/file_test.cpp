@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <climits>
 #include <cstdio>
 #include <fstream>
@@ -18,31 +15,6 @@
 #include "test_files.h"
 
 namespace {
-
-// A fresh empty directory, removed at scope end with the one file name it hands out.
-class ScratchDir {
- public:
-  ScratchDir() {
-    const char* dir = std::getenv("TMPDIR");
-    path_ = std::string(dir && *dir ? dir : "/tmp") + "/pellux-dir-XXXXXX";
-    if (::mkdtemp(path_.data()) == nullptr) throw std::runtime_error("cannot create " + path_);
-    file_ = path_ + "/file";
-  }
-  ~ScratchDir() {
-    std::remove(file_.c_str());
-    ::rmdir(path_.c_str());
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  const char* path() const { return path_.c_str(); }
-  // A name inside the directory; no such file exists at first.
-  const char* file() const { return file_.c_str(); }
-
- private:
-  std::string path_;
-  std::string file_;
-};
 
 bool file_exists(const std::string& name) { return std::ifstream(name).is_open(); }
 
@@ -100,7 +72,7 @@ TEST(FileOpen, ModesOpenCreateEmptyAndPosition) {
     for (const OpenModeCase& c : cases) {
       SCOPED_TRACE(std::string(kind.name) + " " + c.name);
       TempFile existing("hello\n");
-      ScratchDir dir;
+      TempFolder dir;
       const std::string name = c.existing ? existing.path() : dir.file();
       auto file = kind.make(name.c_str());
       ASSERT_EQ(file->open(c.mode), c.opened);
@@ -137,7 +109,7 @@ TEST(FileOpen, AppendWritesAtTheEndWhereverThePositionIs) {
 
 TEST(FileOpen, ModeAboveFourAnswersMinusOneAndChangesNothing) {
   TempFile text("hello\n");
-  ScratchDir dir;
+  TempFolder dir;
   for (const FileKind& kind : file_kinds) {
     for (unsigned mode : {5u, 6u, 100u, UINT_MAX}) {
       SCOPED_TRACE(std::string(kind.name) + " mode " + std::to_string(mode));
@@ -177,7 +149,7 @@ TEST(FileOpen, AlreadyOpenFileIsNotOpenedAgainAndStaysOpen) {
 }
 
 TEST(FileOpen, DirectoryIsRefusedLikeAMissingFile) {
-  ScratchDir dir;
+  TempFolder dir;
   for (const FileKind& kind : file_kinds) {
     for (unsigned mode = 0; mode <= 4; ++mode) {
       SCOPED_TRACE(std::string(kind.name) + " mode " + std::to_string(mode));
@@ -296,7 +268,7 @@ TEST(FileSize, SizeKeepsTheReadPosition) {
 }
 
 TEST(FileSize, SizeCountsWhatWasJustWritten) {
-  ScratchDir dir;
+  TempFolder dir;
   tFile file(dir.file());
   ASSERT_EQ(file.open(4), 1);
   ASSERT_EQ(file.write("abcde", 5), 1);
@@ -305,7 +277,7 @@ TEST(FileSize, SizeCountsWhatWasJustWritten) {
 
 TEST(FileExistCreate, ExistAnswersForTheNamedFileAndClosesIt) {
   TempFile text("hello\n");
-  ScratchDir dir;
+  TempFolder dir;
   tFile present(text.path());
   EXPECT_EQ(present.exist(), 1);
   EXPECT_EQ(present.close(), 0);  // exist() closed it again
@@ -320,7 +292,7 @@ TEST(FileExistCreate, CreateAndResetMakeAnEmptyFile) {
     const auto run = [&](tFile& f) {
       return std::string(operation) == "create" ? f.create() : f.reset();
     };
-    ScratchDir dir;
+    TempFolder dir;
     tFile missing(dir.file());
     EXPECT_EQ(run(missing), 1);
     EXPECT_EQ(missing.exist(), 1);
@@ -355,7 +327,7 @@ TEST(FileExistCreate, OperationsOnTheOwnStreamFailAndCloseAnOpenFile) {
 }
 
 TEST(FileDestroy, RemovesTheNamedFileOnly) {
-  ScratchDir dir;
+  TempFolder dir;
   tFile file(dir.file());
   EXPECT_EQ(file.destroy(), 0);
   ASSERT_EQ(file.create(), 1);
@@ -387,7 +359,7 @@ TEST(FileName, NamesAreKeptWholeAndChangeNameLeavesTheStreamAlone) {
 }
 
 TEST(TextFileWriteLine, WritesTheTextAndALineFeed) {
-  ScratchDir dir;
+  TempFolder dir;
   tTextFile file(dir.file());
   EXPECT_EQ(file.write_line("closed"), 0);
   ASSERT_EQ(file.open(4), 1);
@@ -570,6 +542,38 @@ TEST(TextFileReadBetween, LimitHoldsAcrossReadAheadsAndPositionQueriesUntilReope
   lines = 0;
   while (file.read_line(buf, sizeof buf) == 1) ++lines;
   EXPECT_EQ(lines, 100000);
+}
+
+// Raw reads end at the limit as the lines do, also after lines were read.
+TEST(TextFileReadBetween, ReadStopsAtTheLimitToo) {
+  struct Case {
+    const char* name;
+    long begin, end;
+    int lines_first;  // read with read_line before the raw reads
+    int chunk;        // bytes asked of each read
+    std::vector<std::string> chunks;
+  };
+  const std::vector<Case> cases = {
+      {"OneWholeLine", 3, 6, 0, 64, {"cd\n"}},
+      {"InPieces", 0, 5, 0, 2, {"ab", "\nc", "d"}},
+      {"AfterALine", 0, 4, 1, 64, {"c"}},
+      {"AfterALineWithoutALimit", 0, -1, 1, 64, {"cd\nef\n"}},
+      {"NothingBetween", 6, 6, 0, 64, {}},
+  };
+  TempFile text("ab\ncd\nef\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tTextFile file(text.path());
+    ASSERT_EQ(file.open(0), 1);
+    ASSERT_EQ(file.read_between(c.begin, c.end), 1);
+    char line[tDeltaFile::line_capacity];
+    for (int i = 0; i < c.lines_first; ++i) ASSERT_EQ(file.read_line(line, sizeof line), 1);
+    std::vector<std::string> chunks;
+    char buf[64];
+    for (int got; (got = file.read(buf, c.chunk)) > 0;) chunks.emplace_back(buf, got);
+    EXPECT_EQ(chunks, c.chunks);
+    EXPECT_EQ(file.eof(), 1);
+  }
 }
 
 TEST(TextFileReadBetween, ClosedFileRefuses) {

@@ -1,7 +1,6 @@
 // The items file: directives, item records, the splitting of attribute
 // texts, the parse errors, re-parsing and the item queries.
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -54,13 +53,6 @@ ParseOutcome parse_text(const std::string& content) {
   TempFile file(content);
   tDeltaItemList list(file.path(), 0);
   return outcome_of(list);
-}
-
-// The message with its %s filled in with name.
-std::string message_for(std::string message, const std::string& name) {
-  const size_t at = message.find("%s");
-  if (at != std::string::npos) message.replace(at, 2, name);
-  return message;
 }
 
 std::string row_name_of(const char* name) {
@@ -313,7 +305,7 @@ TEST_P(ItemsErrors, RaiseTheMessageWithTheFileName) {
   TempFile file(row.text);
   tDeltaItemList list(file.path(), 0);
   const ParseOutcome outcome = outcome_of(list);
-  EXPECT_EQ(outcome.error, message_for(row.message, file.path()));
+  EXPECT_EQ(outcome.error, with_file_name(row.message, file.path()));
   EXPECT_EQ(outcome.parsed, 0);
   EXPECT_EQ(static_cast<int>(outcome.names.size()), row.items_kept);
 }
@@ -350,7 +342,8 @@ TEST(ItemsErrors, UnableToOpenAMissingFileOrAFolder) {
     TempFile file("");
     missing = file.path();
   }
-  for (const std::string& name : {missing, std::string(PELLUX_FIXTURES "/..")}) {
+  const TempFolder folder;
+  for (const std::string& name : {missing, std::string(folder.path())}) {
     tDeltaItemList list(name.c_str(), 0);
     EXPECT_EQ(outcome_of(list).error, "Unable to open " + name);
     std::string error;
@@ -460,16 +453,6 @@ TEST(ItemsLife, ListIsUsableAfterAnError) {
   EXPECT_EQ(list.get_items_nb(), 1);
   EXPECT_EQ(list.get_item_name(1, 1), "C");
   EXPECT_EQ(list.get_attribute(1, 1), "3,3");
-}
-
-// Open descriptors of this process, or -1 where they cannot be counted.
-int open_descriptors() {
-  DIR* dir = opendir("/proc/self/fd");
-  if (!dir) return -1;
-  int count = 0;
-  while (readdir(dir)) ++count;
-  closedir(dir);
-  return count;
 }
 
 TEST(ItemsLife, EveryParseClosesItsFile) {

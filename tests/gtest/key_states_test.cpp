@@ -52,15 +52,6 @@ std::vector<std::string> describe(const std::vector<tKeyStates::tKeyState>& keys
   return texts;
 }
 
-std::string error_of(const std::string& text, tKeyStates& keys, const tDeltaCharList& chars) {
-  try {
-    keys.add_entries(text, chars);
-  } catch (const tDeltaError& error) {
-    return error.what();
-  }
-  return "";
-}
-
 struct tReadCase {
   const char* name;
   const char* text;
@@ -107,7 +98,7 @@ TEST_P(KeyStatesErrors, AreRaisedAndLeaveNothingRead) {
   tCharList list;
   tKeyStates keys;
   keys.add_entries("4,1/2-3", list.chars);
-  EXPECT_EQ(error_of(row.text, keys, list.chars), row.message);
+  EXPECT_EQ(error_of([&] { keys.add_entries(row.text, list.chars); }), row.message);
   EXPECT_EQ(describe(keys.of(4)), (std::vector<std::string>{"{1}", "{2,3}"}));
   EXPECT_TRUE(keys.of(2).empty());
 }

@@ -46,24 +46,6 @@ std::string multistate_chars(int n) {
   return text;
 }
 
-// The message with %s replaced by the file name.
-std::string named(std::string message, const std::string& name) {
-  const size_t at = message.find("%s");
-  if (at != std::string::npos) message.replace(at, 2, name);
-  return message;
-}
-
-// The message of the error that f raises, or an empty text.
-template <class F>
-std::string error_of(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& error) {
-    return error.what();
-  }
-  return "";
-}
-
 // A character list parsed from an inline text, and the specifications made
 // on it from a second text.
 struct tDataSet {
@@ -266,7 +248,7 @@ TEST_P(SpecsCharacterTypes, FollowTheCompatibilityTable) {
       EXPECT_EQ(error, "");
       EXPECT_EQ(data.chars.get_char_type(2), codes[k].type);
     } else {
-      EXPECT_EQ(error, named("Error parsing %s : incompatible character type between chars and "
+      EXPECT_EQ(error, with_file_name("Error parsing %s : incompatible character type between chars and "
                              "specs file for character 2",
                              data.specs_name()));
       EXPECT_EQ(data.chars.get_char_type(2), GetParam().current);
@@ -328,7 +310,7 @@ TEST(SpecsCharacterTypesLife, SecondParseChecksAgainstTheTypesOfTheFirst) {
   ASSERT_EQ(data.parse("*CHARACTER TYPES 1,TE 1,IN"), "");
   EXPECT_EQ(data.chars.get_char_type(1), char_integer_numeric);
   EXPECT_EQ(error_of([&] { data.specs->parse_specs(); }),
-            named("Error parsing %s : incompatible character type between chars and specs file "
+            with_file_name("Error parsing %s : incompatible character type between chars and specs file "
                   "for character 1",
                   data.specs_name()));
   EXPECT_EQ(data.chars.get_char_type(1), char_integer_numeric);
@@ -564,7 +546,7 @@ TEST(SpecsDependentCharacters, RuleDoesNotGoOnPastALineBreak) {
   // The join puts a blank after the last ':', so "3" is still read as a
   // dependent (numbers skip leading blanks) and "3-4" starts a new rule.
   const std::string error = data.parse("*DEPENDENT CHARACTERS 1,1:2:\n3-4\n");
-  EXPECT_EQ(error, named("Error parsing %s : -4", data.specs_name()));
+  EXPECT_EQ(error, with_file_name("Error parsing %s : -4", data.specs_name()));
   ASSERT_EQ(data.specs->get_char_deps().size(), 1u);
   EXPECT_EQ(data.specs->get_char_deps()[0].dep_count, 2);
   EXPECT_EQ(data.dependents(1, 1), (std::vector<int>{2, 3}));
@@ -602,7 +584,7 @@ TEST_P(SpecsFailures, RaiseAndKeepWhatWasDone) {
       data.specs->parse_specs();
     });
   }
-  EXPECT_EQ(error, named(row.message, name));
+  EXPECT_EQ(error, with_file_name(row.message, name));
   ASSERT_TRUE(data.specs);
   EXPECT_EQ(data.specs->is_parsed(), row.parsed);
   EXPECT_EQ(data.types(), row.types);
@@ -735,7 +717,7 @@ TEST(SpecsFailuresLife, ReadErrorOnReparseKeepsParsedAndClearsValues) {
   std::ofstream(data.specs_name(), std::ios::binary | std::ios::trunc)
       << "*IMPLICIT VALUES 4,1\n*SHOW x\n" << overlong_line << "\n";
   EXPECT_EQ(error_of([&] { data.specs->parse_specs(); }),
-            named("Error reading %s", data.specs_name()));
+            with_file_name("Error reading %s", data.specs_name()));
   EXPECT_EQ(data.specs->is_parsed(), 1);
   EXPECT_EQ(data.implicit_values(), tPairs());
   EXPECT_TRUE(data.specs->get_char_deps().empty());
@@ -746,7 +728,7 @@ TEST(SpecsFailuresLife, ErrorInConstructionPropagates) {
   tDataSet data;
   TempFile specs("*CHARACTER TYPES 4,OM\n");
   EXPECT_EQ(error_of([&] { tDeltaSpecs made(specs.path(), &data.chars, 1); }),
-            named("Error parsing %s : incompatible character type between chars and specs file "
+            with_file_name("Error parsing %s : incompatible character type between chars and specs file "
                   "for character 4",
                   specs.path()));
 }
