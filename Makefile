@@ -11,7 +11,7 @@ STEP := bash $(CURDIR)/tools/step.sh
 export PELLUX_SHARED_DATA ?= $(abspath $(CURDIR)/../shared/data)
 
 .PHONY: setup setup-runtime setup-vignette source-copy install vignette example
-.PHONY: test core-test core-sanitize r-check clean FORCE
+.PHONY: test core-test core-sanitize core-libcxx r-check clean FORCE
 .PHONY: fuzz fuzz-smoke fuzz-build valgrind
 .PHONY: bench
 
@@ -87,7 +87,7 @@ vignette: $(VIGNETTE_STAMP)
 	@echo 'The vignette: vignette("pellux") in R_LIBS=build/Rlib R; its file: build/Rlib/Pellux/doc/pellux.html'
 
 # Every test.
-test: setup core-test core-sanitize r-check fuzz-smoke valgrind
+test: setup core-test core-sanitize core-libcxx r-check fuzz-smoke valgrind
 
 # The C++ core alone, with its GoogleTest suite.
 core-test:
@@ -104,6 +104,18 @@ core-sanitize:
 	           cmake --build $(BUILD)/sanitize -j $(JOBS)'
 	@cd $(BUILD)/sanitize && $(STEP) -s 'tests passed' $(BUILD)/sanitize-test.log \
 	  "Running the suite under the sanitizers" ctest --output-on-failure -j $(JOBS)
+
+# The same suite built with clang and libc++, the standard library of macOS toolchains (Debian's
+# libc++-dev and libc++abi-dev); GoogleTest is built from its sources (Debian's googletest) with them.
+GTEST_SOURCE ?= /usr/src/googletest
+core-libcxx:
+	@$(STEP) $(BUILD)/libcxx-build.log "Building the C++ core and its suite with clang and libc++" \
+	  bash -c 'cmake -S . -B $(BUILD)/libcxx -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	             -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	             -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DPELLUX_GTEST_SOURCE=$(GTEST_SOURCE) && \
+	           cmake --build $(BUILD)/libcxx -j $(JOBS)'
+	@cd $(BUILD)/libcxx && $(STEP) -s 'tests passed' $(BUILD)/libcxx-test.log \
+	  "Running the suite built with libc++" ctest --output-on-failure -j $(JOBS)
 
 # The R package as CRAN checks it, testthat suite included.
 CHECK_BUILD := $(BUILD)/check

@@ -8,10 +8,11 @@ set -euo pipefail
 runtime=(r-base-dev r-cran-rcpp)
 # Building the vignette.
 vignette=(r-cran-knitr r-cran-rmarkdown pandoc)
-# Every test: the C++ core and its unit tests, fuzzing and sanitizers, memory checks of the R
-# suite, the testthat suite with the suggested packages, and R CMD check --as-cran's helpers.
-test=(make g++ cmake libgtest-dev clang libclang-rt-14-dev valgrind
-      r-cran-testthat r-cran-ape qpdf tidy)
+# Every test: the C++ core and its unit tests, fuzzing and sanitizers, the core built with libc++
+# (with GoogleTest's sources), a locale with a decimal comma made for the tests, memory checks of
+# the R suite, the testthat suite with the suggested packages, and R CMD check --as-cran's helpers.
+test=(make g++ cmake libgtest-dev googletest clang libclang-rt-14-dev libc++-dev libc++abi-dev
+      locales valgrind r-cran-testthat r-cran-ape qpdf tidy)
 # The benchmark: the readers Pellux is measured against, and the data set generator.
 bench=(r-cran-data.table r-cran-ape python3)
 
