@@ -18,6 +18,10 @@ out <- env("BENCH_OUT", file.path(here, "results.md"))
 child_env <- sprintf("R_LIBS=%s", shQuote(paste(c(lib, Sys.getenv("R_LIBS")[nzchar(Sys.getenv("R_LIBS"))]),
                                                  collapse = ":")))
 rscript <- file.path(R.home("bin"), "Rscript")
+# The core's parse on its own (bench/parse_threads.cpp), built by run.sh; its operations and the
+# number of threads each asks for (0: the baseline, nothing parsed).
+core_program <- env("BENCH_CORE", "")
+core_threads <- c("core-1-thread" = 1, "core-2-threads" = 2, "baseline-core" = 0)
 
 mb <- 1e6     # file sizes and speeds in MB (10^6 bytes)
 mib <- 2^20   # memory in MiB
@@ -25,16 +29,21 @@ mib <- 2^20   # memory in MiB
 # ---- what is measured --------------------------------------------------------------------------
 
 # Reading the whole data set: operation, what it reads, the package it needs, and its baseline.
+# The package "core" stands for the core's parse program.
 readers <- data.frame(
-  operation = c("parse", "readLines", "fread", "read.csv", "read.nexus.data"),
-  label = c("Pellux new(DeltaParser, chars, items, specs)", "readLines(items)",
-            "data.table::fread(matrix.csv)", "utils::read.csv(matrix.csv)",
-            "ape::read.nexus.data(matrix.nex)"),
-  reads = c("chars, items, specs", "items", "matrix.csv", "matrix.csv", "matrix.nex"),
-  package = c("Pellux", "", "data.table", "", "ape"),
+  operation = c("parse", "core-1-thread", "core-2-threads", "readLines", "fread", "read.csv",
+                "read.nexus.data"),
+  label = c("Pellux new(DeltaParser, chars, items, specs)", "Pellux core (C++), one thread",
+            "Pellux core (C++), two threads", "readLines(items)", "data.table::fread(matrix.csv)",
+            "utils::read.csv(matrix.csv)", "ape::read.nexus.data(matrix.nex)"),
+  reads = c("chars, items, specs", "chars, items, specs", "chars, items, specs", "items",
+            "matrix.csv", "matrix.csv", "matrix.nex"),
+  package = c("Pellux", "core", "core", "", "data.table", "", "ape"),
   stringsAsFactors = FALSE
 )
-reader_sets <- list(read.nexus.data = c("small", "medium"))   # ape is quadratic: not on large
+reader_sets <- list(read.nexus.data = c("small", "medium"),   # ape is quadratic: not on large
+                    # the small items file is read on one thread either way
+                    "core-1-thread" = c("medium", "large"), "core-2-threads" = c("medium", "large"))
 
 # Queries after one parse, by data set.
 queries <- c("find_all_matching-multistate", "find_all_matching-numeric", "item_names",
@@ -48,11 +57,15 @@ query_sets <- list(
 
 # ---- running the child processes ---------------------------------------------------------------
 
-run_child <- function(script, arguments) {
-  output <- suppressWarnings(system2(rscript, c(shQuote(file.path(here, script)), shQuote(arguments)),
-                                     stdout = TRUE, stderr = TRUE, env = child_env))
+run_program <- function(program, arguments, env = character()) {
+  output <- suppressWarnings(system2(program, shQuote(arguments), stdout = TRUE, stderr = TRUE,
+                                     env = env))
   status <- attr(output, "status")
   list(ok = is.null(status) || status == 0, output = output)
+}
+
+run_child <- function(script, arguments) {
+  run_program(rscript, c(file.path(here, script), arguments), child_env)
 }
 
 failure_text <- function(output) {
@@ -64,7 +77,11 @@ failure_text <- function(output) {
 
 # One run of one operation: seconds, peak kB and the check count, or an error text.
 measure_once <- function(operation, folder) {
-  child <- run_child("measure.R", c(operation, folder))
+  child <- if (operation %in% names(core_threads)) {
+    run_program(core_program, c(core_threads[[operation]], folder))
+  } else {
+    run_child("measure.R", c(operation, folder))
+  }
   line <- grep("^RESULT ", child$output, value = TRUE)
   if (!child$ok || length(line) != 1) return(list(error = failure_text(child$output)))
   fields <- strsplit(line, " ")[[1]]
@@ -73,6 +90,7 @@ measure_once <- function(operation, folder) {
 }
 
 have_package <- function(package) {
+  if (package == "core") return(nzchar(core_program) && file.exists(core_program))
   !nzchar(package) || requireNamespace(package, quietly = TRUE)
 }
 
@@ -176,7 +194,8 @@ for (set in sets) {
   for (op in readers$operation) {
     row <- readers[readers$operation == op, ]
     r <- if (!op %in% wanted) list(error = "not run on this data set")
-         else if (!op %in% runnable) list(error = sprintf("package %s not installed", row$package))
+         else if (!op %in% runnable) list(error = if (row$package == "core") "core program not built"
+                                              else sprintf("package %s not installed", row$package))
          else results[[op]]
     r$set <- set
     r$operation <- op
@@ -316,6 +335,10 @@ growth <- seconds_of(large) / seconds_of(medium)
 size_growth <- if (is.null(large) || is.null(medium)) NA else large$items_mb / medium$items_mb
 target(sprintf("parse time large / medium (%s x the data)", format_number(size_growth, 2)), "<= 4.4",
        growth, growth <= 4.4, format_number(growth, 2))
+threads_gain <- seconds_of(find_reading("large", "core-2-threads")) /
+  seconds_of(find_reading("large", "core-1-thread"))
+target(sprintf("core parse time, two threads / one thread (large, %d cores)", cores), "< 1",
+       threads_gain, threads_gain < 1, format_number(threads_gain, 3))
 small_s <- seconds_of(small)
 target("net parse of the small data set", "<= 10 ms", small_s, small_s <= 0.010,
        with_unit(format_number(1000 * small_s, 2), "ms"))
@@ -339,7 +362,7 @@ function_target("delta_best", "small", 1)
 function_target("delta_best", "medium", 10)
 
 md <- c(md, "", "## Targets", "",
-        "Parse and queries: issue 5; tidy tables: issue 7; identification: issue 8.", "",
+        "Parse and queries: issue 5; tidy tables: issue 7; identification: issue 8; the two-thread reading: issue 19.", "",
         row_md("figure", "target", "measured", "met"), row_md("---", "---", "---:", "---"),
         unlist(targets), "",
         sprintf("Finished in %.1f minutes.", as.numeric(Sys.time() - started, units = "mins")))

@@ -81,6 +81,15 @@ MAKEFLAGS="-j$(nproc 2>/dev/null || echo 2)" R CMD INSTALL --no-test-load --libr
   || { cat "$copy/install.log"; exit 1; }
 export BENCH_INSTALLED="$(cd "$repo" && git describe --always --dirty 2>/dev/null || echo unknown)"
 
+# The core's parse on its own, its items file read on one thread or two (bench/parse_threads.cpp),
+# compiled from the same copy with the compiler and flags R builds the package with.
+echo "bench: compiling the core's parse program"
+export BENCH_CORE="$copy/parse_threads"
+(cd "$copy/Pellux/src" \
+   && $(R CMD config CXX17) $(R CMD config CXX17STD) $(R CMD config CXX17FLAGS) -DNDEBUG -pthread -I. \
+        file/*.cpp delta/*.cpp model/*.cpp "$here/parse_threads.cpp" -o "$BENCH_CORE") \
+  > "$copy/core.log" 2>&1 || { cat "$copy/core.log"; exit 1; }
+
 # The scripts run from a copy, so that editing them does not disturb a run in progress.
 cp "$here/driver.R" "$here/measure.R" "$here/queries.R" "$copy/"
 Rscript "$copy/driver.R"
