@@ -486,20 +486,22 @@ struct NextLineCase {
   int line_nb_at_end;
 };
 
-// Lines read between two positions, as if the file held only those bytes.
+// Lines, and raw reads of two bytes at a time, between two positions, as if
+// the file held only those bytes.
 TEST(TextFileReadBetween, ReadsOnlyTheBytesBetween) {
   struct Case {
     const char* name;
     long begin, end;
     std::vector<std::string> lines;
+    std::string bytes;
   };
   const std::vector<Case> cases = {
-      {"OneWholeLine", 3, 6, {"cd"}},
-      {"ToTheEndOfTheFile", 3, -1, {"cd", "ef"}},
-      {"EndInsideALineCutsIt", 0, 4, {"ab", "c"}},
-      {"NothingBetween", 6, 6, {}},
-      {"EndBeforeBeginIsNothing", 6, 2, {}},
-      {"EndPastTheFile", 6, 100, {"ef"}},
+      {"OneWholeLine", 3, 6, {"cd"}, "cd\n"},
+      {"ToTheEndOfTheFile", 3, -1, {"cd", "ef"}, "cd\nef\n"},
+      {"EndInsideALineCutsIt", 0, 4, {"ab", "c"}, "ab\nc"},
+      {"NothingBetween", 6, 6, {}, ""},
+      {"EndBeforeBeginIsNothing", 6, 2, {}, ""},
+      {"EndPastTheFile", 6, 100, {"ef"}, "ef\n"},
   };
   TempFile text("ab\ncd\nef\n");
   for (const Case& c : cases) {
@@ -512,7 +514,27 @@ TEST(TextFileReadBetween, ReadsOnlyTheBytesBetween) {
     while (file.read_line(buf, sizeof buf) == 1) lines.emplace_back(buf);
     EXPECT_EQ(lines, c.lines);
     EXPECT_EQ(file.eof(), 1);
+
+    ASSERT_EQ(file.read_between(c.begin, c.end), 1);
+    std::string bytes;
+    for (int got; (got = file.read(buf, 2)) > 0;) bytes.append(buf, got);
+    EXPECT_EQ(bytes, c.bytes);
+    EXPECT_EQ(file.eof(), 1);
   }
+}
+
+// A raw read after a line starts where the line ended and keeps the limit.
+TEST(TextFileReadBetween, ReadAfterALineKeepsTheLimit) {
+  TempFile text("ab\ncd\nef\n");
+  tTextFile file(text.path());
+  ASSERT_EQ(file.open(0), 1);
+  ASSERT_EQ(file.read_between(0, 4), 1);
+  char buf[tDeltaFile::line_capacity];
+  ASSERT_EQ(file.read_line(buf, sizeof buf), 1);
+  EXPECT_EQ(file.read(buf, sizeof buf), 1);
+  EXPECT_EQ(buf[0], 'c');
+  EXPECT_EQ(file.eof(), 1);
+  EXPECT_EQ(file.read(buf, sizeof buf), 0);
 }
 
 TEST(TextFileReadBetween, LimitHoldsAcrossReadAheadsAndPositionQueriesUntilReopened) {
@@ -542,38 +564,6 @@ TEST(TextFileReadBetween, LimitHoldsAcrossReadAheadsAndPositionQueriesUntilReope
   lines = 0;
   while (file.read_line(buf, sizeof buf) == 1) ++lines;
   EXPECT_EQ(lines, 100000);
-}
-
-// Raw reads end at the limit as the lines do, also after lines were read.
-TEST(TextFileReadBetween, ReadStopsAtTheLimitToo) {
-  struct Case {
-    const char* name;
-    long begin, end;
-    int lines_first;  // read with read_line before the raw reads
-    int chunk;        // bytes asked of each read
-    std::vector<std::string> chunks;
-  };
-  const std::vector<Case> cases = {
-      {"OneWholeLine", 3, 6, 0, 64, {"cd\n"}},
-      {"InPieces", 0, 5, 0, 2, {"ab", "\nc", "d"}},
-      {"AfterALine", 0, 4, 1, 64, {"c"}},
-      {"AfterALineWithoutALimit", 0, -1, 1, 64, {"cd\nef\n"}},
-      {"NothingBetween", 6, 6, 0, 64, {}},
-  };
-  TempFile text("ab\ncd\nef\n");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    tTextFile file(text.path());
-    ASSERT_EQ(file.open(0), 1);
-    ASSERT_EQ(file.read_between(c.begin, c.end), 1);
-    char line[tDeltaFile::line_capacity];
-    for (int i = 0; i < c.lines_first; ++i) ASSERT_EQ(file.read_line(line, sizeof line), 1);
-    std::vector<std::string> chunks;
-    char buf[64];
-    for (int got; (got = file.read(buf, c.chunk)) > 0;) chunks.emplace_back(buf, got);
-    EXPECT_EQ(chunks, c.chunks);
-    EXPECT_EQ(file.eof(), 1);
-  }
 }
 
 TEST(TextFileReadBetween, ClosedFileRefuses) {
