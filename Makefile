@@ -105,8 +105,9 @@ core-sanitize:
 	@cd $(BUILD)/sanitize && $(STEP) -s 'tests passed' $(BUILD)/sanitize-test.log \
 	  "Running the suite under the sanitizers" ctest --output-on-failure -j $(JOBS)
 
-# The same suite built with clang and libc++, the standard library of macOS toolchains (Debian's
-# libc++-dev and libc++abi-dev); GoogleTest is built from its sources (Debian's googletest) with them.
+# The same suite built with clang and libc++, the standard library of macOS toolchains
+# (Debian's libc++-dev and libc++abi-dev); GoogleTest is built from its sources (Debian's
+# googletest) with them.
 GTEST_SOURCE ?= /usr/src/googletest
 core-libcxx:
 	@$(STEP) $(BUILD)/libcxx-build.log "Building the C++ core and its suite with clang and libc++" \

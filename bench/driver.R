@@ -194,8 +194,8 @@ for (set in sets) {
   for (op in readers$operation) {
     row <- readers[readers$operation == op, ]
     r <- if (!op %in% wanted) list(error = "not run on this data set")
-         else if (!op %in% runnable) list(error = if (row$package == "core") "core program not built"
-                                              else sprintf("package %s not installed", row$package))
+         else if (row$package == "core" && !op %in% runnable) list(error = "core program not built")
+         else if (!op %in% runnable) list(error = sprintf("package %s not installed", row$package))
          else results[[op]]
     r$set <- set
     r$operation <- op
@@ -362,7 +362,8 @@ function_target("delta_best", "small", 1)
 function_target("delta_best", "medium", 10)
 
 md <- c(md, "", "## Targets", "",
-        "Parse and queries: issue 5; tidy tables: issue 7; identification: issue 8; the two-thread reading: issue 19.", "",
+        paste("Parse and queries: issue 5; tidy tables: issue 7; identification: issue 8;",
+              "the two-thread reading: issue 19."), "",
         row_md("figure", "target", "measured", "met"), row_md("---", "---", "---:", "---"),
         unlist(targets), "",
         sprintf("Finished in %.1f minutes.", as.numeric(Sys.time() - started, units = "mins")))

@@ -37,7 +37,9 @@ const char* skip_space(const char* p, const char* end) {
 }
 
 #ifndef PELLUX_DOUBLES_BY_STRTOD
-bool is_hex_digit(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool is_hex_digit(char c) {
+  return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 // from_chars leaves the value alone when it is out of range, where atof
 // gives an infinity or zero: tell them apart by the decimal magnitude.

@@ -73,7 +73,7 @@ class tDeltaCharList {
   // The directives of the file in file order, each its whole line, a head
   // directive with its continuation lines joined after one blank.
   const std::vector<std::string>& get_directives() const { return directives; }
-  // The list's dump routine: it writes nothing.
+  // The list's dump routine, which the parser's text dumps call: it writes nothing.
   void retrieve_all() const {}
 
  private:

@@ -81,7 +81,7 @@ class tDeltaItemList {
   // The directives of the file in file order, before and after items, each
   // its whole line with its continuation lines joined after one blank.
   const std::vector<std::string>& get_directives() const { return directives; }
-  // The list's dump routine: it writes nothing.
+  // The list's dump routine, which the parser's text dumps call: it writes nothing.
   void retrieve_all() const {}
 
   // Whether item (1-based) agrees with the query; 0 when item is out of range.

@@ -91,7 +91,7 @@ class tDeltaSpecs {
   const std::vector<std::string>& get_directives() const { return directives; }
   // The dependency rules in file order.
   const std::vector<tCharDep>& get_char_deps() const { return char_deps; }
-  // The list's dump routine: it writes nothing.
+  // The list's dump routine, which the parser's text dumps call: it writes nothing.
   void retrieve_all() const {}
 
  private:
