@@ -41,6 +41,9 @@ class tAttrDescr {
   std::string_view comment() const;
   // Everything after the comma, exactly as written; empty when none.
   std::string_view values_text() const;
+  // The text written after the character number, as stored: the comment,
+  // comma and values that the accessors above read; empty when none.
+  std::string_view text_after_number() const { return after_number_.view(); }
   // The value alternatives in written order, with their comments.
   tAlternatives alternatives() const;
   // Reads the alternatives one at a time, in written order, into scratch
