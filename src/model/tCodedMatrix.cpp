@@ -160,7 +160,8 @@ class tCodedMatrix::tCellReader {
       if (first < 1 || last > column.states_nb) flags |= flag_state_outside;
       const double from = std::max(1.0, std::ceil(first));
       const double to = std::min(static_cast<double>(column.states_nb), std::floor(last));
-      for (int s = static_cast<int>(from); s <= to; ++s) states[s - 1] |= bit;
+      if (from > to) return;  // no state between, nor a number an int holds
+      for (int s = static_cast<int>(from); s <= static_cast<int>(to); ++s) states[s - 1] |= bit;
       return;
     }
     // A single value, a combination, or the ends of an unordered range.
@@ -297,7 +298,7 @@ void tCodedMatrix::lay_out(const tDeltaCharList& chars, const tDeltaSpecs* specs
 }
 
 int tCodedMatrix::find_split(const tDeltaItemList& items) const {
-  if (std::thread::hardware_concurrency() < 2 || items_nb < 128) return 0;
+  if (std::thread::hardware_concurrency() < 2) return 0;
   long attributes_nb = 0;
   for (int item = 1; item <= items_nb; ++item) attributes_nb += items.get_attributes_nb(item);
   if (attributes_nb < two_part_min_attributes) return 0;

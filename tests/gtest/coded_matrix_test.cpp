@@ -111,7 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
         StatesRow{"FractionalState", "1,1.5", tCodedMatrix::cell_coded, {}, fractional},
         StatesRow{"OrderedRangeBeyondTheLast", "2,3-6", tCodedMatrix::cell_coded, {3, 4}, outside},
         StatesRow{"OrderedRangeFromAFraction", "2,1.5-3", tCodedMatrix::cell_coded, {2, 3}, fractional},
-        StatesRow{"UnorderedRangeBeyondTheLast", "1,2-6", tCodedMatrix::cell_coded, {2}, outside}),
+        StatesRow{"UnorderedRangeBeyondTheLast", "1,2-6", tCodedMatrix::cell_coded, {2}, outside},
+        StatesRow{"OrderedRangeBeyondAnyInt", "2,2147483648-9e99", tCodedMatrix::cell_coded, {}, outside},
+        StatesRow{"OrderedRangeFromMinusInfinity", "2,(-1e999-)2", tCodedMatrix::cell_coded, {1, 2}, outside}),
     states_row_name);
 
 // ---------------------------------------------------------------------------
