@@ -114,11 +114,8 @@ new_data_frame <- function(columns) {
 delta_attributes <- function(p, encoding = NULL) {
   check_parser(p)
   encoding <- parser_encoding(p, encoding)
-  columns <- .Call(pellux_attribute_table, p)
-  for (name in c("attribute", "comment", "values")) {
-    columns[[name]] <- to_utf8(columns[[name]], encoding)
-  }
-  new_data_frame(columns)
+  columns <- .Call(pellux_attribute_table, p, identical(encoding, "auto"))
+  new_data_frame(as_utf8_texts(columns, encoding, c("attribute", "comment", "values")))
 }
 
 # The values text of each item's first attribute for each character, or its
@@ -128,8 +125,8 @@ delta_matrix <- function(p, encoding = NULL, implicit = FALSE) {
   check_parser(p)
   encoding <- parser_encoding(p, encoding)
   check_flag(implicit, "implicit")
-  values <- .Call(pellux_value_matrix, p, implicit)
-  values[] <- to_utf8(values, encoding)
+  values <- .Call(pellux_value_matrix, p, implicit, identical(encoding, "auto"))
+  values <- as_utf8_texts(values, encoding)
   dimnames(values) <- list(plain_names(p, encoding), as.character(seq_len(ncol(values))))
   values
 }

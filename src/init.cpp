@@ -10,8 +10,8 @@ namespace {
 const R_CallMethodDef call_routines[] = {
     {"_rcpp_module_boot_delta_module", reinterpret_cast<DL_FUNC>(&_rcpp_module_boot_delta_module),
      0},
-    {"pellux_attribute_table", reinterpret_cast<DL_FUNC>(&pellux_attribute_table), 1},
-    {"pellux_value_matrix", reinterpret_cast<DL_FUNC>(&pellux_value_matrix), 2},
+    {"pellux_attribute_table", reinterpret_cast<DL_FUNC>(&pellux_attribute_table), 2},
+    {"pellux_value_matrix", reinterpret_cast<DL_FUNC>(&pellux_value_matrix), 3},
     {"pellux_cell_kinds", reinterpret_cast<DL_FUNC>(&pellux_cell_kinds), 2},
     {"pellux_state_sets", reinterpret_cast<DL_FUNC>(&pellux_state_sets), 2},
     {nullptr, nullptr, 0},

@@ -4,9 +4,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "binding/Pellux.h"
-#include "binding/tStringCache.h"
+#include "binding/tTextStrings.h"
 
 namespace {
 
@@ -25,70 +26,160 @@ Rcpp::IntegerVector checked_characters(Pellux& pellux, SEXP characters) {
   return numbers;
 }
 
+// Marks a result whose texts held bytes that Windows-1252 does not define.
+void mark_undefined_bytes(SEXP result, const tTextStrings& strings) {
+  if (strings.met_undefined_bytes()) Rf_setAttrib(result, Rf_install("undefined_bytes"), Rf_ScalarLogical(TRUE));
+}
+
+// The attributes of a run of items, grouped by character number (group c -
+// 1 for character c, group chars_nb for any number outside the list), in
+// written order within a group. The texts of a group are then made one
+// after the other, and the run is short enough for its attributes and rows
+// to stay in the cache.
+class tAttributeGroups {
+ public:
+  struct tEntry {
+    const tAttrDescr* attribute;
+    int item;       // 0-based
+    R_xlen_t row;   // of the attribute among all attributes, 0-based
+  };
+  static constexpr int run_items = 256;
+
+  // first_only: keep an item's first attribute for a character only.
+  tAttributeGroups(int chars_nb, bool first_only)
+      : chars_nb(chars_nb), first_only(first_only), starts(chars_nb + 2), last_item(chars_nb, -1) {}
+
+  // Groups the attributes of items [first, last), the first of which is row first_row.
+  void group(const tDeltaItemList& items, int first, int last, R_xlen_t first_row) {
+    std::fill(starts.begin(), starts.end(), 0);
+    entries.clear();
+    for (int i = first; i < last; ++i) {
+      for (const tAttrDescr& attribute : items.get_item(i + 1)->attributes) {
+        const int g = group_of(attribute.char_number(), i);
+        if (g >= 0) ++starts[g + 1];
+      }
+    }
+    for (int g = 0; g <= chars_nb; ++g) starts[g + 1] += starts[g];
+    entries.resize(starts[chars_nb + 1]);
+    std::vector<size_t> next(starts.begin(), starts.end() - 1);
+    // The first attributes are found again, item by item.
+    std::fill(last_item.begin(), last_item.end(), -1);
+    R_xlen_t row = first_row;
+    for (int i = first; i < last; ++i) {
+      for (const tAttrDescr& attribute : items.get_item(i + 1)->attributes) {
+        const int g = group_of(attribute.char_number(), i);
+        if (g >= 0) entries[next[g]++] = tEntry{&attribute, i, row};
+        ++row;
+      }
+    }
+  }
+  // The group count: one per character, then one for other numbers.
+  int groups_nb() const { return chars_nb + 1; }
+  // The entries of group g.
+  const tEntry* begin(int g) const { return entries.data() + starts[g]; }
+  const tEntry* end(int g) const { return entries.data() + starts[g + 1]; }
+
+ private:
+  // The group of an attribute; -1 when it is not kept.
+  int group_of(int char_number, int item) {
+    if (char_number < 1 || char_number > chars_nb) return first_only ? -1 : chars_nb;
+    if (!first_only) return char_number - 1;
+    if (last_item[char_number - 1] == item) return -1;
+    last_item[char_number - 1] = item;
+    return char_number - 1;
+  }
+
+  int chars_nb;
+  bool first_only;
+  std::vector<size_t> starts;
+  std::vector<int> last_item;  // the item whose first attribute for a character was kept last
+  std::vector<tEntry> entries;
+};
+
 }  // namespace
 
-extern "C" SEXP pellux_attribute_table(SEXP parser) {
+extern "C" SEXP pellux_attribute_table(SEXP parser, SEXP utf8) {
   BEGIN_RCPP
-  const tDeltaItemList& items = *parser_of(parser).data_set().items;
+  Pellux& pellux = parser_of(parser);
+  const bool as_utf8 = tFlag(utf8);
+  const tDeltaItemList& items = *pellux.data_set().items;
+  const int items_nb = items.get_items_nb();
+  const int chars_nb = pellux.get_chars_nb();
   R_xlen_t rows = 0;
-  for (int i = 1; i <= items.get_items_nb(); ++i) rows += items.get_attributes_nb(i);
+  for (int i = 1; i <= items_nb; ++i) rows += items.get_attributes_nb(i);
   Rcpp::IntegerVector item(rows);
   Rcpp::IntegerVector character(rows);
   Rcpp::CharacterVector attribute(rows);
   Rcpp::CharacterVector comment(rows);
   Rcpp::CharacterVector values(rows);
-  tStringCache attribute_strings(true);
-  tStringCache comment_strings(false);
-  tStringCache values_strings(false);
+  tTextStrings attribute_strings(chars_nb, as_utf8);
+  tTextStrings comment_strings(chars_nb, as_utf8);
+  tTextStrings values_strings(chars_nb, as_utf8);
+  tAttributeGroups groups(chars_nb, false);
   R_xlen_t row = 0;
-  for (int i = 1; i <= items.get_items_nb(); ++i) {
-    for (const tAttrDescr& found : items.get_item(i)->attributes) {
-      const std::string_view found_comment = found.comment();
-      const std::string_view found_values = found.values_text();
-      // The attribute written anew, as get_attribute writes it, is the same
-      // for the same number and text after it.
-      SEXP const written = attribute_strings.get(
-          found.char_number(), found.text_after_number(),
-          [&](std::string_view, std::string& text) { text = found.to_text(); });
-      item[row] = i;
-      character[row] = found.char_number();
-      // The columns start out as empty strings.
-      SET_STRING_ELT(attribute, row, written);
-      if (!found_comment.empty()) {
-        SET_STRING_ELT(comment, row, comment_strings.get(found.char_number(), found_comment));
+  for (int first = 0; first < items_nb; first += tAttributeGroups::run_items) {
+    const int last = std::min(items_nb, first + tAttributeGroups::run_items);
+    groups.group(items, first, last, row);
+    for (int g = 0; g < groups.groups_nb(); ++g) {
+      // The attributes of numbers outside the list have no group of their own.
+      const int group = g < chars_nb ? g : -1;
+      for (const tAttributeGroups::tEntry* entry = groups.begin(g); entry != groups.end(g); ++entry) {
+        const tAttrDescr& found = *entry->attribute;
+        item[entry->row] = entry->item + 1;
+        character[entry->row] = found.char_number();
+        // The attribute written anew, as get_attribute writes it, is the
+        // same for the same number and text after it.
+        SET_STRING_ELT(attribute, entry->row,
+                       attribute_strings.get(group, found.text_after_number(),
+                                             [&](std::string_view, std::string& text) {
+                                               text = found.to_text();
+                                             }));
+        // The text columns start out as empty strings.
+        const std::string_view found_comment = found.comment();
+        if (!found_comment.empty()) {
+          SET_STRING_ELT(comment, entry->row, comment_strings.get(group, found_comment));
+        }
+        const std::string_view found_values = found.values_text();
+        if (!found_values.empty()) {
+          SET_STRING_ELT(values, entry->row, values_strings.get(group, found_values));
+        }
       }
-      if (!found_values.empty()) {
-        SET_STRING_ELT(values, row, values_strings.get(found.char_number(), found_values));
-      }
-      ++row;
     }
+    for (int i = first; i < last; ++i) row += items.get_attributes_nb(i + 1);
   }
-  return Rcpp::List::create(Rcpp::Named("item") = item, Rcpp::Named("character") = character,
-                            Rcpp::Named("attribute") = attribute, Rcpp::Named("comment") = comment,
-                            Rcpp::Named("values") = values);
+  Rcpp::List table = Rcpp::List::create(
+      Rcpp::Named("item") = item, Rcpp::Named("character") = character,
+      Rcpp::Named("attribute") = attribute, Rcpp::Named("comment") = comment,
+      Rcpp::Named("values") = values);
+  for (const tTextStrings* strings : {&attribute_strings, &comment_strings, &values_strings}) {
+    mark_undefined_bytes(table, *strings);
+  }
+  return table;
   END_RCPP
 }
 
-extern "C" SEXP pellux_value_matrix(SEXP parser, SEXP implicit) {
+extern "C" SEXP pellux_value_matrix(SEXP parser, SEXP implicit, SEXP utf8) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
   const bool with_implicit = tFlag(implicit);
+  const bool as_utf8 = tFlag(utf8);
   const tDeltaItemList& items = *pellux.data_set().items;
   const int items_nb = items.get_items_nb();
   const int chars_nb = pellux.get_chars_nb();
   Rcpp::CharacterMatrix cells(items_nb, chars_nb);
   std::fill(cells.begin(), cells.end(), NA_STRING);
-  SEXP const cells_sexp = cells;
-  tStringCache strings(false);
-  for (int i = 1; i <= items_nb; ++i) {
-    for (const tAttrDescr& found : items.get_item(i)->attributes) {
-      const int c = found.char_number();
-      if (c < 1 || c > chars_nb) continue;
-      const R_xlen_t at = static_cast<R_xlen_t>(c - 1) * items_nb + (i - 1);
-      if (STRING_ELT(cells_sexp, at) != NA_STRING) continue;  // the first attribute counts
-      // A comment alone, as a text character is coded, is what the item says.
-      const std::string_view values = found.values_text();
-      SET_STRING_ELT(cells_sexp, at, strings.get(c, values.empty() ? found.comment() : values));
+  SEXP const out = cells;
+  tTextStrings strings(chars_nb, as_utf8);
+  tAttributeGroups groups(chars_nb, true);
+  for (int first = 0; first < items_nb; first += tAttributeGroups::run_items) {
+    groups.group(items, first, std::min(items_nb, first + tAttributeGroups::run_items), 0);
+    for (int c = 0; c < chars_nb; ++c) {
+      for (const tAttributeGroups::tEntry* entry = groups.begin(c); entry != groups.end(c); ++entry) {
+        // A comment alone, as a text character is coded, is what the item says.
+        const std::string_view values = entry->attribute->values_text();
+        SET_STRING_ELT(out, static_cast<R_xlen_t>(c) * items_nb + entry->item,
+                       strings.get(c, values.empty() ? entry->attribute->comment() : values));
+      }
     }
   }
   if (with_implicit) {
@@ -97,16 +188,16 @@ extern "C" SEXP pellux_value_matrix(SEXP parser, SEXP implicit) {
       const int value = coded.get_implicit_value(c);
       if (value == 0) continue;
       const std::string number = std::to_string(value);
-      SEXP const text = PROTECT(Rf_mkChar(number.c_str()));
+      SEXP const string = strings.get(c - 1, number);
       const std::uint8_t* column = coded.get_column(c);
       for (int i = 0; i < items_nb; ++i) {
         if ((column[i] & tCodedMatrix::kind_bits) == tCodedMatrix::cell_implicit) {
-          SET_STRING_ELT(cells_sexp, static_cast<R_xlen_t>(c - 1) * items_nb + i, text);
+          SET_STRING_ELT(out, static_cast<R_xlen_t>(c - 1) * items_nb + i, string);
         }
       }
-      UNPROTECT(1);
     }
   }
+  mark_undefined_bytes(cells, strings);
   return cells;
   END_RCPP
 }

@@ -225,7 +225,7 @@ test_that("a parser read back from a saved file raises an R error in every metho
                      list(error = "external pointer is not valid"), label = name)
   }
   # So do the package's functions that hand R whole columns.
-  columns <- list(pellux_attribute_table = list(), pellux_value_matrix = list(FALSE),
+  columns <- list(pellux_attribute_table = list(TRUE), pellux_value_matrix = list(FALSE, TRUE),
                   pellux_cell_kinds = list(1L), pellux_state_sets = list(1L))
   for (name in names(columns)) {
     routine <- get(name, envir = asNamespace("Pellux"))
@@ -256,7 +256,7 @@ test_that("the column functions refuse characters out of range and what is no pa
     expect_false(is.null(quiet_outcome(.Call(routine, 1, 1L))$error), label = name)
   }
   routine <- get("pellux_value_matrix", envir = asNamespace("Pellux"))
-  expect_identical(quiet_outcome(.Call(routine, p, NA)),
+  expect_identical(quiet_outcome(.Call(routine, p, NA, TRUE)),
                    list(error = "Expecting TRUE or FALSE, not NA"))
 })
 
