@@ -96,15 +96,16 @@ write_delta_nexus <- function(p, file, characters = NULL) {
 # polymorphism such as (02) for several, ? for an unknown, variable or
 # uncoded cell and for values that name no state, - for an inapplicable one.
 nexus_cells <- function(p, characters) {
-  kinds <- cell_kinds[.Call(pellux_cell_kinds, p, characters)]
+  kinds <- .Call(pellux_cell_kinds, p, characters)
   sets <- .Call(pellux_state_sets, p, characters)
   n_items <- p$item_count()
+  no_state <- match(c("unknown", "variable", "not coded"), cell_kinds)
+  gap <- match(c("inapplicable", "inapplicable by rule"), cell_kinds)
   cells <- matrix("?", n_items, length(characters))
   for (k in seq_along(characters)) {
     column <- state_set_symbols(sets[[k]], n_items)
-    kind <- kinds[(k - 1L) * n_items + seq_len(n_items)]
-    column[kind %in% c("unknown", "variable", "not coded")] <- "?"
-    column[kind %in% c("inapplicable", "inapplicable by rule")] <- "-"
+    column[kinds[, k] %in% no_state] <- "?"
+    column[kinds[, k] %in% gap] <- "-"
     cells[, k] <- column
   }
   cells
@@ -114,14 +115,14 @@ nexus_cells <- function(p, characters) {
 # character's state sets (a raw matrix, a column per state): one symbol,
 # (...) for several, ? for none.
 state_set_symbols <- function(bits, n_items) {
-  n_states <- ncol(bits)
-  if (n_states == 0L) return(rep("?", n_items))
-  shown <- matrix(as.logical(rawToBits(bits)), ncol = n_states)[seq_len(n_items), , drop = FALSE]
   # Each item's set of states as one number, a bit per state.
-  code <- as.vector(shown %*% 2^(seq_len(n_states) - 1L))
+  code <- numeric(n_items)
+  for (s in seq_len(ncol(bits))) {
+    code <- code + as.integer(rawToBits(bits[, s]))[seq_len(n_items)] * 2^(s - 1L)
+  }
   distinct <- unique(code)
   symbols <- vapply(distinct, function(set) {
-    states <- which(set %/% 2^(seq_len(n_states) - 1L) %% 2 == 1)
+    states <- which(set %/% 2^(seq_len(ncol(bits)) - 1L) %% 2 == 1)
     if (length(states) == 0L) return("?")
     if (length(states) == 1L) return(nexus_symbols[states])
     paste0("(", paste(nexus_symbols[states], collapse = ""), ")")

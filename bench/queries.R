@@ -87,6 +87,22 @@ setup <- function(operation) {
            note = sprintf("character %d, value %g: %.0f%% of items", q$char, q$values, 100 * q$share))
     },
     "item_names" = list(run = function() p$item_names(), note = ""),
+    "write_delta_nexus" = {
+      f <- exported("write_delta_nexus")
+      if (is.null(f)) return(NULL)
+      file <- tempfile(fileext = ".nex")
+      list(run = function() f(p, file), note = "the multistate characters, to a file")
+    },
+    "delta_plot" = {
+      f <- exported("delta_plot")
+      if (is.null(f)) return(NULL)
+      file <- tempfile(fileext = ".png")
+      list(run = function() {
+        grDevices::png(file, width = 1200, height = 900)
+        on.exit(grDevices::dev.off())
+        f(p)
+      }, note = "every item and character, into a PNG file of 1200 x 900 pixels")
+    },
     "get_all_dependencies" = list(run = function() p$get_all_dependencies(), note = ""),
     "delta_identify" = {
       f <- exported("delta_identify")

@@ -167,18 +167,26 @@ extern "C" SEXP pellux_value_matrix(SEXP parser, SEXP implicit, SEXP utf8) {
   const int items_nb = items.get_items_nb();
   const int chars_nb = pellux.get_chars_nb();
   Rcpp::CharacterMatrix cells(items_nb, chars_nb);
-  std::fill(cells.begin(), cells.end(), NA_STRING);
   SEXP const out = cells;
   tTextStrings strings(chars_nb, as_utf8);
   tAttributeGroups groups(chars_nb, true);
   for (int first = 0; first < items_nb; first += tAttributeGroups::run_items) {
-    groups.group(items, first, std::min(items_nb, first + tAttributeGroups::run_items), 0);
+    const int last = std::min(items_nb, first + tAttributeGroups::run_items);
+    groups.group(items, first, last, 0);
     for (int c = 0; c < chars_nb; ++c) {
-      for (const tAttributeGroups::tEntry* entry = groups.begin(c); entry != groups.end(c); ++entry) {
+      // Every cell of the run once: the group's entries come in item order.
+      const tAttributeGroups::tEntry* entry = groups.begin(c);
+      const R_xlen_t column = static_cast<R_xlen_t>(c) * items_nb;
+      for (int i = first; i < last; ++i) {
+        if (entry == groups.end(c) || entry->item != i) {
+          SET_STRING_ELT(out, column + i, NA_STRING);
+          continue;
+        }
         // A comment alone, as a text character is coded, is what the item says.
         const std::string_view values = entry->attribute->values_text();
-        SET_STRING_ELT(out, static_cast<R_xlen_t>(c) * items_nb + entry->item,
+        SET_STRING_ELT(out, column + i,
                        strings.get(c, values.empty() ? entry->attribute->comment() : values));
+        ++entry;
       }
     }
   }

@@ -34,11 +34,12 @@ class tTextStrings {
   // The R string of the text that write(key, text) makes, made once per key of the group.
   template <typename Write>
   SEXP get(int group, std::string_view key, Write write) {
-    if (group < 0 || group >= static_cast<int>(tables.size())) {
+    if (group < 0 || group >= static_cast<int>(tables.size()) || tables[group].passed_by) {
       write(key, text);
       return make_string(text);
     }
     tTable& table = tables[group];
+    ++table.looked_up;
     const std::uint64_t hash = hash_of(key);
     if (table.slots.empty()) table.slots.resize(16);
     size_t mask = table.slots.size() - 1;
@@ -46,6 +47,9 @@ class tTextStrings {
     for (; table.slots[at].string != nullptr; at = (at + 1) & mask) {
       if (table.slots[at].hash == hash && same_key(table.slots[at], key)) return table.slots[at].string;
     }
+    // A group whose texts seldom repeat (measures, notes) costs more in the
+    // table than it saves: its texts go to R at once from then on.
+    if (table.used >= texts_tried && 2 * table.used > table.looked_up) table.passed_by = true;
     write(key, text);
     SEXP const string = make_string(text);
     table.slots[at] = slot_of(hash, key, string);
@@ -70,7 +74,10 @@ class tTextStrings {
   struct tTable {
     std::vector<tSlot> slots;
     size_t used = 0;
+    size_t looked_up = 0;
+    bool passed_by = false;  // its texts go to R at once
   };
+  static constexpr size_t texts_tried = 256;  // distinct texts of a group before it may be passed by
 
   static std::uint64_t hash_of(std::string_view key);
   static bool same_key(const tSlot& slot, std::string_view key);
