@@ -18,7 +18,8 @@ delta_plot <- function(p, items = NULL, characters = NULL, main = NULL) {
   if (length(items) == 0L || length(characters) == 0L) {
     stop("There is nothing to plot: the data set has no items or no characters", call. = FALSE)
   }
-  codes <- .Call(pellux_cell_kinds, p, characters)[items, , drop = FALSE]
+  codes <- .Call(pellux_cell_kinds, p, characters)
+  if (!identical(items, seq_len(nrow(codes)))) codes <- codes[items, , drop = FALSE]
   n_items <- length(items)
   n_chars <- length(characters)
   item_labels <- plain_names(p, parser_encoding(p))[items]
@@ -67,8 +68,10 @@ delta_plot <- function(p, items = NULL, characters = NULL, main = NULL) {
   graphics::legend(usr[2] + 0.01 * (usr[2] - usr[1]), usr[4],
                    legend = names(coding_colours)[listed], fill = coding_colours[listed],
                    border = "grey50", bty = "n", xpd = NA, cex = 0.8)
-  invisible(matrix(cell_kinds[codes], n_items, n_chars,
-                   dimnames = list(item_labels, as.character(characters))))
+  kinds <- cell_kinds[codes]
+  dim(kinds) <- dim(codes)
+  dimnames(kinds) <- list(item_labels, as.character(characters))
+  invisible(kinds)
 }
 
 # The positions 1..n to draw on an axis of the given number of pixels: all

@@ -132,14 +132,14 @@ extern "C" SEXP pellux_attribute_table(SEXP parser, SEXP utf8) {
         SET_STRING_ELT(attribute, entry->row,
                        attribute_strings.get(group, found.text_after_number(),
                                              [&](std::string_view, std::string& text) {
-                                               text = found.to_text();
+                                               found.write_text(text);
                                              }));
         // The text columns start out as empty strings.
-        const std::string_view found_comment = found.comment();
+        std::string_view found_comment, found_values;
+        found.split(found_comment, found_values);
         if (!found_comment.empty()) {
           SET_STRING_ELT(comment, entry->row, comment_strings.get(group, found_comment));
         }
-        const std::string_view found_values = found.values_text();
         if (!found_values.empty()) {
           SET_STRING_ELT(values, entry->row, values_strings.get(group, found_values));
         }

@@ -60,7 +60,7 @@ class tTextStrings {
   bool met_undefined_bytes() const { return undefined_bytes; }
 
  private:
-  static constexpr size_t inline_capacity = 16;
+  static constexpr size_t inline_capacity = 24;
   struct tSlot {
     std::uint64_t hash = 0;
     SEXP string = nullptr;  // nullptr for an empty slot

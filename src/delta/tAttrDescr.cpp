@@ -1,5 +1,6 @@
 #include "delta/tAttrDescr.h"
 
+#include <charconv>
 #include <cstring>
 
 #include "delta/number_reading.h"
@@ -110,9 +111,17 @@ int tAttrDescr::compare(const double* query, int count, int exclude_unknown,
 }
 
 std::string tAttrDescr::to_text() const {
+  std::string text;
+  write_text(text);
+  return text;
+}
+
+void tAttrDescr::write_text(std::string& text) const {
   std::string_view comment, values;
   split_after_number(after_number_.view(), comment, values);
-  std::string text = std::to_string(char_number_);
+  char number[16];
+  const char* const number_end = std::to_chars(number, number + sizeof number, char_number_).ptr;
+  text.assign(number, static_cast<size_t>(number_end - number));
   if (!comment.empty()) {
     text += '<';
     text += comment;
@@ -120,5 +129,4 @@ std::string tAttrDescr::to_text() const {
   }
   text += ',';
   text += values;
-  return text;
 }

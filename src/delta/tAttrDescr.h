@@ -44,6 +44,12 @@ class tAttrDescr {
   // The text written after the character number, as stored: the comment,
   // comma and values that the accessors above read; empty when none.
   std::string_view text_after_number() const { return after_number_.view(); }
+  // comment() and values_text() at once.
+  void split(std::string_view& comment, std::string_view& values) const {
+    split_after_number(after_number_.view(), comment, values);
+  }
+  // Writes to_text() into text, replacing what it held, without a new allocation once text has room.
+  void write_text(std::string& text) const;
   // The value alternatives in written order, with their comments.
   tAlternatives alternatives() const;
   // Reads the alternatives one at a time, in written order, into scratch

@@ -55,6 +55,7 @@ class tCodedMatrix {
   tCodedMatrix(const tDeltaCharList& chars, const tDeltaItemList& items, const tDeltaSpecs* specs);
   tCodedMatrix(const tCodedMatrix&) = delete;
   tCodedMatrix& operator=(const tCodedMatrix&) = delete;
+  // The number of attributes from which a data set is read on two threads.
   static long two_part_min_attributes;
 
   // Number of items, and of characters.
@@ -74,11 +75,12 @@ class tCodedMatrix {
   bool is_ordered(int char_num) const;
   // Whether the character reads numbers (type bit 4 without bit 2).
   bool is_numeric(int char_num) const;
-  // The state that an item without attribute shows, from the implicit values; 0 when none.
+  // The implicit value of a multistate character, a state or not (then
+  // its cells are flagged); 0 when none, for any other character and out of range.
   int get_implicit_value(int char_num) const;
   // The items that may show state s: coded with it, coded 'V', or by the implicit value; empty when out of range.
   tItemBits get_state_items(int char_num, int state_num) const;
-  // Whether the item may show the state.
+  // Whether the item may show the state; false when any number is out of range.
   bool may_show(int item, int char_num, int state_num) const;
   // The items whose cell is unknown: coded 'U', a comment alone, or not coded at all.
   tItemBits get_unknown_items(int char_num) const;
