@@ -62,10 +62,21 @@ as_utf8_texts <- function(result, encoding, columns = NULL) {
   attr(result, "undefined_bytes") <- NULL
   if (identical(encoding, "auto")) {
     if (undefined) warn_undefined_bytes("CP1252")
-  } else if (is.null(columns)) {
-    result[] <- to_utf8(result, encoding)
   } else {
-    for (name in columns) result[[name]] <- to_utf8(result[[name]], encoding)
+    # One warning for the result, not one per column.
+    warned <- FALSE
+    convert <- function(x) {
+      withCallingHandlers(to_utf8(x, encoding), warning = function(w) {
+        warned <<- TRUE
+        invokeRestart("muffleWarning")
+      })
+    }
+    if (is.null(columns)) {
+      result[] <- convert(result)
+    } else {
+      for (name in columns) result[[name]] <- convert(result[[name]])
+    }
+    if (warned) warn_undefined_bytes(encoding)
   }
   result
 }
