@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "binding/Pellux.h"
+#include "binding/tAttributeGroups.h"
 #include "binding/tTextStrings.h"
 
 namespace {
@@ -28,73 +29,9 @@ Rcpp::IntegerVector checked_characters(Pellux& pellux, SEXP characters) {
 
 // Marks a result whose texts held bytes that Windows-1252 does not define.
 void mark_undefined_bytes(SEXP result, const tTextStrings& strings) {
-  if (strings.met_undefined_bytes()) Rf_setAttrib(result, Rf_install("undefined_bytes"), Rf_ScalarLogical(TRUE));
+  if (strings.met_undefined_bytes())
+    Rf_setAttrib(result, Rf_install("undefined_bytes"), Rf_ScalarLogical(TRUE));
 }
-
-// The attributes of a run of items, grouped by character number (group c -
-// 1 for character c, group chars_nb for any number outside the list), in
-// written order within a group. The texts of a group are then made one
-// after the other, and the run is short enough for its attributes and rows
-// to stay in the cache.
-class tAttributeGroups {
- public:
-  struct tEntry {
-    const tAttrDescr* attribute;
-    int item;       // 0-based
-    R_xlen_t row;   // of the attribute among all attributes, 0-based
-  };
-  static constexpr int run_items = 256;
-
-  // first_only: keep an item's first attribute for a character only.
-  tAttributeGroups(int chars_nb, bool first_only)
-      : chars_nb(chars_nb), first_only(first_only), starts(chars_nb + 2), last_item(chars_nb, -1) {}
-
-  // Groups the attributes of items [first, last), the first of which is row first_row.
-  void group(const tDeltaItemList& items, int first, int last, R_xlen_t first_row) {
-    std::fill(starts.begin(), starts.end(), 0);
-    entries.clear();
-    for (int i = first; i < last; ++i) {
-      for (const tAttrDescr& attribute : items.get_item(i + 1)->attributes) {
-        const int g = group_of(attribute.char_number(), i);
-        if (g >= 0) ++starts[g + 1];
-      }
-    }
-    for (int g = 0; g <= chars_nb; ++g) starts[g + 1] += starts[g];
-    entries.resize(starts[chars_nb + 1]);
-    std::vector<size_t> next(starts.begin(), starts.end() - 1);
-    // The first attributes are found again, item by item.
-    std::fill(last_item.begin(), last_item.end(), -1);
-    R_xlen_t row = first_row;
-    for (int i = first; i < last; ++i) {
-      for (const tAttrDescr& attribute : items.get_item(i + 1)->attributes) {
-        const int g = group_of(attribute.char_number(), i);
-        if (g >= 0) entries[next[g]++] = tEntry{&attribute, i, row};
-        ++row;
-      }
-    }
-  }
-  // The group count: one per character, then one for other numbers.
-  int groups_nb() const { return chars_nb + 1; }
-  // The entries of group g.
-  const tEntry* begin(int g) const { return entries.data() + starts[g]; }
-  const tEntry* end(int g) const { return entries.data() + starts[g + 1]; }
-
- private:
-  // The group of an attribute; -1 when it is not kept.
-  int group_of(int char_number, int item) {
-    if (char_number < 1 || char_number > chars_nb) return first_only ? -1 : chars_nb;
-    if (!first_only) return char_number - 1;
-    if (last_item[char_number - 1] == item) return -1;
-    last_item[char_number - 1] = item;
-    return char_number - 1;
-  }
-
-  int chars_nb;
-  bool first_only;
-  std::vector<size_t> starts;
-  std::vector<int> last_item;  // the item whose first attribute for a character was kept last
-  std::vector<tEntry> entries;
-};
 
 }  // namespace
 
@@ -123,17 +60,17 @@ extern "C" SEXP pellux_attribute_table(SEXP parser, SEXP utf8) {
     for (int g = 0; g < groups.groups_nb(); ++g) {
       // The attributes of numbers outside the list have no group of their own.
       const int group = g < chars_nb ? g : -1;
-      for (const tAttributeGroups::tEntry* entry = groups.begin(g); entry != groups.end(g); ++entry) {
+      for (const tAttributeGroups::tEntry* entry = groups.begin(g); entry != groups.end(g);
+           ++entry) {
         const tAttrDescr& found = *entry->attribute;
         item[entry->row] = entry->item + 1;
         character[entry->row] = found.char_number();
         // The attribute written anew, as get_attribute writes it, is the
         // same for the same number and text after it.
         SET_STRING_ELT(attribute, entry->row,
-                       attribute_strings.get(group, found.text_after_number(),
-                                             [&](std::string_view, std::string& text) {
-                                               found.write_text(text);
-                                             }));
+                       attribute_strings.get(
+                           group, found.text_after_number(),
+                           [&](std::string_view, std::string& text) { found.write_text(text); }));
         // The text columns start out as empty strings.
         std::string_view found_comment, found_values;
         found.split(found_comment, found_values);
@@ -147,10 +84,10 @@ extern "C" SEXP pellux_attribute_table(SEXP parser, SEXP utf8) {
     }
     for (int i = first; i < last; ++i) row += items.get_attributes_nb(i + 1);
   }
-  Rcpp::List table = Rcpp::List::create(
-      Rcpp::Named("item") = item, Rcpp::Named("character") = character,
-      Rcpp::Named("attribute") = attribute, Rcpp::Named("comment") = comment,
-      Rcpp::Named("values") = values);
+  Rcpp::List table =
+      Rcpp::List::create(Rcpp::Named("item") = item, Rcpp::Named("character") = character,
+                         Rcpp::Named("attribute") = attribute, Rcpp::Named("comment") = comment,
+                         Rcpp::Named("values") = values);
   for (const tTextStrings* strings : {&attribute_strings, &comment_strings, &values_strings}) {
     mark_undefined_bytes(table, *strings);
   }

@@ -45,7 +45,8 @@ class tTextStrings {
     size_t mask = table.slots.size() - 1;
     size_t at = hash & mask;
     for (; table.slots[at].string != nullptr; at = (at + 1) & mask) {
-      if (table.slots[at].hash == hash && same_key(table.slots[at], key)) return table.slots[at].string;
+      if (table.slots[at].hash == hash && same_key(table.slots[at], key))
+        return table.slots[at].string;
     }
     // A group whose texts seldom repeat (measures, notes) costs more in the
     // table than it saves: its texts go to R at once from then on.
@@ -77,7 +78,8 @@ class tTextStrings {
     size_t looked_up = 0;
     bool passed_by = false;  // its texts go to R at once
   };
-  static constexpr size_t texts_tried = 256;  // distinct texts of a group before it may be passed by
+  static constexpr size_t texts_tried =
+      256;  // distinct texts of a group before it may be passed by
 
   static std::uint64_t hash_of(std::string_view key);
   static bool same_key(const tSlot& slot, std::string_view key);

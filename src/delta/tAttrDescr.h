@@ -48,7 +48,7 @@ class tAttrDescr {
   void split(std::string_view& comment, std::string_view& values) const {
     split_after_number(after_number_.view(), comment, values);
   }
-  // Writes to_text() into text, replacing what it held, without a new allocation once text has room.
+  // to_text() written into text, without a new allocation once text has room.
   void write_text(std::string& text) const;
   // The value alternatives in written order, with their comments.
   tAlternatives alternatives() const;

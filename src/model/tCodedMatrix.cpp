@@ -22,11 +22,26 @@ bool looks_numeric(std::string_view text) {
   bool digit = false;
   for (const char c : text) {
     switch (c) {
-      case '0': case '1': case '2': case '3': case '4':
-      case '5': case '6': case '7': case '8': case '9':
+      case '0':
+      case '1':
+      case '2':
+      case '3':
+      case '4':
+      case '5':
+      case '6':
+      case '7':
+      case '8':
+      case '9':
         digit = true;
         break;
-      case '.': case '-': case '&': case '(': case ')': case 'e': case 'E': case '+':
+      case '.':
+      case '-':
+      case '&':
+      case '(':
+      case ')':
+      case 'e':
+      case 'E':
+      case '+':
         break;
       default:
         return false;
@@ -56,7 +71,9 @@ std::uint64_t kind_bits_of(const std::uint8_t* block, int kind) {
   return found;
 }
 
-void set_bit(std::uint64_t* set, int index) { set[index / 64] |= std::uint64_t{1} << (index % 64); }
+void set_bit(std::uint64_t* set, int index) {
+  set[index / 64] |= std::uint64_t{1} << (index % 64);
+}
 void clear_bit(std::uint64_t* set, int index) {
   set[index / 64] &= ~(std::uint64_t{1} << (index % 64));
 }
@@ -75,8 +92,8 @@ class tCodedMatrix::tCellReader {
   // The cell byte of item index i for the character at char_index; states
   // are set as bit (i % 64) of the character's words in block_states, and
   // the range of a numeric character goes to its entry in block_ranges.
-  std::uint8_t read(const tAttrDescr& attribute, int char_index, int i,
-                    std::uint64_t* block_states, tRange* block_ranges) {
+  std::uint8_t read(const tAttrDescr& attribute, int char_index, int i, std::uint64_t* block_states,
+                    tRange* block_ranges) {
     const tColumn& column = matrix.columns[char_index];
     states = block_states + column.block_states_at;
     bit = std::uint64_t{1} << (i % 64);
@@ -361,7 +378,8 @@ void tCodedMatrix::store_block(int first, int last, std::uint8_t* block_cells,
       }
     }
     // The bytes past the block's last item are not coded and read as unknown.
-    const std::uint64_t in_block = block_size == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << block_size) - 1;
+    const std::uint64_t in_block =
+        block_size == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << block_size) - 1;
     const std::uint64_t unknown =
         (kind_bits_of(block, cell_not_coded) | kind_bits_of(block, cell_unknown)) & in_block;
     const std::uint64_t inapplicable = kind_bits_of(block, cell_inapplicable);
@@ -465,7 +483,8 @@ void tCodedMatrix::apply_rules(const tDeltaSpecs& specs) {
         std::fill(not_shown.begin(), not_shown.end(), 0);
         for (int s = 1; s <= columns[c].states_nb; ++s) {
           const std::uint64_t* set = state_set(c, s);
-          std::vector<std::uint64_t>& target = s <= 32 && (states >> (s - 1) & 1u) ? shown : not_shown;
+          std::vector<std::uint64_t>& target =
+              s <= 32 && (states >> (s - 1) & 1u) ? shown : not_shown;
           for (size_t w = 0; w < words_nb; ++w) target[w] |= set[w];
         }
         // An inapplicable controlling character makes its dependents inapplicable.

@@ -78,7 +78,8 @@ class tCodedMatrix {
   // The implicit value of a multistate character, a state or not (then
   // its cells are flagged); 0 when none, for any other character and out of range.
   int get_implicit_value(int char_num) const;
-  // The items that may show state s: coded with it, coded 'V', or by the implicit value; empty when out of range.
+  // The items that may show the state: coded with it, coded 'V', or by the
+  // implicit value; empty when out of range.
   tItemBits get_state_items(int char_num, int state_num) const;
   // Whether the item may show the state; false when any number is out of range.
   bool may_show(int item, int char_num, int state_num) const;
@@ -105,8 +106,17 @@ class tCodedMatrix {
     int numeric_index = -1;      // among the numeric characters; -1 for any other
     size_t block_states_at = 0;  // its first state word in the state words of a block
   };
-  enum tSet { set_unknown, set_inapplicable, set_variable, set_first_state, set_ranged = 3,
-              set_extreme = 4 };
+  // The sets of a character, in the order of their words: a multistate
+  // character's states from set_first_state on, or a numeric character's
+  // items with a range and with extreme values in the same places.
+  enum tSet {
+    set_unknown,
+    set_inapplicable,
+    set_variable,
+    set_first_state,
+    set_ranged = 3,
+    set_extreme = 4
+  };
   // What the threads that code the items share, each for its own items.
   struct tPart {
     int begin;

@@ -57,7 +57,8 @@ bool sets_agree(const tCodedMatrix& matrix) {
     for (int i = 1; i <= matrix.get_items_nb(); ++i) {
       const int kind = matrix.get_kind(i, c);
       if (kind >= tCodedMatrix::kinds_nb) return false;
-      const bool unknown = kind == tCodedMatrix::cell_not_coded || kind == tCodedMatrix::cell_unknown;
+      const bool unknown =
+          kind == tCodedMatrix::cell_not_coded || kind == tCodedMatrix::cell_unknown;
       const bool inapplicable = kind == tCodedMatrix::cell_inapplicable ||
                                 kind == tCodedMatrix::cell_inapplicable_by_rule;
       const bool variable = kind == tCodedMatrix::cell_variable;

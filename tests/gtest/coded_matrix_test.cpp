@@ -23,7 +23,9 @@ using tKind = tCodedMatrix::tCellKind;
 class tCodedDataSet {
  public:
   tCodedDataSet(const std::string& chars, const std::string& items, const std::string& specs)
-      : chars_file(chars), items_file(items), specs_file(specs),
+      : chars_file(chars),
+        items_file(items),
+        specs_file(specs),
         delta(chars_file.path(), items_file.path(), specs_file.path(), 1),
         matrix(*delta.chars, *delta.items, delta.specs.get()) {}
 
@@ -90,10 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
         StatesRow{"Alternatives", "1,1/3", tCodedMatrix::cell_coded, {1, 3}, 0},
         StatesRow{"Combination", "1,1&4", tCodedMatrix::cell_coded, {1, 4}, 0},
         StatesRow{"UnorderedRangeGivesItsEnds", "1,1-3", tCodedMatrix::cell_coded, {1, 3}, 0},
-        StatesRow{"OrderedRangeGivesTheStatesBetween", "2,1-3", tCodedMatrix::cell_coded, {1, 2, 3}, 0},
+        StatesRow{
+            "OrderedRangeGivesTheStatesBetween", "2,1-3", tCodedMatrix::cell_coded, {1, 2, 3}, 0},
         StatesRow{"OrderedRangeWrittenBackwards", "2,4-2", tCodedMatrix::cell_coded, {2, 3, 4}, 0},
         StatesRow{"OrderedRangeAndAlternative", "2,1-2/4", tCodedMatrix::cell_coded, {1, 2, 4}, 0},
-        StatesRow{"ValueWithComments", "1<usually>,2<rarely>/3", tCodedMatrix::cell_coded, {2, 3}, 0},
+        StatesRow{
+            "ValueWithComments", "1<usually>,2<rarely>/3", tCodedMatrix::cell_coded, {2, 3}, 0},
         StatesRow{"InapplicableBesideValueAddsNothing", "1,1/-", tCodedMatrix::cell_coded, {1}, 0},
         StatesRow{"UnknownBesideValueAddsNothing", "1,2/U", tCodedMatrix::cell_coded, {2}, 0},
         StatesRow{"EmptyAlternativeAddsNothing", "1,1//3", tCodedMatrix::cell_coded, {1, 3}, 0},
@@ -110,10 +114,16 @@ INSTANTIATE_TEST_SUITE_P(
         StatesRow{"TextReadsAsZero", "1,round", tCodedMatrix::cell_coded, {}, outside},
         StatesRow{"FractionalState", "1,1.5", tCodedMatrix::cell_coded, {}, fractional},
         StatesRow{"OrderedRangeBeyondTheLast", "2,3-6", tCodedMatrix::cell_coded, {3, 4}, outside},
-        StatesRow{"OrderedRangeFromAFraction", "2,1.5-3", tCodedMatrix::cell_coded, {2, 3}, fractional},
+        StatesRow{
+            "OrderedRangeFromAFraction", "2,1.5-3", tCodedMatrix::cell_coded, {2, 3}, fractional},
         StatesRow{"UnorderedRangeBeyondTheLast", "1,2-6", tCodedMatrix::cell_coded, {2}, outside},
-        StatesRow{"OrderedRangeBeyondAnyInt", "2,2147483648-9e99", tCodedMatrix::cell_coded, {}, outside},
-        StatesRow{"OrderedRangeFromMinusInfinity", "2,(-1e999-)2", tCodedMatrix::cell_coded, {1, 2}, outside}),
+        StatesRow{
+            "OrderedRangeBeyondAnyInt", "2,2147483648-9e99", tCodedMatrix::cell_coded, {}, outside},
+        StatesRow{"OrderedRangeFromMinusInfinity",
+                  "2,(-1e999-)2",
+                  tCodedMatrix::cell_coded,
+                  {1, 2},
+                  outside}),
     states_row_name);
 
 // ---------------------------------------------------------------------------
@@ -158,22 +168,33 @@ INSTANTIATE_TEST_SUITE_P(
         RangeRow{"Single", "3,2.5", tCodedMatrix::cell_coded, {2.5, 2.5, none, none}, 0},
         RangeRow{"Range", "3,2-4", tCodedMatrix::cell_coded, {2, 4, none, none}, 0},
         RangeRow{"Extremes", "3,(1-)2-4(-7)", tCodedMatrix::cell_coded, {2, 4, 1, 7}, 0},
-        RangeRow{"ExtremeMaximumAfterAValue", "3,5(-9)", tCodedMatrix::cell_coded, {5, 5, none, 9}, 0},
-        RangeRow{"ExtremeMinimumAlone", "3,(1-)", tCodedMatrix::cell_coded, {none, none, 1, none}, 0},
-        RangeRow{"Alternatives", "3,2-4/6<rarely>/1.5", tCodedMatrix::cell_coded, {1.5, 6, none, none}, 0},
+        RangeRow{
+            "ExtremeMaximumAfterAValue", "3,5(-9)", tCodedMatrix::cell_coded, {5, 5, none, 9}, 0},
+        RangeRow{
+            "ExtremeMinimumAlone", "3,(1-)", tCodedMatrix::cell_coded, {none, none, 1, none}, 0},
+        RangeRow{"Alternatives",
+                 "3,2-4/6<rarely>/1.5",
+                 tCodedMatrix::cell_coded,
+                 {1.5, 6, none, none},
+                 0},
         RangeRow{"Combination", "3,3&8", tCodedMatrix::cell_coded, {3, 8, none, none}, 0},
         RangeRow{"UnknownBesideValue", "3,U/4", tCodedMatrix::cell_coded, {4, 4, none, none}, 0},
-        RangeRow{"TextIsNoNumber", "3,ca.5", tCodedMatrix::cell_coded, {0, 0, none, none}, not_a_number},
+        RangeRow{
+            "TextIsNoNumber", "3,ca.5", tCodedMatrix::cell_coded, {0, 0, none, none}, not_a_number},
         RangeRow{"Unknown", "3,U", tCodedMatrix::cell_unknown, {none, none, none, none}, 0},
         RangeRow{"Variable", "3,V", tCodedMatrix::cell_variable, {none, none, none, none}, 0},
-        RangeRow{"Inapplicable", "3,-", tCodedMatrix::cell_inapplicable, {none, none, none, none}, 0},
-        RangeRow{"CommentWithoutValues", "3<approx.>", tCodedMatrix::cell_unknown, {none, none, none, none}, 0}),
+        RangeRow{
+            "Inapplicable", "3,-", tCodedMatrix::cell_inapplicable, {none, none, none, none}, 0},
+        RangeRow{"CommentWithoutValues",
+                 "3<approx.>",
+                 tCodedMatrix::cell_unknown,
+                 {none, none, none, none},
+                 0}),
     range_row_name);
 
 TEST(TextValues, CommentsAreWhatATextCharacterCodes) {
-  const tCodedDataSet data(kinds_chars,
-                           "# A/ 4<in woods>\n# B/ 4,<kept>\n# C/ 4,U\n# D/ 4,-\n# E/ 1,1\n",
-                           kinds_specs);
+  const tCodedDataSet data(
+      kinds_chars, "# A/ 4<in woods>\n# B/ 4,<kept>\n# C/ 4,U\n# D/ 4,-\n# E/ 1,1\n", kinds_specs);
   const std::vector<tKind> kinds{tCodedMatrix::cell_coded, tCodedMatrix::cell_coded,
                                  tCodedMatrix::cell_unknown, tCodedMatrix::cell_inapplicable,
                                  tCodedMatrix::cell_not_coded};
@@ -277,7 +298,8 @@ INSTANTIATE_TEST_SUITE_P(
         RuleRow{"UnorderedRangeEndsInTheRule", "1,1-2", {by_rule, by_rule, by_rule}, {}, 0},
         RuleRow{"StateOutsideTheRule", "1,3", {implicit, not_coded, not_coded}, {1}, 0},
         RuleRow{"OneStateOutsideTheRule", "1,1/3", {implicit, not_coded, not_coded}, {1}, 0},
-        RuleRow{"UnorderedRangeEndOutsideTheRule", "1,2-3", {implicit, not_coded, not_coded}, {1}, 0},
+        RuleRow{
+            "UnorderedRangeEndOutsideTheRule", "1,2-3", {implicit, not_coded, not_coded}, {1}, 0},
         RuleRow{"ControllingInapplicable", "1,-", {by_rule, by_rule, by_rule}, {}, 0},
         RuleRow{"ControllingUnknown", "1,U", {implicit, not_coded, not_coded}, {1}, 0},
         RuleRow{"ControllingVariable", "1,V", {implicit, not_coded, not_coded}, {1}, 0},
@@ -286,7 +308,8 @@ INSTANTIATE_TEST_SUITE_P(
         RuleRow{"CodedValueWins", "1,1 2,2 4,3", {coded, by_rule, coded}, {2}, though_inapplicable},
         RuleRow{"CodedInapplicableAgrees", "1,1 2,-", {inapplicable, by_rule, by_rule}, {}, 0},
         RuleRow{"ChainFromACodedState", "1,3 2,2", {coded, by_rule, not_coded}, {2}, 0},
-        RuleRow{"ChainStopsAtAStateOutsideTheRule", "1,3 2,1", {coded, not_coded, not_coded}, {1}, 0}),
+        RuleRow{
+            "ChainStopsAtAStateOutsideTheRule", "1,3 2,1", {coded, not_coded, not_coded}, {1}, 0}),
     rule_row_name);
 
 TEST(UncodedCells, AnImplicitValueThatIsNoStateIsFlagged) {
@@ -340,8 +363,8 @@ TEST(DependencyChains, ReachTheirEndInEitherDirection) {
       const int head = reverse ? n : 1;
       const int tail = reverse ? 1 : n;
       const std::string items = "# A/ " + std::to_string(head) + ",1\n# B/ " +
-                                std::to_string(head) + ",2\n# C/\n# D/ " +
-                                std::to_string(head) + ",-\n";
+                                std::to_string(head) + ",2\n# C/\n# D/ " + std::to_string(head) +
+                                ",-\n";
       const tCodedDataSet data(chain_chars(n), items, chain_specs(n, reverse, cycle));
       EXPECT_EQ(data.kind(1, tail), tCodedMatrix::cell_inapplicable_by_rule);
       EXPECT_EQ(data.kind(2, tail), tCodedMatrix::cell_not_coded);
@@ -402,11 +425,13 @@ TEST(TwoThreads, GiveTheMatrixOfOne) {
   const int chars_nb = 12;
   std::string chars;
   for (int c = 1; c <= chars_nb; ++c) {
-    chars += "#" + std::to_string(c) + (c % 3 == 0 ? ". length/ mm/\n" : ". part/ 1. a/ 2. b/ 3. c/\n");
+    chars +=
+        "#" + std::to_string(c) + (c % 3 == 0 ? ". length/ mm/\n" : ". part/ 1. a/ 2. b/ 3. c/\n");
   }
   const TempFile chars_file(chars);
   const TempFile items_file(varied_items(items_nb, chars_nb));
-  const TempFile specs_file("*CHARACTER TYPES 2,OM\n*IMPLICIT VALUES 4,2\n*DEPENDENT CHARACTERS 1,1:4:5 5,2:7\n");
+  const TempFile specs_file(
+      "*CHARACTER TYPES 2,OM\n*IMPLICIT VALUES 4,2\n*DEPENDENT CHARACTERS 1,1:4:5 5,2:7\n");
   tDelta delta(chars_file.path(), items_file.path(), specs_file.path(), 1);
   const long kept = tCodedMatrix::two_part_min_attributes;
   tCodedMatrix::two_part_min_attributes = 1L << 40;
