@@ -120,9 +120,9 @@ extern "C" SEXP pellux_value_matrix(SEXP parser, SEXP implicit, SEXP utf8) {
           continue;
         }
         // A comment alone, as a text character is coded, is what the item says.
-        const std::string_view values = entry->attribute->values_text();
-        SET_STRING_ELT(out, column + i,
-                       strings.get(c, values.empty() ? entry->attribute->comment() : values));
+        std::string_view comment, values;
+        entry->attribute->split(comment, values);
+        SET_STRING_ELT(out, column + i, strings.get(c, values.empty() ? comment : values));
         ++entry;
       }
     }

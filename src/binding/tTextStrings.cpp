@@ -62,29 +62,6 @@ void append_utf8(std::string& out, unsigned code) {
 tTextStrings::tTextStrings(int groups_nb, bool utf8)
     : tables(groups_nb > 0 ? static_cast<size_t>(groups_nb) : 0), utf8(utf8) {}
 
-std::uint64_t tTextStrings::hash_of(std::string_view key) {
-  // FNV-1a, eight bytes at a time, mixed at the end.
-  std::uint64_t hash = (0xcbf29ce484222325ull ^ key.size()) * 0x100000001b3ull;
-  size_t at = 0;
-  for (; at + 8 <= key.size(); at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, key.data() + at, 8);
-    hash = (hash ^ word) * 0x100000001b3ull;
-  }
-  for (; at < key.size(); ++at) {
-    hash = (hash ^ static_cast<unsigned char>(key[at])) * 0x100000001b3ull;
-  }
-  hash ^= hash >> 29;
-  hash *= 0xbf58476d1ce4e5b9ull;
-  return hash ^ (hash >> 32);
-}
-
-bool tTextStrings::same_key(const tSlot& slot, std::string_view key) {
-  if (slot.size != key.size()) return false;
-  const char* kept = key.size() <= inline_capacity ? slot.key.bytes : slot.key.pointer;
-  return std::memcmp(kept, key.data(), key.size()) == 0;
-}
-
 tTextStrings::tSlot tTextStrings::slot_of(std::uint64_t hash, std::string_view key, SEXP string) {
   tSlot slot;
   slot.hash = hash;

@@ -4,6 +4,7 @@
 #include <Rcpp.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,8 +82,29 @@ class tTextStrings {
   static constexpr size_t texts_tried =
       256;  // distinct texts of a group before it may be passed by
 
-  static std::uint64_t hash_of(std::string_view key);
-  static bool same_key(const tSlot& slot, std::string_view key);
+  static std::uint64_t hash_of(std::string_view key) {
+    // FNV-1a, eight bytes at a time, mixed at the end.
+    std::uint64_t hash = (0xcbf29ce484222325ull ^ key.size()) * 0x100000001b3ull;
+    size_t at = 0;
+    for (; at + 8 <= key.size(); at += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, key.data() + at, 8);
+      hash = (hash ^ word) * 0x100000001b3ull;
+    }
+    if (at < key.size()) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, key.data() + at, key.size() - at);
+      hash = (hash ^ word) * 0x100000001b3ull;
+    }
+    hash ^= hash >> 29;
+    hash *= 0xbf58476d1ce4e5b9ull;
+    return hash ^ (hash >> 32);
+  }
+  static bool same_key(const tSlot& slot, std::string_view key) {
+    if (slot.size != key.size()) return false;
+    const char* kept = key.size() <= inline_capacity ? slot.key.bytes : slot.key.pointer;
+    return std::memcmp(kept, key.data(), key.size()) == 0;
+  }
   static tSlot slot_of(std::uint64_t hash, std::string_view key, SEXP string);
   static void grow(tTable& table);
   // The R string of the text's bytes, in UTF-8 when asked.
