@@ -75,7 +75,7 @@ write_delta_nexus <- function(p, file, characters = NULL) {
             state_labels, c(rep(",", n_out - 1L), "")),
     "  ;",
     "  MATRIX",
-    sprintf("    %s  %s", format(taxa), do.call(paste0, unname(as.data.frame(cells)))),
+    sprintf("    %s  %s", format(taxa), do.call(paste0, cells)),
     "  ;",
     "END;",
     "",
@@ -91,38 +91,38 @@ write_delta_nexus <- function(p, file, characters = NULL) {
                        label = features, stringsAsFactors = FALSE))
 }
 
-# The NEXUS cell of every item (rows) and character (columns), from the
-# coded matrix: the symbol of the one state an item may show, a
+# The NEXUS cells of every item, a vector per character, from the coded
+# matrix: the symbol of the one state an item may show, a
 # polymorphism such as (02) for several, ? for an unknown, variable or
 # uncoded cell and for values that name no state, - for an inapplicable one.
 nexus_cells <- function(p, characters) {
   kinds <- .Call(pellux_cell_kinds, p, characters)
   sets <- .Call(pellux_state_sets, p, characters)
   n_items <- p$item_count()
-  no_state <- match(c("unknown", "variable", "not coded"), cell_kinds)
-  gap <- match(c("inapplicable", "inapplicable by rule"), cell_kinds)
-  cells <- matrix("?", n_items, length(characters))
-  for (k in seq_along(characters)) {
-    column <- state_set_symbols(sets[[k]], n_items)
-    column[kinds[, k] %in% no_state] <- "?"
-    column[kinds[, k] %in% gap] <- "-"
-    cells[, k] <- column
-  }
-  cells
+  lapply(seq_along(characters), function(k) state_set_symbols(sets[[k]], kinds[, k], n_items))
 }
 
-# The symbols of the states each item may show, from the bits of a
-# character's state sets (a raw matrix, a column per state): one symbol,
-# (...) for several, ? for none.
-state_set_symbols <- function(bits, n_items) {
-  # Each item's set of states as one number, a bit per state.
-  code <- numeric(n_items)
-  for (s in seq_len(ncol(bits))) {
-    code <- code + as.integer(rawToBits(bits[, s]))[seq_len(n_items)] * 2^(s - 1L)
-  }
+# The cell of each kind that is not written with states (-1 for ?, -2 for
+# -), among the numbers of state sets; Inf for the kinds written with states.
+kind_cells <- c("not coded" = -1, coded = Inf, implicit = Inf, inapplicable = -2,
+                "inapplicable by rule" = -2, unknown = -1, variable = -1)[cell_kinds]
+
+# The cells of one character, from the bits of its state sets (a raw
+# matrix, a column per state) and the kinds of its cells: the symbol of
+# the one state an item may show, (...) for several, ? for none.
+state_set_symbols <- function(bits, kinds, n_items) {
+  n_states <- ncol(bits)
+  shown <- matrix(as.integer(rawToBits(bits)), ncol = n_states)
+  # Each item's set of states as one number, a bit per state; the kinds
+  # without states as their negative numbers.
+  code <- if (n_states == 0L) numeric(n_items) else
+    as.vector(shown %*% 2^(seq_len(n_states) - 1L))[seq_len(n_items)]
+  code <- pmin(code, kind_cells[kinds])
   distinct <- unique(code)
   symbols <- vapply(distinct, function(set) {
-    states <- which(set %/% 2^(seq_len(ncol(bits)) - 1L) %% 2 == 1)
+    if (set == -1) return("?")
+    if (set == -2) return("-")
+    states <- which(set %/% 2^(seq_len(n_states) - 1L) %% 2 == 1)
     if (length(states) == 0L) return("?")
     if (length(states) == 1L) return(nexus_symbols[states])
     paste0("(", paste(nexus_symbols[states], collapse = ""), ")")
