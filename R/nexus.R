@@ -99,25 +99,27 @@ nexus_cells <- function(p, characters) {
   kinds <- .Call(pellux_cell_kinds, p, characters)
   sets <- .Call(pellux_state_sets, p, characters)
   n_items <- p$item_count()
-  lapply(seq_along(characters), function(k) state_set_symbols(sets[[k]], kinds[, k], n_items))
+  # The cell of each kind that is not written with states (-1 for ?, -2 for
+  # -), among the numbers of state sets; Inf for the kinds written with states.
+  kind_cells <- c("not coded" = -1, coded = Inf, implicit = Inf, inapplicable = -2,
+                  "inapplicable by rule" = -2, unknown = -1, variable = -1)[cell_kinds]
+  lapply(seq_along(characters), function(k) {
+    state_set_symbols(sets[[k]], kind_cells[kinds[, k]], n_items)
+  })
 }
 
-# The cell of each kind that is not written with states (-1 for ?, -2 for
-# -), among the numbers of state sets; Inf for the kinds written with states.
-kind_cells <- c("not coded" = -1, coded = Inf, implicit = Inf, inapplicable = -2,
-                "inapplicable by rule" = -2, unknown = -1, variable = -1)[cell_kinds]
-
 # The cells of one character, from the bits of its state sets (a raw
-# matrix, a column per state) and the kinds of its cells: the symbol of
-# the one state an item may show, (...) for several, ? for none.
-state_set_symbols <- function(bits, kinds, n_items) {
+# matrix, a column per state) and the cells its kinds give (kind_cells):
+# the symbol of the one state an item may show, (...) for several, ? for
+# none.
+state_set_symbols <- function(bits, by_kind, n_items) {
   n_states <- ncol(bits)
   shown <- matrix(as.integer(rawToBits(bits)), ncol = n_states)
   # Each item's set of states as one number, a bit per state; the kinds
   # without states as their negative numbers.
   code <- if (n_states == 0L) numeric(n_items) else
     as.vector(shown %*% 2^(seq_len(n_states) - 1L))[seq_len(n_items)]
-  code <- pmin(code, kind_cells[kinds])
+  code <- pmin(code, by_kind)
   distinct <- unique(code)
   symbols <- vapply(distinct, function(set) {
     if (set == -1) return("?")
