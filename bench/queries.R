@@ -1,7 +1,8 @@
 # Queries on a parsed data set, in one R process started by bench/driver.R:
 #   Rscript queries.R DATA_SET_FOLDER CALLS OPERATION...
-# Parses the data set once, then times each operation alone: its median over CALLS calls (fewer
-# when one call takes more than a minute). Prints per operation
+# Parses the data set once, then times each operation alone, after a collection of what the
+# operations before left: its median over CALLS calls (fewer when one call takes more than a
+# minute). Prints per operation
 #   QUERY <operation> <median seconds> <calls> <note>
 # or, when the installed package lacks the function or the call fails,
 #   QUERY <operation> NA 0 <reason>
@@ -125,6 +126,9 @@ for (operation in operations) {
     cat(sprintf("QUERY %s NA 0 not in the installed package\n", operation))
     next
   }
+  # What the operations before left behind is collected first: each starts
+  # from the heap a fresh parse leaves.
+  invisible(gc())
   times <- numeric()
   failure <- NULL
   for (i in seq_len(calls)) {
