@@ -136,7 +136,7 @@ r-check: source-copy
 # and on what it finds (build/fuzz/corpus/<target>). A crash stops the run and
 # leaves its input in build/fuzz/artifacts/.
 FUZZ_SECONDS ?= 600
-FUZZ_TARGETS := chars items specs attribute
+FUZZ_TARGETS := chars items specs attribute model
 FUZZ_BUILD := $(BUILD)/fuzz
 
 fuzz-build:

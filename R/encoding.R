@@ -41,12 +41,44 @@ to_utf8 <- function(x, encoding) {
     failed <- is.na(converted) & !is.na(x[todo])
     if (any(failed)) {
       converted[failed] <- iconv(x[todo][failed], from, "UTF-8", sub = "byte")
-      warning(sprintf("Some texts hold bytes that are not %s; they are shown as <xx>",
-                      if (from == "CP1252") "Windows-1252" else from), call. = FALSE)
+      warn_undefined_bytes(from)
     }
     x[todo] <- converted
   }
   mark_utf8(x)
+}
+
+warn_undefined_bytes <- function(from) {
+  warning(sprintf("Some texts hold bytes that are not %s; they are shown as <xx>",
+                  if (from == "CP1252") "Windows-1252" else from), call. = FALSE)
+}
+
+# The texts of a result of the parser's column functions (a list of
+# columns, or a matrix) as UTF-8 strings. With "auto" the parser made them
+# so, and marked the result when it met bytes that Windows-1252 does not
+# define; any other encoding is converted here.
+as_utf8_texts <- function(result, encoding, columns = NULL) {
+  undefined <- isTRUE(attr(result, "undefined_bytes"))
+  attr(result, "undefined_bytes") <- NULL
+  if (identical(encoding, "auto")) {
+    if (undefined) warn_undefined_bytes("CP1252")
+  } else {
+    # One warning for the result, not one per column.
+    warned <- FALSE
+    convert <- function(x) {
+      withCallingHandlers(to_utf8(x, encoding), warning = function(w) {
+        warned <<- TRUE
+        invokeRestart("muffleWarning")
+      })
+    }
+    if (is.null(columns)) {
+      result[] <- convert(result)
+    } else {
+      for (name in columns) result[[name]] <- convert(result[[name]])
+    }
+    if (warned) warn_undefined_bytes(encoding)
+  }
+  result
 }
 
 # Marks the valid UTF-8 texts x as UTF-8. In a UTF-8 session enc2utf8 does

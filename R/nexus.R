@@ -1,150 +1,6 @@
-# The multistate characters of a DELTA data set as a NEXUS data matrix, and
-# the reading of values texts ('1/3', '2-4(-7)', '1&3<rarely>', 'U') that it
-# and the plot share.
-
-# ---- Values texts ---------------------------------------------------------
-
-# The alternatives of every values text without their comments: text (the
-# index into texts) and alternatives. They are split the way the items parser
-# splits them: a comment ends its alternative and the one character after it
-# is stepped over (normally the '/'); a '/' at the very end opens no further
-# alternative; an empty values text has none.
-split_alternatives <- function(texts) {
-  texts <- gsub("(<(?:[^<>]++|(?1))*+>)(?s:.)?", "/", texts, perl = TRUE)
-  pieces <- strsplit(texts, "/", fixed = TRUE)
-  list(text = rep(seq_along(pieces), lengths(pieces)),
-       alternatives = as.character(unlist(pieces, use.names = FALSE)))
-}
-
-# The alternatives of every values text, read the way the items parser reads
-# them. Returns a list: text (index into texts), alternatives (their texts),
-# kind ("value", "range", "combination", "U", "V" or "-") and values (a list
-# of numeric vectors: the entries as written, extreme values included).
-parse_values <- function(texts) {
-  split <- split_alternatives(texts)
-  alternatives <- split$alternatives
-  text <- split$text
-  n <- length(alternatives)
-  kind <- rep("value", n)
-  values <- vector("list", n)
-  first <- substr(alternatives, 1L, 1L)
-  pseudo <- first %in% c("U", "V", "-")
-  kind[pseudo] <- first[pseudo]
-
-  number <- "(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)"
-  single <- !pseudo & grepl(sprintf("^%s$", number), alternatives, perl = TRUE)
-  values[single] <- as.list(as.numeric(alternatives[single]))
-  # Numbers joined by one separator, extremes around a range: split at once.
-  joined <- sprintf("^(?:\\(%1$s-\\))?%1$s(?:-%1$s)*(?:\\(-%1$s\\))?$|^%1$s(?:&%1$s)+$", number)
-  simple <- !pseudo & !single & grepl(joined, alternatives, perl = TRUE)
-  values[simple] <- lapply(strsplit(gsub("[()]", "", alternatives[simple]), "(?<=[0-9.])[-&]",
-                                    perl = TRUE), as.numeric)
-  kind[simple] <- ifelse(grepl("&", alternatives[simple], fixed = TRUE), "combination", "range")
-  # Anything else is read step by step.
-  other <- which(!pseudo & !single & !simple)
-  for (i in other) {
-    alternative <- parse_alternative(alternatives[i])
-    kind[i] <- alternative$kind
-    values[[i]] <- alternative$values
-  }
-  list(text = text, alternatives = alternatives, kind = kind, values = values)
-}
-
-# One alternative that is no plain number, range or combination: a leading
-# '(x-)' is an extreme minimum; the first '-' or '&' after the first value
-# sets the separator; a '(' before a value introduces the extreme maximum
-# '(-y)', which ends the alternative. Text that is no number reads as 0.
-parse_alternative <- function(text) {
-  chars <- strsplit(text, "", fixed = TRUE)[[1L]]
-  n <- length(chars)
-  values <- numeric(0)
-  separator <- ""
-  pos <- 1L
-  if (n > 0L && chars[1L] == "(") {
-    values <- read_number(substring(text, 2L))
-    separator <- "-"
-    close <- which(chars == ")")
-    if (length(close) == 0L) return(list(kind = "range", values = values))
-    pos <- close[1L] + 1L
-    if (pos > n) return(list(kind = "range", values = values))
-  }
-  values <- c(values, read_number(substring(text, pos)))
-  stop_at <- function(targets) {
-    hit <- which(chars[seq_len(n) >= pos] %in% targets)
-    if (length(hit) == 0L) n + 1L else pos + hit[1L] - 1L
-  }
-  at <- stop_at(c("-", "&", "("))
-  if (at <= n && chars[at] != "(") {
-    separator <- chars[at]
-    at <- at + 1L
-  }
-  pos <- at
-  while (pos <= n) {
-    if (chars[pos] == "(") {
-      values <- c(values, read_number(substring(text, pos + 2L)))
-      separator <- "-"
-      break
-    }
-    values <- c(values, read_number(substring(text, pos)))
-    at <- stop_at(c(separator, "("))
-    pos <- if (at <= n && chars[at] == separator) at + 1L else at
-  }
-  kind <- if (separator == "&") "combination" else if (separator == "-") "range" else "value"
-  list(kind = kind, values = values)
-}
-
-# The number at the start of text, as C's atof reads it: leading white space,
-# a sign, digits with a fraction and an exponent; 0 when there is none.
-read_number <- function(text) {
-  found <- regmatches(text, regexpr("^[ \t\n\r\f\v]*[+-]?(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?",
-                                    text, perl = TRUE))
-  if (length(found) == 0L) 0 else as.numeric(found)
-}
-
-# What each values text says about a character with n_states states: the
-# states it names, as the pairs (owner, state) sorted by text, then state
-# (ranges reach from their first to their last value, extremes included;
-# numbers that are no state of the character are left out), and whether it
-# holds an unknown ('U'), variable ('V') or inapplicable ('-') alternative
-# or any value (an empty alternative, left by a comment alone, is none).
-values_states <- function(texts, n_states) {
-  parsed <- parse_values(texts)
-  n_texts <- length(texts)
-  kind <- parsed$kind
-  text <- parsed$text
-  # Single values and ranges cover the states from their first to their
-  # last value; combinations name their entries.
-  is_value <- kind == "value" | kind == "range"
-  entries <- parsed$values[is_value]
-  flat <- as.numeric(unlist(entries, use.names = FALSE))
-  last <- cumsum(lengths(entries))
-  low <- pmax(ceiling(flat[last - lengths(entries) + 1L]), 1)
-  high <- pmin(floor(flat[last]), n_states)
-  counts <- ifelse(low <= high, high - low + 1, 0)
-  state <- rep(low, counts) + sequence(counts) - 1
-  owner <- rep(text[is_value], counts)
-  combination <- kind == "combination"
-  entries <- parsed$values[combination]
-  entry <- as.numeric(unlist(entries, use.names = FALSE))
-  valid <- entry == round(entry) & entry >= 1 & entry <= n_states
-  state <- c(state, entry[valid])
-  owner <- c(owner, rep(text[combination], lengths(entries))[valid])
-  key <- owner * (n_states + 1) + state
-  keep <- !duplicated(key)
-  order <- order(key[keep])
-  flag <- function(k) tabulate(text[kind == k], nbins = n_texts) > 0L
-  list(owner = owner[keep][order], state = as.integer(state[keep][order]),
-       unknown = flag("U"), variable = flag("V"), inapplicable = flag("-"),
-       value = tabulate(text[!kind %in% c("U", "V", "-") & nzchar(parsed$alternatives)],
-                        nbins = n_texts) > 0L)
-}
-
-# The states of each text from values_states, as a list of integer vectors.
-state_lists <- function(parsed, n_texts) {
-  split(parsed$state, factor(parsed$owner, levels = seq_len(n_texts)))
-}
-
-# ---- NEXUS ----------------------------------------------------------------
+# The multistate characters of a DELTA data set as a NEXUS data matrix,
+# written from the parser's coded matrix: the kind of each cell and the
+# states each item may show.
 
 # One symbol per state: 0-9, then the letters; a character with more states
 # than symbols cannot be written.
@@ -179,15 +35,16 @@ write_delta_nexus <- function(p, file, characters = NULL) {
   if (length(characters) == 0L) {
     stop("There is no multistate character to write", call. = FALSE)
   }
-  if (p$item_count() == 0L) stop("There is no item to write", call. = FALSE)
+  n_items <- p$item_count()
+  if (n_items == 0L) stop("There is no item to write", call. = FALSE)
 
-  values <- delta_matrix(p)
-  cells <- nexus_cells(p, values, info, characters)
+  cells <- nexus_cells(p, characters)
   states <- delta_states(p)
   state_texts <- split(states$text, factor(states$character, levels = seq_len(n_chars)))
-  taxa <- nexus_labels(rownames(values), sprintf("item %d", seq_len(nrow(values))))
-  taxa <- nexus_quote(make_distinct(taxa, sprintf("item %d", seq_len(nrow(values)))))
+  taxa <- nexus_labels(plain_names(p, parser_encoding(p)), sprintf("item %d", seq_len(n_items)))
+  taxa <- nexus_quote(make_distinct(taxa, sprintf("item %d", seq_len(n_items))))
   features <- nexus_labels(info$feature[characters], sprintf("character %d", characters))
+  features <- make_distinct(features, sprintf("DELTA %d", characters))
   state_labels <- vapply(characters, function(c) {
     labels <- nexus_labels(state_texts[[c]], sprintf("state %d", seq_along(state_texts[[c]])))
     paste(nexus_quote(labels), collapse = " ")
@@ -203,14 +60,14 @@ write_delta_nexus <- function(p, file, characters = NULL) {
     sprintf("[Written by Pellux from the DELTA files %s]",
             nexus_comment(paste(basename(files), collapse = ", "))),
     sprintf("[%d items and %d multistate characters, numbered 1 to %d here; the comment before each character label gives its DELTA number]",
-            nrow(values), n_out, n_out),
+            n_items, n_out, n_out),
     "[States are renumbered from 0: DELTA state 1 is written 0, state 11 A]",
-    "[Alternatives, ranges and combinations are written as polymorphisms such as {01}]",
+    "[Values of one item joined by / or & are written as polymorphisms such as (01); a range gives its two ends for an unordered character, every state between for an ordered one]",
     "[? stands for U, V and values not given, unless the specifications give an implicit value]",
     "[- stands for inapplicable, also where a dependency rule makes a character inapplicable]",
     "",
     "BEGIN DATA;",
-    sprintf("  DIMENSIONS NTAX=%d NCHAR=%d;", nrow(values), n_out),
+    sprintf("  DIMENSIONS NTAX=%d NCHAR=%d;", n_items, n_out),
     sprintf("  FORMAT DATATYPE=STANDARD MISSING=? GAP=- SYMBOLS=\"%s\";",
             paste(nexus_symbols[seq_len(max(info$states[characters]))], collapse = " ")),
     "  CHARSTATELABELS",
@@ -218,7 +75,7 @@ write_delta_nexus <- function(p, file, characters = NULL) {
             state_labels, c(rep(",", n_out - 1L), "")),
     "  ;",
     "  MATRIX",
-    sprintf("    %s  %s", format(taxa), apply(cells, 1L, paste, collapse = "")),
+    sprintf("    %s  %s", format(taxa), do.call(paste0, cells)),
     "  ;",
     "END;",
     "",
@@ -234,88 +91,56 @@ write_delta_nexus <- function(p, file, characters = NULL) {
                        label = features, stringsAsFactors = FALSE))
 }
 
-# The NEXUS cell of every item (rows) and written character (columns).
-nexus_cells <- function(p, values, info, characters) {
-  n_items <- nrow(values)
-  implicit <- info$implicit_value
-  rules <- p$get_all_dependencies()
-  controlling <- unique(as.integer(sub(",.*", "", names(rules))))
-  needed <- union(characters, controlling)
-  read <- lapply(needed, function(c) {
-    coded <- which(!is.na(values[, c]))
-    parsed <- values_states(values[coded, c], info$states[c])
-    list(coded = coded, parsed = parsed)
+# The NEXUS cells of every item, a vector per character, from the coded
+# matrix: the symbol of the one state an item may show, a
+# polymorphism such as (02) for several, ? for an unknown, variable or
+# uncoded cell and for values that name no state, - for an inapplicable one.
+nexus_cells <- function(p, characters) {
+  kinds <- .Call(pellux_cell_kinds, p, characters)
+  sets <- .Call(pellux_state_sets, p, characters)
+  n_items <- p$item_count()
+  # The cell of each kind that is not written with states (-1 for ?, -2 for
+  # -), among the numbers of state sets; Inf for the kinds written with states.
+  kind_cells <- c("not coded" = -1, coded = Inf, implicit = Inf, inapplicable = -2,
+                  "inapplicable by rule" = -2, unknown = -1, variable = -1)[cell_kinds]
+  lapply(seq_along(characters), function(k) {
+    state_set_symbols(sets[[k]], kind_cells[kinds[, k]], n_items)
   })
-  names(read) <- needed
-  inapplicable <- dependency_inapplicable(rules, read, implicit, n_items)
-  cells <- matrix("?", n_items, length(characters))
-  for (k in seq_along(characters)) {
-    c <- characters[k]
-    column <- rep("?", n_items)
-    # Not coded: inapplicable by a dependency rule, else the implicit value.
-    if (!is.na(implicit[c]) && implicit[c] <= info$states[c]) column[] <- nexus_symbols[implicit[c]]
-    column[inapplicable[[as.character(c)]]] <- "-"
-    coded <- read[[as.character(c)]]$coded
-    parsed <- read[[as.character(c)]]$parsed
-    cell <- nexus_states(parsed, length(coded))
-    cell[parsed$unknown | parsed$variable | parsed$inapplicable] <- "?"
-    cell[parsed$inapplicable & !parsed$value & !parsed$unknown & !parsed$variable] <- "-"
-    column[coded] <- cell
-    cells[, k] <- column
-  }
-  cells
 }
 
-# For each character made inapplicable by a rule, the items that do not
-# code it but whose states of the controlling character (coded, else its
-# implicit value) all make it inapplicable.
-dependency_inapplicable <- function(rules, read, implicit, n_items) {
-  result <- list()
-  if (length(rules) == 0L) return(result)
-  keys <- do.call(rbind, lapply(strsplit(names(rules), ",", fixed = TRUE), as.integer))
-  for (c in unique(keys[, 1L])) {
-    # The states of c for every item: NULL when unknown.
-    states <- vector("list", n_items)
-    if (!is.na(implicit[c])) states[] <- list(implicit[c])
-    coded <- read[[as.character(c)]]$coded
-    parsed <- read[[as.character(c)]]$parsed
-    states[coded] <- list(NULL)
-    certain <- !parsed$unknown & !parsed$variable & !parsed$inapplicable
-    states[coded[certain]] <- state_lists(parsed, length(coded))[certain]
-    rows <- which(keys[, 1L] == c)
-    for (d in unique(unlist(rules[rows], use.names = FALSE))) {
-      making <- keys[rows, 2L][vapply(rules[rows], function(r) d %in% r, TRUE)]
-      hit <- which(vapply(states, function(s) length(s) > 0L && all(s %in% making), TRUE))
-      hit <- setdiff(hit, read[[as.character(d)]]$coded)
-      key <- as.character(d)
-      result[[key]] <- union(result[[key]], hit)
-    }
-  }
-  result
+# The cells of one character, from the bits of its state sets (a raw
+# matrix, a column per state) and the cells its kinds give (kind_cells):
+# the symbol of the one state an item may show, (...) for several, ? for
+# none.
+state_set_symbols <- function(bits, by_kind, n_items) {
+  n_states <- ncol(bits)
+  shown <- matrix(as.integer(rawToBits(bits)), ncol = n_states)
+  # Each item's set of states as one number, a bit per state; the kinds
+  # without states as their negative numbers.
+  code <- if (n_states == 0L) numeric(n_items) else
+    as.vector(shown %*% 2^(seq_len(n_states) - 1L))[seq_len(n_items)]
+  code <- pmin(code, by_kind)
+  distinct <- unique(code)
+  symbols <- vapply(distinct, function(set) {
+    if (set == -1) return("?")
+    if (set == -2) return("-")
+    states <- which(set %/% 2^(seq_len(n_states) - 1L) %% 2 == 1)
+    if (length(states) == 0L) return("?")
+    if (length(states) == 1L) return(nexus_symbols[states])
+    paste0("(", paste(nexus_symbols[states], collapse = ""), ")")
+  }, "")
+  symbols[match(code, distinct)]
 }
 
-# The symbols of the states of each text from values_states: one symbol, a
-# polymorphism such as {02}, or ? when no state is named.
-nexus_states <- function(parsed, n_texts) {
-  counts <- tabulate(parsed$owner, nbins = n_texts)
-  cell <- rep("?", n_texts)
-  symbols <- nexus_symbols[parsed$state]
-  first <- !duplicated(parsed$owner)
-  one <- counts == 1L
-  cell[one] <- symbols[first][match(which(one), parsed$owner[first])]
-  several <- parsed$owner %in% which(counts > 1L)
-  if (any(several)) {
-    joined <- vapply(split(symbols[several], parsed$owner[several]), paste, "", collapse = "")
-    cell[as.integer(names(joined))] <- paste0("{", joined, "}")
-  }
-  cell
-}
-
-# Labels as NEXUS shows them: comments and RTF control words removed, blanks
-# squeezed, square brackets (NEXUS comments) turned into round ones; empty
-# labels take their fallback.
+# Labels as NEXUS shows them: comments and RTF control words removed (a
+# text that is only a comment gives the comment's text), blanks squeezed,
+# square brackets (NEXUS comments) turned into round ones; empty labels take
+# their fallback.
 nexus_labels <- function(x, fallback) {
-  x <- remove_comments(x)
+  plain <- remove_comments(x)
+  only_comment <- !is.na(plain) & !nzchar(trimws(plain))
+  plain[only_comment] <- gsub("[<>]", "", x[only_comment])
+  x <- rtf_symbols_as_text(plain)
   x <- replace_rtf_escapes(x)
   x <- gsub("\\\\[a-zA-Z]+-?[0-9]*(\\{\\}| )?", "", x)
   x <- chartr("[]", "()", x)

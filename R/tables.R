@@ -89,89 +89,30 @@ plain_names <- function(p, encoding) {
   plain_text(to_utf8(as.character(p$item_names_comments(FALSE)), encoding))
 }
 
+# A data frame of the columns, as data.frame() would make it, without its
+# checks of every value.
+new_data_frame <- function(columns) {
+  structure(columns, class = "data.frame", row.names = .set_row_names(length(columns[[1L]])))
+}
+
+# One row per attribute of every item; the texts are those of the attribute
+# as the parser reads it: its comment, and everything after the comma.
 delta_attributes <- function(p, encoding = NULL) {
   check_parser(p)
   encoding <- parser_encoding(p, encoding)
-  read_attributes(p, encoding)
+  columns <- .Call(pellux_attribute_table, p, identical(encoding, "auto"))
+  new_data_frame(as_utf8_texts(columns, encoding, c("attribute", "comment", "values")))
 }
 
-# One row per attribute of every item, from the per-item tables of the
-# parser. The attribute string is the character number, the attribute
-# comment in brackets when there is one, a comma and the values text
-# ("12<note>,1/2"); the comment and the values text are taken back out of it.
-read_attributes <- function(p, encoding) {
-  tables <- lapply(seq_len(p$item_count()), p$item_attributes)
-  counts <- vapply(tables, nrow, 0L)
-  column <- function(name) unlist(lapply(tables, `[[`, name), use.names = FALSE)
-  character <- column("character")
-  attribute <- to_utf8(as.character(column("attribute")), encoding)
-  # A string with an attribute comment has a bracketed text in the parser's
-  # comment column; the others have none right after the number.
-  candidates <- which(nzchar(column("comment")) | is.na(character))
-  rm(tables)
-  values <- substring(attribute, decimal_width(character) + 2L)
-  comment <- rep("", length(attribute))
-  if (length(candidates) > 0L) {
-    split <- split_attributes(attribute[candidates])
-    comment[candidates] <- split$comment
-    values[candidates] <- split$values
-  }
-  data.frame(
-    item = rep(seq_along(counts), counts),
-    character = as.integer(character),
-    attribute = attribute,
-    comment = comment,
-    values = values,
-    stringsAsFactors = FALSE
-  )
-}
-
-# The number of characters of each integer written in decimal; the usual
-# character numbers are looked up in a table.
-decimal_width <- function(n) {
-  magnitude <- abs(as.integer(n))
-  # An index beyond the table gives NA, as does NA.
-  width <- nchar(as.character(0:99999))[magnitude + 1]
-  large <- which(is.na(width) & !is.na(magnitude))
-  width[large] <- nchar(as.character(magnitude[large]))
-  width + (n < 0L)
-}
-
-# The attribute comment (nested brackets included) and the values text of
-# attribute strings; a string that does not begin with a number is cut at
-# its first comma.
-split_attributes <- function(attribute) {
-  prefix <- regexpr("^-?[0-9]+(?:<((?:[^<>]++|<(?1)>)*)>)?,", attribute, perl = TRUE)
-  start <- attr(prefix, "capture.start")[, 1L]
-  size <- attr(prefix, "capture.length")[, 1L]
-  comment <- rep("", length(attribute))
-  has_comment <- which(size > 0L)
-  comment[has_comment] <- substr(attribute[has_comment], start[has_comment],
-                                 start[has_comment] + size[has_comment] - 1L)
-  after <- attr(prefix, "match.length")
-  unmatched <- prefix < 0L
-  after[unmatched] <- regexpr(",", attribute[unmatched], fixed = TRUE)
-  list(comment = comment, values = substring(attribute, after + 1L))
-}
-
-delta_matrix <- function(p, encoding = NULL) {
+# The values text of each item's first attribute for each character, or its
+# comment when it has no values; with implicit, the implicit values where
+# they apply.
+delta_matrix <- function(p, encoding = NULL, implicit = FALSE) {
   check_parser(p)
   encoding <- parser_encoding(p, encoding)
-  n_chars <- p$char_count()
-  n_items <- p$item_count()
-  table <- read_attributes(p, encoding)
-  # The first attribute of a character counts, as in the matching searches.
-  key <- (as.numeric(table$item) - 1) * n_chars + table$character
-  keep <- !is.na(table$character) & table$character >= 1L & table$character <= n_chars &
-    !duplicated(key)
-  table <- table[keep, c("item", "character", "comment", "values")]
-  # A text character holds its value as a comment: '25<Europe>'.
-  text_chars <- vapply(seq_len(n_chars), p$char_type, 0L) == 8L
-  cell <- table$values
-  from_comment <- text_chars[table$character] & !nzchar(cell)
-  cell[from_comment] <- table$comment[from_comment]
-  values <- matrix(NA_character_, n_items, n_chars,
-                   dimnames = list(plain_names(p, encoding), as.character(seq_len(n_chars))))
-  values[cbind(table$item, table$character)] <- cell
+  check_flag(implicit, "implicit")
+  values <- .Call(pellux_value_matrix, p, implicit, identical(encoding, "auto"))
+  values <- as_utf8_texts(values, encoding)
+  dimnames(values) <- list(plain_names(p, encoding), as.character(seq_len(ncol(values))))
   values
 }

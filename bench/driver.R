@@ -31,14 +31,15 @@ mib <- 2^20   # memory in MiB
 # Reading the whole data set: operation, what it reads, the package it needs, and its baseline.
 # The package "core" stands for the core's parse program.
 readers <- data.frame(
-  operation = c("parse", "core-1-thread", "core-2-threads", "readLines", "fread", "read.csv",
-                "read.nexus.data"),
-  label = c("Pellux new(DeltaParser, chars, items, specs)", "Pellux core (C++), one thread",
+  operation = c("parse", "model", "core-1-thread", "core-2-threads", "readLines", "fread",
+                "read.csv", "read.nexus.data"),
+  label = c("Pellux new(DeltaParser, chars, items, specs)",
+            "Pellux coded matrix, built after the parse", "Pellux core (C++), one thread",
             "Pellux core (C++), two threads", "readLines(items)", "data.table::fread(matrix.csv)",
             "utils::read.csv(matrix.csv)", "ape::read.nexus.data(matrix.nex)"),
-  reads = c("chars, items, specs", "chars, items, specs", "chars, items, specs", "items",
-            "matrix.csv", "matrix.csv", "matrix.nex"),
-  package = c("Pellux", "core", "core", "", "data.table", "", "ape"),
+  reads = c("chars, items, specs", "the parsed lists", "chars, items, specs",
+            "chars, items, specs", "items", "matrix.csv", "matrix.csv", "matrix.nex"),
+  package = c("Pellux", "Pellux", "core", "core", "", "data.table", "", "ape"),
   stringsAsFactors = FALSE
 )
 reader_sets <- list(read.nexus.data = c("small", "medium"),   # ape is quadratic: not on large
@@ -49,10 +50,11 @@ reader_sets <- list(read.nexus.data = c("small", "medium"),   # ape is quadratic
 queries <- c("find_all_matching-multistate", "find_all_matching-numeric", "item_names",
              "get_all_dependencies")
 tables <- c("delta_characters", "delta_states", "delta_items", "delta_attributes", "delta_matrix")
+exports <- c("write_delta_nexus", "delta_plot")
 query_sets <- list(
-  small = c(queries, tables, "delta_best"),
-  medium = c(queries, tables, "delta_identify", "delta_best"),
-  large = queries
+  small = c(queries, tables, "delta_best", exports),
+  medium = c(queries, tables, "delta_identify", "delta_best", exports),
+  large = c(queries, tables, exports)
 )
 
 # ---- running the child processes ---------------------------------------------------------------
@@ -200,7 +202,8 @@ for (set in sets) {
     r$set <- set
     r$operation <- op
     r$items_mb <- items_mb
-    r$baseline_kb <- baseline_kb(row$package)
+    # The model's memory figure is the growth over the call already.
+    r$baseline_kb <- if (op == "model") 0 else baseline_kb(row$package)
     reading[[length(reading) + 1]] <- r
   }
 
@@ -360,10 +363,31 @@ for (op in tables) {
 function_target("delta_identify", "medium", 1)
 function_target("delta_best", "small", 1)
 function_target("delta_best", "medium", 10)
+# The coded matrix and what is built on it, against the parse and fread of the same run.
+ratio_target <- function(figure, numerator, denominator, limit) {
+  ratio <- seconds_of(numerator) / seconds_of(denominator)
+  target(figure, sprintf("<= %g", limit), ratio, ratio <= limit, format_number(ratio, 3))
+}
+for (set in c("medium", "large")) {
+  fread_r <- find_reading(set, "fread")
+  ratio_target(sprintf("coded matrix build / parse (%s)", set), find_reading(set, "model"),
+               find_reading(set, "parse"), 1)
+  model_mem <- memory_per_mb(find_reading(set, "model"))
+  target(sprintf("coded matrix memory per MB of items file (%s)", set), "<= 4 MiB", model_mem,
+         model_mem <= 4, with_unit(format_number(model_mem, 2), "MiB"))
+  ratio_target(sprintf("delta_matrix / fread (%s)", set), find_query(set, "delta_matrix"), fread_r, 0.5)
+  ratio_target(sprintf("delta_attributes / fread (%s)", set), find_query(set, "delta_attributes"),
+               fread_r, 1)
+  ratio_target(sprintf("write_delta_nexus / fread (%s)", set), find_query(set, "write_delta_nexus"),
+               fread_r, 1)
+}
+plot_s <- seconds_of(find_query("large", "delta_plot"))
+target("delta_plot, large set", "<= 2 s", plot_s, plot_s <= 2, with_unit(format_seconds(plot_s), "s"))
 
 md <- c(md, "", "## Targets", "",
         paste("Parse and queries: issue 5; tidy tables: issue 7; identification: issue 8;",
-              "the two-thread reading: issue 19."), "",
+              "the coded matrix and the functions built on it: issue 13 (ratios to the parse and",
+              "to fread of the same run); the two-thread reading: issue 19."), "",
         row_md("figure", "target", "measured", "met"), row_md("---", "---", "---:", "---"),
         unlist(targets), "",
         sprintf("Finished in %.1f minutes.", as.numeric(Sys.time() - started, units = "mins")))

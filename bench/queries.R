@@ -1,7 +1,8 @@
 # Queries on a parsed data set, in one R process started by bench/driver.R:
 #   Rscript queries.R DATA_SET_FOLDER CALLS OPERATION...
-# Parses the data set once, then times each operation alone: its median over CALLS calls (fewer
-# when one call takes more than a minute). Prints per operation
+# Parses the data set once, then times each operation alone, after a collection of what the
+# operations before left: its median over CALLS calls (fewer when one call takes more than a
+# minute). Prints per operation
 #   QUERY <operation> <median seconds> <calls> <note>
 # or, when the installed package lacks the function or the call fails,
 #   QUERY <operation> NA 0 <reason>
@@ -87,6 +88,22 @@ setup <- function(operation) {
            note = sprintf("character %d, value %g: %.0f%% of items", q$char, q$values, 100 * q$share))
     },
     "item_names" = list(run = function() p$item_names(), note = ""),
+    "write_delta_nexus" = {
+      f <- exported("write_delta_nexus")
+      if (is.null(f)) return(NULL)
+      file <- tempfile(fileext = ".nex")
+      list(run = function() f(p, file), note = "the multistate characters, to a file")
+    },
+    "delta_plot" = {
+      f <- exported("delta_plot")
+      if (is.null(f)) return(NULL)
+      file <- tempfile(fileext = ".png")
+      list(run = function() {
+        grDevices::png(file, width = 1200, height = 900)
+        on.exit(grDevices::dev.off())
+        f(p)
+      }, note = "every item and character, into a PNG file of 1200 x 900 pixels")
+    },
     "get_all_dependencies" = list(run = function() p$get_all_dependencies(), note = ""),
     "delta_identify" = {
       f <- exported("delta_identify")
@@ -109,6 +126,9 @@ for (operation in operations) {
     cat(sprintf("QUERY %s NA 0 not in the installed package\n", operation))
     next
   }
+  # What the operations before left behind is collected first: each starts
+  # from the heap a fresh parse leaves.
+  invisible(gc())
   times <- numeric()
   failure <- NULL
   for (i in seq_len(calls)) {

@@ -35,8 +35,9 @@ delta_attributes(p, encoding = NULL)
   the first \code{>} of the string, whatever it belongs to.
 }
 \details{
-  The table is built from one call of the parser per item; on a data set of
-  millions of attributes it takes seconds.
+  The parser builds the table in one call, each distinct text of a
+  character made once; a data set of millions of attributes takes about a
+  second per million.
 }
 \seealso{\code{\link{delta_matrix}} for the same values as an item by
   character matrix, \code{\link{DeltaParser}}.}

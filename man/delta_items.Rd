@@ -20,7 +20,9 @@ delta_items(p, encoding = NULL)
   \item{name}{character: the name as written, comments included.}
   \item{plain_name}{character: the name without its comments and without RTF
     formatting marks such as \code{\\i\{\}} and \code{\\i0\{\}}, blanks at the
-    ends removed and runs of blanks squeezed to one.}
+    ends removed and runs of blanks squeezed to one; the RTF control words
+    \code{\\endash}, \code{\\emdash} and \code{\\deg} give an en dash, an em
+    dash and a degree sign.}
   \item{attributes}{integer: the number of attributes of the item.}
 }
 \seealso{\code{\link{delta_attributes}}, \code{\link{DeltaParser}}.}

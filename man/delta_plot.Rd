@@ -24,23 +24,32 @@ delta_plot(p, items = NULL, characters = NULL, main = NULL)
     to \code{delta_plot}.}
 }
 \details{
-  The kinds of cells, as the legend names them:
+  The kinds of cells come from the parser's coded matrix, which reads the
+  first attribute of an item for a character as DELTA means it; the legend
+  names those that occur, in this order:
   \describe{
-    \item{states}{a multistate character with at least one value;}
-    \item{numeric}{a numeric character with at least one value;}
-    \item{text}{a text character, or an attribute with a comment only;}
-    \item{variable}{\samp{V};}
-    \item{unknown}{\samp{U};}
-    \item{inapplicable}{\samp{-};}
-    \item{not coded}{no attribute for the character.}
+    \item{coded}{values: states, numbers, or a text character's text;}
+    \item{implicit}{no attribute, and the character's implicit value
+      applies (specifications \samp{*IMPLICIT VALUES});}
+    \item{inapplicable}{coded \samp{-};}
+    \item{inapplicable by rule}{no attribute, and a dependency rule
+      (\samp{*DEPENDENT CHARACTERS}) makes the character inapplicable for
+      what the item codes for the controlling character, or the
+      controlling character is inapplicable itself;}
+    \item{unknown}{coded \samp{U}, or an attribute comment without a
+      value (\samp{7<not seen>});}
+    \item{variable}{coded \samp{V};}
+    \item{not coded}{no attribute, no rule and no implicit value.}
   }
-  An attribute with a value and a pseudo-value, such as \samp{1/U}, counts
-  as a value; among the pseudo-values \samp{V} counts before \samp{U} and
-  \samp{U} before \samp{-}. The first attribute for a character counts.
+  Beside values, \samp{U} and \samp{-} add nothing (\samp{1/U} is coded);
+  \samp{V} makes the cell variable, and among the other pseudo-values
+  \samp{U} counts before \samp{-}. A coded value counts before the rules.
   Only base graphics are used. Item names label the rows when there are
   at most 40 items, item numbers otherwise; the image is drawn as a raster
   for large data sets, so that a few hundred items and characters stay
-  readable.
+  readable. A device shows no more cells than it has pixels: beyond that,
+  the image shows rows and columns taken at even steps, as the device
+  would sample them itself.
 }
 \value{
   Invisibly, a character matrix of the kinds above, items in rows and

@@ -27,31 +27,41 @@ write_delta_nexus(p, file, characters = NULL)
   \samp{0}, state 2 \samp{1}, and so on; states 11 to 36 are written with
   the letters \samp{A} to \samp{Z}. A character with more than 36 states
   cannot be written with one symbol per state: it is left out with a
-  warning. The values of an item's first attribute for the character are
-  read as the items parser reads them, comments removed: a single state
-  gives its symbol; alternatives (\samp{1/3}), ranges (\samp{1-3}, extreme
-  values included) and combinations (\samp{1&3}) give the polymorphism of
-  all the states they name, as \samp{\{02\}}; numbers that are not states
-  of the character are left out. The cell is \samp{?} when an alternative
-  is unknown (\samp{U}) or variable (\samp{V}), when no state is left, and
-  when inapplicable (\samp{-}) is one alternative among values; it is
-  \samp{-} when the character is coded as inapplicable only.
+  warning. The cells come from the parser's coded matrix, which reads the
+  values of an item's first attribute for the character as DELTA means
+  them: every state an item may show is written, one state as its symbol
+  and several (alternatives \samp{1/3}, combinations \samp{1&3}) as the
+  NEXUS polymorphism \samp{(02)}. A range \samp{1-3} names the states
+  between its ends for an ordered character and its two ends only for an
+  unordered one, extreme values included. Beside values, \samp{U} and
+  \samp{-} add nothing (\samp{1/-} is written \samp{0}); numbers that are
+  not states of the character are left out. The cell is \samp{?} for an
+  unknown (\samp{U}, or a comment without value) or variable (\samp{V})
+  item and when no state is left; it is \samp{-} when the character is
+  coded as inapplicable.
 
   An item that does not code a character gets \samp{-} when a rule of the
   specifications file (\samp{*DEPENDENT CHARACTERS}) makes the character
-  inapplicable for every state the item has for the controlling character
-  (coded, or its implicit value), else the implicit value of the character
+  inapplicable: every state the item may show for the controlling character
+  (coded, or its implicit value) is among the states of the rules that name
+  the character, or the controlling character is inapplicable itself (down
+  a chain of rules). Otherwise it gets the implicit value of the character
   (\samp{*IMPLICIT VALUES}, the first one) when there is one, else
-  \samp{?}.
+  \samp{?}. A coded value always counts before the rules and the implicit
+  values.
 
   \strong{Labels.} Taxon labels are the item names, character labels the
   features, and state labels the state texts, each with its comments in
   angle brackets and RTF control words (such as \samp{\\i\{\}}) removed,
   blanks squeezed and square brackets (NEXUS comments) turned into round
-  ones. Every label is written as a NEXUS quoted token: in single quotes,
-  a quote inside doubled. An empty label becomes \samp{item 3},
-  \samp{character 12} or \samp{state 2}; a taxon label that occurs twice
-  gets its item number added. Texts are written in UTF-8.
+  ones; \samp{\\endash}, \samp{\\emdash} and \samp{\\deg} give an en
+  dash, an em dash and a degree sign. A text that is only a
+  comment (\samp{<longevity of plants>}) gives the comment's text. Every
+  label is written as a NEXUS quoted token: in single quotes, a quote
+  inside doubled. An empty label becomes \samp{item 3}, \samp{character 12}
+  or \samp{state 2}; a taxon label that occurs twice gets its item number
+  added (\samp{Juncus (item 5)}), a character label its DELTA number
+  (\samp{hairs (DELTA 9)}). Texts are written in UTF-8.
 
   \strong{Numbering.} The NEXUS characters are numbered 1 to the number
   written; each entry of \code{CHARSTATELABELS} starts with a comment
@@ -73,6 +83,10 @@ write_delta_nexus(p, file, characters = NULL)
   of the characters and states, turns the blanks of taxon labels into
   underscores and drops their quotes, gives polymorphisms as \samp{"0/2"}
   and letters in lower case.
+
+  The coded matrix is built once, on the first call that needs it, and
+  built again after a list of the parser changes (a new file, a new parse,
+  a new character type).
 }
 \seealso{\code{\link{delta_matrix}} for the values texts themselves.}
 \examples{

@@ -1,6 +1,8 @@
 #include <R_ext/Rdynload.h>
 #include <Rinternals.h>
 
+#include "binding/model_columns.h"
+
 // The boot routine that RCPP_MODULE(delta_module) defines in binding/delta_module.cpp.
 extern "C" SEXP _rcpp_module_boot_delta_module();
 
@@ -8,11 +10,16 @@ namespace {
 const R_CallMethodDef call_routines[] = {
     {"_rcpp_module_boot_delta_module", reinterpret_cast<DL_FUNC>(&_rcpp_module_boot_delta_module),
      0},
+    {"pellux_attribute_table", reinterpret_cast<DL_FUNC>(&pellux_attribute_table), 2},
+    {"pellux_value_matrix", reinterpret_cast<DL_FUNC>(&pellux_value_matrix), 3},
+    {"pellux_cell_kinds", reinterpret_cast<DL_FUNC>(&pellux_cell_kinds), 2},
+    {"pellux_state_sets", reinterpret_cast<DL_FUNC>(&pellux_state_sets), 2},
     {nullptr, nullptr, 0},
 };
 }  // namespace
 
-// Only the module's boot routine can be reached from R.
+// Only the module's boot routine and the internal functions that hand R whole
+// columns can be reached from R.
 extern "C" void R_init_Pellux(DllInfo* dll) {
   R_registerRoutines(dll, nullptr, call_routines, nullptr, nullptr);
   R_useDynamicSymbols(dll, FALSE);

@@ -39,14 +39,17 @@ bool Pellux::is_parsed() const {
 }
 
 void Pellux::set_filename(const tFileName& name) {
+  drop_coded_matrix();
   delta->chars->set_filename(name.c_str(), 1);
 }
 
 void Pellux::set_filename_parse(const tFileName& name, tFlag parse) {
+  drop_coded_matrix();
   delta->chars->set_filename(name.c_str(), parse ? 1 : 0);
 }
 
 bool Pellux::parse_characters() {
+  drop_coded_matrix();
   return delta->chars->parse_characters() == 1;
 }
 
@@ -59,14 +62,17 @@ bool Pellux::is_items_parsed() const {
 }
 
 void Pellux::set_items_filename(const tFileName& name) {
+  drop_coded_matrix();
   delta->items->set_filename(name.c_str(), 1);
 }
 
 void Pellux::set_items_filename_parse(const tFileName& name, tFlag parse) {
+  drop_coded_matrix();
   delta->items->set_filename(name.c_str(), parse ? 1 : 0);
 }
 
 bool Pellux::parse_items() {
+  drop_coded_matrix();
   return delta->items->parse_items() == 1;
 }
 
@@ -85,14 +91,17 @@ bool Pellux::is_specs_parsed() const {
 }
 
 void Pellux::set_specs_filename(const tFileName& name) {
+  drop_coded_matrix();
   require_specs().set_filename(name.c_str(), 1);
 }
 
 void Pellux::set_specs_filename_parse(const tFileName& name, tFlag parse) {
+  drop_coded_matrix();
   require_specs().set_filename(name.c_str(), parse ? 1 : 0);
 }
 
 bool Pellux::parse_specs() {
+  drop_coded_matrix();
   return require_specs().parse_specs() == 1;
 }
 
@@ -120,6 +129,11 @@ void Pellux::check_attribute(int item_num, int attr_num) const {
   check_item(item_num);
   if (attr_num < 1 || attr_num > delta->items->get_attributes_nb(item_num))
     throw std::out_of_range(attribute_out_of_range);
+}
+
+const tCodedMatrix& Pellux::coded_matrix() {
+  if (!coded) coded = std::make_unique<tCodedMatrix>(*delta->chars, *delta->items, find_specs());
+  return *coded;
 }
 
 tDeltaSpecs* Pellux::find_specs() const {

@@ -9,6 +9,7 @@
 
 #include "binding/arguments.h"
 #include "delta/tDelta.h"
+#include "model/tCodedMatrix.h"
 
 // The object behind the R class DeltaParser: one DELTA data set, parsed when
 // the object is made. Numbers are 1-based at every interface. Methods that
@@ -204,6 +205,17 @@ class Pellux {
   // Every non-empty dependency, named "character,state"; empty without specifications.
   Rcpp::List get_all_dependencies() const;
 
+  // The data set and its coded matrix, for the binding's functions that hand
+  // R whole columns (model_columns.cpp).
+
+  // The data set.
+  const tDelta& data_set() const { return *delta; }
+  // The coded matrix of the lists as they are, built on the first call
+  // after the object was made or a list changed.
+  const tCodedMatrix& coded_matrix();
+  // Throws std::out_of_range "Character number out of range" unless the character exists.
+  void check_character(int char_num) const;
+
   // Text dumps (Pellux_dumps.cpp); the lists' dump routines write nothing.
 
   // The characters dump.
@@ -222,7 +234,6 @@ class Pellux {
 
  private:
   // The range checks shared by the query methods; each throws std::out_of_range.
-  void check_character(int char_num) const;
   void check_state(int char_num, int state_num) const;
   void check_item(int item_num) const;
   void check_attribute(int item_num, int attr_num) const;
@@ -232,8 +243,11 @@ class Pellux {
   tDeltaSpecs& require_specs() const;
   // Whether the character is in range and has the state; the specifications queries' check.
   bool has_state(int char_num, int state_num) const;
+  // Forgets the coded matrix: a list is about to change.
+  void drop_coded_matrix() { coded.reset(); }
 
   std::unique_ptr<tDelta> delta;
+  std::unique_ptr<tCodedMatrix> coded;  // null until asked for, and after a change
 };
 
 #endif

@@ -31,6 +31,7 @@ int Pellux::get_char_type(int char_num) const {
 
 void Pellux::set_char_type(int char_num, int type_code) {
   check_character(char_num);
+  drop_coded_matrix();
   delta->chars->set_char_type(char_num, type_code);
 }
 

@@ -144,6 +144,8 @@ double read_unsigned_double(const char* p, const char* end, bool& found) {
   const bool plain = q == end || !(is_digit(*q) || *q == 'e' || *q == 'E' || *q == 'x' ||
                                    *q == 'X' || *q == '.');
   if (plain && digits > 0 && fraction_digits <= 22) {
+    // Whole numbers, the most common values of all, need no division.
+    if (fraction_digits == 0) return static_cast<double>(mantissa);
     return static_cast<double>(mantissa) / powers_of_ten[fraction_digits];
   }
 #ifdef PELLUX_DOUBLES_BY_STRTOD

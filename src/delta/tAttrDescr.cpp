@@ -1,5 +1,6 @@
 #include "delta/tAttrDescr.h"
 
+#include <charconv>
 #include <cstring>
 
 #include "delta/number_reading.h"
@@ -41,26 +42,14 @@ void tAttrDescr::check_comments(std::string_view values) {
   }
 }
 
-template <typename Visit>
-bool tAttrDescr::visit_alternatives(std::string_view values, Visit visit) {
-  const char* p = values.data();
-  const char* const end = p + values.size();
-  while (p < end) {
-    const char* const stop = find_first_of(p, end, '/', '<');
-    const std::string_view text(p, stop - p);
-    std::string_view comment;
-    p = stop;
-    if (p < end && *p == '<') extract_comment(p, end, comment);
-    if (visit(text, comment)) return true;
-    if (p == end) break;
-    ++p;  // the '/', or whatever follows a comment
-  }
-  return false;
-}
-
 bool tAttrDescr::split_after_number(std::string_view text, std::string_view& comment,
                                     std::string_view& values) {
   comment = values = std::string_view();
+  // Most attributes have no comment: the values follow the number's comma.
+  if (!text.empty() && text[0] == ',') {
+    values = text.substr(1);
+    return true;
+  }
   const char* p = text.data();
   const char* const end = p + text.size();
   p = find_first_of(p, end, ',', '<');
@@ -100,7 +89,7 @@ std::string_view tAttrDescr::values_text() const {
 
 tAttrDescr::tAlternatives tAttrDescr::alternatives() const {
   tAlternatives alternatives;
-  visit_alternatives(values_text(), [&](std::string_view text, std::string_view comment) {
+  visit_texts(values_text(), [&](std::string_view text, std::string_view comment) {
     tAltDescr& alternative = alternatives.emplace_back();
     alternative.parse_alternative(text);
     alternative.set_comment(comment);
@@ -111,19 +100,28 @@ tAttrDescr::tAlternatives tAttrDescr::alternatives() const {
 
 int tAttrDescr::compare(const double* query, int count, int exclude_unknown,
                         int use_extremes) const {
-  tAltDescr alternative;
-  return visit_alternatives(values_text(), [&](std::string_view text, std::string_view) {
-           alternative.parse_alternative(text);
-           return alternative.compare(query, count, exclude_unknown, use_extremes) == 1;
-         })
+  tAltDescr scratch;
+  return visit_alternatives(scratch,
+                            [&](const tAltDescr& alternative, std::string_view, std::string_view) {
+                              return alternative.compare(query, count, exclude_unknown,
+                                                         use_extremes) == 1;
+                            })
              ? 1
              : 0;
 }
 
 std::string tAttrDescr::to_text() const {
+  std::string text;
+  write_text(text);
+  return text;
+}
+
+void tAttrDescr::write_text(std::string& text) const {
   std::string_view comment, values;
   split_after_number(after_number_.view(), comment, values);
-  std::string text = std::to_string(char_number_);
+  char number[16];
+  const char* const number_end = std::to_chars(number, number + sizeof number, char_number_).ptr;
+  text.assign(number, static_cast<size_t>(number_end - number));
   if (!comment.empty()) {
     text += '<';
     text += comment;
@@ -131,5 +129,4 @@ std::string tAttrDescr::to_text() const {
   }
   text += ',';
   text += values;
-  return text;
 }

@@ -7,6 +7,7 @@
 #include "delta/tAltDescr.h"
 #include "delta/tCompactText.h"
 #include "delta/tSmallVector.h"
+#include "delta/text_scanning.h"
 
 // One attribute of an item: a character number, an optional comment, and
 // the values written after the comma, as text and as alternatives. What is
@@ -40,8 +41,30 @@ class tAttrDescr {
   std::string_view comment() const;
   // Everything after the comma, exactly as written; empty when none.
   std::string_view values_text() const;
+  // The text written after the character number, as stored: the comment,
+  // comma and values that the accessors above read; empty when none.
+  std::string_view text_after_number() const { return after_number_.view(); }
+  // comment() and values_text() at once.
+  void split(std::string_view& comment, std::string_view& values) const {
+    split_after_number(after_number_.view(), comment, values);
+  }
+  // to_text() written into text, without a new allocation once text has room.
+  void write_text(std::string& text) const;
   // The value alternatives in written order, with their comments.
   tAlternatives alternatives() const;
+  // Reads the alternatives one at a time, in written order, into scratch
+  // (values, separator and extremes; its comment is left alone) and calls
+  // visit(scratch, text, comment) with the alternative's text and comment,
+  // until visit returns true; answers whether it did. Allocates nothing once
+  // scratch has room for the values, so that a walk over millions of
+  // attributes costs no memory.
+  template <typename Visit>
+  bool visit_alternatives(tAltDescr& scratch, Visit visit) const {
+    return visit_texts(values_text(), [&](std::string_view text, std::string_view comment) {
+      scratch.parse_alternative(text);
+      return visit(static_cast<const tAltDescr&>(scratch), text, comment);
+    });
+  }
 
   // The attribute written anew: number, <comment> when there is one, comma, values text.
   std::string to_text() const;
@@ -51,7 +74,21 @@ class tAttrDescr {
   // text, in written order, until visit returns true; answers whether it
   // did. Raises the unterminated comment error.
   template <typename Visit>
-  static bool visit_alternatives(std::string_view values, Visit visit);
+  static bool visit_texts(std::string_view values, Visit visit) {
+    const char* p = values.data();
+    const char* const end = p + values.size();
+    while (p < end) {
+      const char* const stop = find_first_of(p, end, '/', '<');
+      const std::string_view text(p, stop - p);
+      std::string_view comment;
+      p = stop;
+      if (p < end && *p == '<') extract_comment(p, end, comment);
+      if (visit(text, comment)) return true;
+      if (p == end) break;
+      ++p;  // the '/', or whatever follows a comment
+    }
+    return false;
+  }
   // Raises the unterminated comment error that reading the alternatives of
   // values would raise, without reading them.
   static void check_comments(std::string_view values);

@@ -276,8 +276,7 @@ std::string remove_comments(std::string_view text) {
   return plain;
 }
 
-int tDeltaItemList::tItemDescr::matches(int char_number, const double* query, int count,
-                                        int exclude_unknown, int use_extremes) const {
+const tAttrDescr* tDeltaItemList::tItemDescr::find_attribute(int char_number) const {
   const tAttrDescr* const begin = attributes.begin();
   const tAttrDescr* const end = attributes.end();
   // In ascending numbers the first equal one is the first attribute for the character.
@@ -290,7 +289,12 @@ int tDeltaItemList::tItemDescr::matches(int char_number, const double* query, in
           : std::find_if(begin, end, [char_number](const tAttrDescr& attribute) {
               return attribute.char_number() == char_number;
             });
-  if (found != end && found->char_number() == char_number) {
+  return found != end && found->char_number() == char_number ? found : nullptr;
+}
+
+int tDeltaItemList::tItemDescr::matches(int char_number, const double* query, int count,
+                                        int exclude_unknown, int use_extremes) const {
+  if (const tAttrDescr* found = find_attribute(char_number)) {
     return found->compare(query, count, exclude_unknown, use_extremes);
   }
   return exclude_unknown ? 0 : 1;

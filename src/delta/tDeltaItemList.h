@@ -25,6 +25,9 @@ class tDeltaItemList {
     // them all. A record assembled otherwise is searched from the start.
     bool char_numbers_ascend = false;
 
+    // The first attribute for character char_number, the one that counts;
+    // nullptr when the item has none.
+    const tAttrDescr* find_attribute(int char_number) const;
     // Whether the item agrees with the query for character char_number: the
     // first attribute for it decides; without one, the item agrees unless
     // exclude_unknown is set.

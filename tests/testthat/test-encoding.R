@@ -87,6 +87,33 @@ test_that("bytes the encoding does not define are shown with a warning", {
   }
 })
 
+test_that("the attribute table and the matrix read every byte as the other tables do", {
+  # Every byte from 0x80 to 0xff in a Windows-1252 values text and comment,
+  # a valid UTF-8 text beside them, and an undefined byte.
+  high <- rawToChar(as.raw(0x80:0xff))
+  items <- write_bytes(c(paste0("# Abies/ 1,1<", high, "> 2<caf\xc3\xa9>"), "# Picea/ 1,2<\x9d>"))
+  chars <- write_bytes(c("#1. leaf/ 1. narrow/ 2. broad/", "#2. note/"))
+  expected <- iconv(high, "CP1252", "UTF-8", sub = "byte")
+  for (encoding in c("auto", "CP1252")) {
+    p <- read_delta(chars, items, encoding = encoding)
+    expect_warning(attrs <- delta_attributes(p), "Some texts hold bytes that are not Windows-1252",
+                   fixed = TRUE)
+    expect_warning(m <- delta_matrix(p), "Some texts hold bytes that are not Windows-1252",
+                   fixed = TRUE)
+    values <- paste0("1<", expected, ">")
+    note <- if (encoding == "auto") "caf\u00e9" else iconv("caf\xc3\xa9", "CP1252", "UTF-8")
+    expect_identical(attrs$values, c(values, "", "2<<9d>>"), label = encoding)
+    expect_identical(attrs$comment, c("", note, ""), label = encoding)
+    expect_identical(attrs$attribute, c(paste0("1,", values), paste0("2<", note, ">,"), "1,2<<9d>>"),
+                     label = encoding)
+    expect_identical(unname(m), matrix(c(values, "2<<9d>>", note, NA), 2), label = encoding)
+    expect_true(all(Encoding(c(values, note)) == "UTF-8"))
+  }
+  p <- read_delta(chars, write_bytes("# Abies/ 1,1<caf\xc3\xa9> 2<plain>"))
+  expect_silent(attrs <- delta_attributes(p))
+  expect_identical(attrs$values, c("1<caf\u00e9>", ""))
+})
+
 test_that("the sample data set reads its Windows-1252 quotes", {
   files <- data_set_files("sample")
   p <- read_delta(files[1], files[2], files[3])

@@ -224,6 +224,14 @@ test_that("a parser read back from a saved file raises an R error in every metho
     expect_identical(quiet_outcome(do.call(do.call("$", list(restored, name)), args)),
                      list(error = "external pointer is not valid"), label = name)
   }
+  # So do the package's functions that hand R whole columns.
+  columns <- list(pellux_attribute_table = list(TRUE), pellux_value_matrix = list(FALSE, TRUE),
+                  pellux_cell_kinds = list(1L), pellux_state_sets = list(1L))
+  for (name in names(columns)) {
+    routine <- get(name, envir = asNamespace("Pellux"))
+    expect_identical(quiet_outcome(do.call(.Call, c(list(routine, restored), columns[[name]]))),
+                     list(error = "external pointer is not valid"), label = name)
+  }
   # Printing says what the object is, without an error.
   printed <- outcome(capture.output(print(restored)))
   expect_named(printed, "value")
@@ -234,6 +242,22 @@ test_that("a parser read back from a saved file raises an R error in every metho
   rm(kept)
   load(image)
   expect_identical(error_message(kept$get_items_nb()), "external pointer is not valid")
+})
+
+test_that("the column functions refuse characters out of range and what is no parser", {
+  p <- fixture_parser()
+  for (name in c("pellux_cell_kinds", "pellux_state_sets")) {
+    routine <- get(name, envir = asNamespace("Pellux"))
+    for (characters in list(0L, 7L, c(1L, NA_integer_), -1L)) {
+      expect_identical(quiet_outcome(.Call(routine, p, characters)),
+                       list(error = "Character number out of range"), label = name)
+    }
+    expect_identical(dim(.Call(routine, p, integer(0))), if (name == "pellux_cell_kinds") c(5L, 0L))
+    expect_false(is.null(quiet_outcome(.Call(routine, 1, 1L))$error), label = name)
+  }
+  routine <- get("pellux_value_matrix", envir = asNamespace("Pellux"))
+  expect_identical(quiet_outcome(.Call(routine, p, NA, TRUE)),
+                   list(error = "Expecting TRUE or FALSE, not NA"))
 })
 
 # Lines of the process's status file, in kB; NA where /proc is absent.

@@ -16,31 +16,40 @@ nexus_chars <- c(
   "#7. notes/"
 )
 nexus_specs <- c(
-  "*CHARACTER TYPES 2,RN 5,OM 7,TE",
+  "*CHARACTER TYPES 2,RN 5,OM 6,OM 7,TE",
   "*IMPLICIT VALUES 4,1",
   "*DEPENDENT CHARACTERS 4,2:5"
 )
 # One row per item and written character (1, 3, 4, 5, 6), the NEXUS cell
-# each should get.
+# each should get. Character 1 is unordered, 5 and 6 ordered; 5 depends on
+# state 2 of 4, whose implicit value is 1.
 nexus_items <- c(
   "# \\i{}Carex\\i0{} nigra <sedge>/ 1,1 3,1/2 4,1 5,1 6,11",
   "# Poa <O'Brien> annua/ 1,1-3 3,U 4,2 6,2&12",
   "# Bare/",
   "# O'Brien's [hybrid] sedge/ 1,V 3,- 4,1/2 5,2<rare>/3 6,(1-)2-3(-4)",
   "# Juncus/ 1,2/U 3,2/- 4,- 5,7 6,1<a>/2<b>",
-  "# Juncus/ 1,3 2,4.5"
+  "# Juncus/ 1,3 2,4.5",
+  "# Luzula/ 1,1/- 4,- 6,2-5"
 )
 nexus_expected <- rbind(
-  "Carex nigra" = c("0", "{01}", "0", "0", "A"),
-  "Poa annua" = c("{012}", "?", "1", "-", "{1B}"),
+  "Carex nigra" = c("0", "(01)", "0", "0", "A"),
+  # An unordered range gives its ends; a controlling state makes 5 inapplicable.
+  "Poa annua" = c("(02)", "?", "1", "-", "(1B)"),
+  # Implicit value of 4; 5 is then applicable, and unknown.
   "Bare" = c("?", "?", "0", "?", "?"),
-  "O'Brien's (hybrid) sedge" = c("?", "-", "{01}", "1", "{0123}"),
-  "Juncus (item 5)" = c("?", "?", "-", "?", "{01}"),
-  "Juncus (item 6)" = c("2", "?", "0", "?", "?")
+  # 'V'; '-'; a state beyond the last one is left out; extremes are ends of the range.
+  "O'Brien's (hybrid) sedge" = c("?", "-", "(01)", "1", "(0123)"),
+  # 'U' and '-' beside a value add nothing; a coded value wins over the rule.
+  "Juncus (item 5)" = c("1", "1", "-", "?", "(01)"),
+  "Juncus (item 6)" = c("2", "?", "0", "?", "?"),
+  # Uncoded 5 is inapplicable under a controlling character coded '-'; an
+  # ordered range gives every state between.
+  "Luzula" = c("0", "?", "-", "-", "(1234)")
 )
 
-# A cell as ape::read.nexus.data gives it: {01} as "0/1", letters in lower case.
-as_ape <- function(cells) tolower(gsub("(?<=.)(?=.)", "/", gsub("[{}]", "", cells), perl = TRUE))
+# A cell as ape::read.nexus.data gives it: (01) as "0/1", letters in lower case.
+as_ape <- function(cells) tolower(gsub("(?<=.)(?=.)", "/", gsub("[()]", "", cells), perl = TRUE))
 
 test_that("every kind of value gets its NEXUS cell", {
   p <- fixture_parser(chars = nexus_chars, items = nexus_items, specs_lines = nexus_specs)
@@ -54,12 +63,12 @@ test_that("every kind of value gets its NEXUS cell", {
   quoted <- paste0("'", gsub("'", "''", rownames(nexus_expected)), "'")
   rows <- sprintf("%s  %s", format(quoted), apply(nexus_expected, 1L, paste, collapse = ""))
   expect_identical(trimws(lines[grep("^    '", lines)]), trimws(rows))
-  expect_true(all(c("  DIMENSIONS NTAX=6 NCHAR=5;",
+  expect_true(all(c("  DIMENSIONS NTAX=7 NCHAR=5;",
                     "  FORMAT DATATYPE=STANDARD MISSING=? GAP=- SYMBOLS=\"0 1 2 3 4 5 6 7 8 9 A B\";",
                     "    [DELTA 1] 1 'leaf shape' / 'ovate' 'lanceolate' 'linear',",
                     "    [DELTA 3] 2 'O''Brien''s (colour) index' / 'white' 'yellow',",
                     "    [DELTA 6] 5 'scales' / 's1' 's2' 's3' 's4' 's5' 's6' 's7' 's8' 's9' 's10' 's11' 's12'",
-                    "  TYPESET * DELTA_TYPES = unord: 1-3 5, ord: 4;") %in% lines))
+                    "  TYPESET * DELTA_TYPES = unord: 1-3, ord: 4-5;") %in% lines))
   expect_identical(lines[1], "#NEXUS")
 
   skip_if_not_installed("ape")
@@ -77,9 +86,26 @@ test_that("the characters argument chooses and orders the characters", {
   expect_identical(mapping$character, c(6L, 1L))
   lines <- readLines(file)
   expect_true("    [DELTA 6] 1 'scales' / 's1' 's2' 's3' 's4' 's5' 's6' 's7' 's8' 's9' 's10' 's11' 's12'," %in% lines)
-  expect_true("  DIMENSIONS NTAX=6 NCHAR=2;" %in% lines)
-  expect_true(any(grepl("^    'Poa annua' +\\{1B\\}\\{012\\}$", lines)))
-  expect_true("  TYPESET * DELTA_TYPES = unord: 1-2;" %in% lines)
+  expect_true("  DIMENSIONS NTAX=7 NCHAR=2;" %in% lines)
+  expect_true(any(grepl("^    'Poa annua' +\\(1B\\)\\(02\\)$", lines)))
+  expect_true("  TYPESET * DELTA_TYPES = unord: 2, ord: 1;" %in% lines)
+})
+
+test_that("labels keep their meaning: a comment alone, repeated labels, RTF symbols", {
+  chars <- c("#1. <longevity of plants>/ 1. annual/ 2. perennial/",
+             "#2. hairs/ 1. soft/ 2. stiff/",
+             "#3. hairs <of the leaves>/ 1. 10\\endash 20 per mm/ 2. more/",
+             "#4. angle in \\deg{}/ 1. acute/ 2. obtuse\\emdash wide/")
+  p <- fixture_parser(specs = FALSE, chars = chars, items = "# Poa\\endash annua/ 1,1 2,1 3,2 4,1")
+  file <- tempfile(fileext = ".nex")
+  mapping <- write_delta_nexus(p, file)
+  expect_identical(mapping$label, c("longevity of plants", "hairs (DELTA 2)", "hairs (DELTA 3)",
+                                    "angle in \u00b0"))
+  lines <- readLines(file, encoding = "UTF-8")
+  expect_true(all(c("    [DELTA 1] 1 'longevity of plants' / 'annual' 'perennial',",
+                    "    [DELTA 3] 3 'hairs (DELTA 3)' / '10\u201320 per mm' 'more',",
+                    "    [DELTA 4] 4 'angle in \u00b0' / 'acute' 'obtuse\u2014wide'",
+                    "    'Poa\u2013annua'  0010") %in% lines))
 })
 
 test_that("wrong arguments and characters that cannot be written are refused", {
@@ -115,12 +141,34 @@ test_that("a character with more than 36 states is left out with a warning", {
                               "There is no multistate character to write", fixed = TRUE))
   p <- fixture_parser(specs = FALSE, chars = pattern(36), items = c("# A/ 1,36", "# B/ 1,35/36"))
   write_delta_nexus(p, file)
-  expect_true(all(c("    'A'  Z", "    'B'  {YZ}") %in% readLines(file)))
+  expect_true(all(c("    'A'  Z", "    'B'  (YZ)") %in% readLines(file)))
 })
 
-# The cells of the file read back that disagree with what the parser's own
-# matching says about the item's attribute, or, for an item without one,
-# with the implicit value and the dependency rules: none is expected.
+# The states a values text names for a character of n states, read here
+# the simple way real files write them: alternatives joined by '/',
+# combinations by '&', ranges by '-' (every state between in an ordered
+# character, the two ends in an unordered one); comments left out. NULL
+# when it holds no state: 'U', 'V', '-' or nothing else.
+states_written <- function(values, n, ordered) {
+  repeat {
+    plain <- gsub("<[^<>]*>", "", values)
+    if (identical(plain, values)) break
+    values <- plain
+  }
+  states <- integer(0)
+  for (alternative in strsplit(values, "/", fixed = TRUE)[[1]]) {
+    if (!nzchar(alternative) || substr(alternative, 1, 1) %in% c("U", "V", "-")) next
+    numbers <- as.numeric(strsplit(gsub("[()]", "", alternative), "[-&]")[[1]])
+    if (grepl("-", alternative, fixed = TRUE) && ordered) numbers <- seq(min(numbers), max(numbers))
+    states <- c(states, numbers)
+  }
+  states <- sort(unique(states[states == round(states) & states >= 1 & states <= n]))
+  if (length(states) == 0L) NULL else as.integer(states)
+}
+
+# The cells of the file read back that disagree with what the item's first
+# attribute for the character says, or, for an item without one, with the
+# implicit value and the dependency rules: none is expected.
 nexus_disagreements <- function(p) {
   file <- tempfile(fileext = ".nex")
   on.exit(unlink(file))
@@ -136,23 +184,19 @@ nexus_disagreements <- function(p) {
     for (k in seq_len(nrow(mapping))) {
       char <- mapping$character[k]
       cell <- read[[item]][k]
-      states <- seq_len(p$state_count(char))
-      agree <- states[vapply(states, function(s) p$matches(item, char, s, TRUE, TRUE), TRUE)]
-      agree_unknown <- states[vapply(states, function(s) p$matches(item, char, s, FALSE, TRUE), TRUE)]
       coded <- attributes$attribute[attributes$character %in% char]
       right <- if (length(coded) > 0L) {
         values <- sub("^[0-9]+(<(?:[^<>]++|(?1))*+>)?,", "", coded[1], perl = TRUE)
-        written <- match(strsplit(cell, "/", fixed = TRUE)[[1]], symbols)
-        if (identical(cell, "-")) {
-          length(agree_unknown) == 0L
-        } else if (identical(cell, "?")) {
-          # U, V, no state, or a state beside '-'.
-          length(agree) == 0L || length(agree_unknown) == length(states) || grepl("(^|/)-", values)
-        } else if (grepl("&", values, fixed = TRUE)) {
-          # A combination agrees with a query of all its states only.
-          all(agree %in% written) && p$matches(item, char, written, TRUE, TRUE)
+        pseudo <- substr(strsplit(gsub("<[^>]*>", "", values), "/", fixed = TRUE)[[1]], 1, 1)
+        states <- states_written(values, p$state_count(char),
+                                 p$char_type_name(char) == "ordered_multistate")
+        if ("V" %in% pseudo || (is.null(states) && "U" %in% pseudo)) {
+          identical(cell, "?")
+        } else if (is.null(states)) {
+          # A comment alone is unknown.
+          identical(cell, if (length(pseudo) > 0L && all(pseudo == "-")) "-" else "?")
         } else {
-          identical(written, agree)
+          identical(match(strsplit(cell, "/", fixed = TRUE)[[1]], symbols), states)
         }
       } else if (cell %in% symbols) {
         identical(match(cell, symbols), p$implicit_value(char, 1L))

@@ -137,6 +137,41 @@ test_that("delta_matrix holds the first values text of each item and character",
   expect_identical(m, expected)
 })
 
+test_that("delta_matrix keeps a comment written without values, of any character", {
+  p <- read_delta(write_delta_file(table_chars),
+                  write_delta_file(c("# Sedge/ 1<not seen> 2<about 5 mm> 3<damp woods>",
+                                     "# Rush/ 1, 2<a>,", "# Reed/ 2,<over 2 m>")))
+  m <- delta_matrix(p)
+  expect_identical(unname(m), matrix(c("not seen", "", NA, "about 5 mm", "a", "<over 2 m>",
+                                       "damp woods", NA, NA), nrow = 3))
+})
+
+test_that("delta_matrix shows implicit values where they apply, with implicit = TRUE", {
+  p <- fixture_parser()
+  plain <- delta_matrix(p)
+  m <- delta_matrix(p, implicit = TRUE)
+  # Character 3 has the implicit value 1 and 5 the value 2; Juncus's leaf
+  # shape 3 makes 5 inapplicable, which wins over the implicit value.
+  filled <- which(is.na(plain) & !is.na(m), arr.ind = TRUE)
+  expect_identical(unname(filled[order(filled[, 1], filled[, 2]), ]),
+                   rbind(c(3L, 3L), c(3L, 5L), c(4L, 5L)))
+  expect_identical(unname(m[cbind(c(3, 3, 4), c(3, 5, 5))]), c("1", "2", "2"))
+  expect_identical(m[!is.na(plain)], plain[!is.na(plain)])
+  expect_true(is.na(m["Juncus", "5"]))
+  expect_identical(delta_matrix(fixture_parser(specs = FALSE), implicit = TRUE),
+                   delta_matrix(fixture_parser(specs = FALSE)))
+  expect_error(delta_matrix(p, implicit = NA), "implicit must be TRUE or FALSE", fixed = TRUE)
+})
+
+test_that("plain names turn RTF dashes and degrees into their characters", {
+  p <- read_delta(write_delta_file(table_chars),
+                  write_delta_file(c("# Poa\\endash annua/ 1,1", "# Poa\\emdash{}alpina \\deg/ 1,2",
+                                     "# \\i Poa\\i0  nemoralis/ 1,1")))
+  expect_identical(delta_items(p)$plain_name,
+                   c("Poa\u2013annua", "Poa\u2014alpina \u00b0", "Poa nemoralis"))
+  expect_identical(rownames(delta_matrix(p))[1:2], c("Poa\u2013annua", "Poa\u2014alpina \u00b0"))
+})
+
 test_that("the tables agree with the parser's methods on the real data sets", {
   for (name in c("sample", "ponerini", "simple", "inapplicable", "linked")) {
     files <- data_set_files(name)
@@ -158,10 +193,8 @@ test_that("the tables agree with the parser's methods on the real data sets", {
     m <- delta_matrix(p)
     expect_identical(dim(m), c(n_items, n_chars), label = name)
     first <- attrs[!duplicated(attrs[c("item", "character")]) & attrs$character <= n_chars, ]
-    text <- vapply(seq_len(n_chars), p$char_type, 0L)[first$character] == 8L &
-      !nzchar(first$values)
     expect_identical(m[cbind(first$item, first$character)],
-                     ifelse(text, first$comment, first$values), label = name)
+                     ifelse(nzchar(first$values), first$values, first$comment), label = name)
     expect_identical(sum(!is.na(m)), nrow(first), label = name)
 
     chars <- delta_characters(p)

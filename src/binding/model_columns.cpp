@@ -1,0 +1,189 @@
+#include "binding/model_columns.h"
+
+#include <Rcpp.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "binding/Pellux.h"
+#include "binding/tAttributeGroups.h"
+#include "binding/tTextStrings.h"
+
+namespace {
+
+// The Pellux object behind a DeltaParser: Rcpp's own check refuses the
+// pointer of an object restored from a saved session.
+Pellux& parser_of(SEXP parser) {
+  const Rcpp::Environment object(parser);
+  Rcpp::XPtr<Pellux> pointer(object.get(".pointer"));
+  return *pointer.checked_get();
+}
+
+// The character numbers asked for, each checked.
+Rcpp::IntegerVector checked_characters(Pellux& pellux, SEXP characters) {
+  Rcpp::IntegerVector numbers(characters);
+  for (const int c : numbers) pellux.check_character(c);
+  return numbers;
+}
+
+// Marks a result whose texts held bytes that Windows-1252 does not define.
+void mark_undefined_bytes(SEXP result, const tTextStrings& strings) {
+  if (strings.met_undefined_bytes())
+    Rf_setAttrib(result, Rf_install("undefined_bytes"), Rf_ScalarLogical(TRUE));
+}
+
+}  // namespace
+
+extern "C" SEXP pellux_attribute_table(SEXP parser, SEXP utf8) {
+  BEGIN_RCPP
+  Pellux& pellux = parser_of(parser);
+  const bool as_utf8 = tFlag(utf8);
+  const tDeltaItemList& items = *pellux.data_set().items;
+  const int items_nb = items.get_items_nb();
+  const int chars_nb = pellux.get_chars_nb();
+  R_xlen_t rows = 0;
+  for (int i = 1; i <= items_nb; ++i) rows += items.get_attributes_nb(i);
+  Rcpp::IntegerVector item(rows);
+  Rcpp::IntegerVector character(rows);
+  Rcpp::CharacterVector attribute(rows);
+  Rcpp::CharacterVector comment(rows);
+  Rcpp::CharacterVector values(rows);
+  tTextStrings attribute_strings(chars_nb, as_utf8);
+  tTextStrings comment_strings(chars_nb, as_utf8);
+  tTextStrings values_strings(chars_nb, as_utf8);
+  tAttributeGroups groups(chars_nb, false);
+  R_xlen_t row = 0;
+  for (int first = 0; first < items_nb; first += tAttributeGroups::run_items) {
+    const int last = std::min(items_nb, first + tAttributeGroups::run_items);
+    groups.group(items, first, last, row);
+    for (int g = 0; g < groups.groups_nb(); ++g) {
+      // The attributes of numbers outside the list have no group of their own.
+      const int group = g < chars_nb ? g : -1;
+      for (const tAttributeGroups::tEntry* entry = groups.begin(g); entry != groups.end(g);
+           ++entry) {
+        const tAttrDescr& found = *entry->attribute;
+        item[entry->row] = entry->item + 1;
+        character[entry->row] = found.char_number();
+        // The attribute written anew, as get_attribute writes it, is the
+        // same for the same number and text after it.
+        SET_STRING_ELT(attribute, entry->row,
+                       attribute_strings.get(
+                           group, found.text_after_number(),
+                           [&](std::string_view, std::string& text) { found.write_text(text); }));
+        // The text columns start out as empty strings.
+        std::string_view found_comment, found_values;
+        found.split(found_comment, found_values);
+        if (!found_comment.empty()) {
+          SET_STRING_ELT(comment, entry->row, comment_strings.get(group, found_comment));
+        }
+        if (!found_values.empty()) {
+          SET_STRING_ELT(values, entry->row, values_strings.get(group, found_values));
+        }
+      }
+    }
+    for (int i = first; i < last; ++i) row += items.get_attributes_nb(i + 1);
+  }
+  Rcpp::List table =
+      Rcpp::List::create(Rcpp::Named("item") = item, Rcpp::Named("character") = character,
+                         Rcpp::Named("attribute") = attribute, Rcpp::Named("comment") = comment,
+                         Rcpp::Named("values") = values);
+  for (const tTextStrings* strings : {&attribute_strings, &comment_strings, &values_strings}) {
+    mark_undefined_bytes(table, *strings);
+  }
+  return table;
+  END_RCPP
+}
+
+extern "C" SEXP pellux_value_matrix(SEXP parser, SEXP implicit, SEXP utf8) {
+  BEGIN_RCPP
+  Pellux& pellux = parser_of(parser);
+  const bool with_implicit = tFlag(implicit);
+  const bool as_utf8 = tFlag(utf8);
+  const tDeltaItemList& items = *pellux.data_set().items;
+  const int items_nb = items.get_items_nb();
+  const int chars_nb = pellux.get_chars_nb();
+  Rcpp::CharacterMatrix cells(items_nb, chars_nb);
+  SEXP const out = cells;
+  tTextStrings strings(chars_nb, as_utf8);
+  tAttributeGroups groups(chars_nb, true);
+  for (int first = 0; first < items_nb; first += tAttributeGroups::run_items) {
+    const int last = std::min(items_nb, first + tAttributeGroups::run_items);
+    groups.group(items, first, last, 0);
+    for (int c = 0; c < chars_nb; ++c) {
+      // Every cell of the run once: the group's entries come in item order.
+      const tAttributeGroups::tEntry* entry = groups.begin(c);
+      const R_xlen_t column = static_cast<R_xlen_t>(c) * items_nb;
+      for (int i = first; i < last; ++i) {
+        if (entry == groups.end(c) || entry->item != i) {
+          SET_STRING_ELT(out, column + i, NA_STRING);
+          continue;
+        }
+        // A comment alone, as a text character is coded, is what the item says.
+        std::string_view comment, values;
+        entry->attribute->split(comment, values);
+        SET_STRING_ELT(out, column + i, strings.get(c, values.empty() ? comment : values));
+        ++entry;
+      }
+    }
+  }
+  if (with_implicit) {
+    const tCodedMatrix& coded = pellux.coded_matrix();
+    for (int c = 1; c <= chars_nb; ++c) {
+      const int value = coded.get_implicit_value(c);
+      if (value == 0) continue;
+      const std::string number = std::to_string(value);
+      SEXP const string = strings.get(c - 1, number);
+      const std::uint8_t* column = coded.get_column(c);
+      for (int i = 0; i < items_nb; ++i) {
+        if ((column[i] & tCodedMatrix::kind_bits) == tCodedMatrix::cell_implicit) {
+          SET_STRING_ELT(out, static_cast<R_xlen_t>(c - 1) * items_nb + i, string);
+        }
+      }
+    }
+  }
+  mark_undefined_bytes(cells, strings);
+  return cells;
+  END_RCPP
+}
+
+extern "C" SEXP pellux_cell_kinds(SEXP parser, SEXP characters) {
+  BEGIN_RCPP
+  Pellux& pellux = parser_of(parser);
+  const Rcpp::IntegerVector numbers = checked_characters(pellux, characters);
+  const tCodedMatrix& coded = pellux.coded_matrix();
+  const int items_nb = coded.get_items_nb();
+  Rcpp::IntegerMatrix kinds(items_nb, static_cast<int>(numbers.size()));
+  int* out = kinds.begin();
+  for (const int c : numbers) {
+    const std::uint8_t* column = coded.get_column(c);
+    for (int i = 0; i < items_nb; ++i) *out++ = (column[i] & tCodedMatrix::kind_bits) + 1;
+  }
+  return kinds;
+  END_RCPP
+}
+
+extern "C" SEXP pellux_state_sets(SEXP parser, SEXP characters) {
+  BEGIN_RCPP
+  Pellux& pellux = parser_of(parser);
+  const Rcpp::IntegerVector numbers = checked_characters(pellux, characters);
+  const tCodedMatrix& coded = pellux.coded_matrix();
+  const int bytes_nb = (coded.get_items_nb() + 7) / 8;
+  Rcpp::List sets(numbers.size());
+  for (R_xlen_t k = 0; k < numbers.size(); ++k) {
+    const int c = numbers[k];
+    const int states_nb = coded.get_states_nb(c);
+    Rcpp::RawMatrix bits(bytes_nb, states_nb);
+    Rbyte* out = bits.begin();
+    for (int s = 1; s <= states_nb; ++s) {
+      const tItemBits items = coded.get_state_items(c, s);
+      // Byte by byte from the words, so that the order is the same on any machine.
+      for (int b = 0; b < bytes_nb; ++b) {
+        *out++ = static_cast<Rbyte>(items.words()[b / 8] >> (8 * (b % 8)));
+      }
+    }
+    sets[k] = bits;
+  }
+  return sets;
+  END_RCPP
+}

@@ -1,0 +1,47 @@
+#ifndef PELLUX_BINDING_TATTRIBUTEGROUPS_H
+#define PELLUX_BINDING_TATTRIBUTEGROUPS_H
+
+#include <cstddef>
+#include <vector>
+
+#include "delta/tDeltaItemList.h"
+
+// The attributes of a run of items, grouped by character number (group c -
+// 1 for character c, group chars_nb for any number outside the list), in
+// written order within a group. The texts of a group are then made one
+// after the other, and the run is short enough for its attributes and rows
+// to stay in the cache.
+class tAttributeGroups {
+ public:
+  struct tEntry {
+    const tAttrDescr* attribute;
+    int item;            // 0-based
+    std::ptrdiff_t row;  // of the attribute among all attributes, 0-based
+  };
+  // The items of a run.
+  static constexpr int run_items = 256;
+
+  // first_only: keep an item's first attribute for a character only.
+  tAttributeGroups(int chars_nb, bool first_only);
+
+  // Groups the attributes of items [first, last) (0-based), the first of which is row first_row.
+  void group(const tDeltaItemList& items, int first, int last, std::ptrdiff_t first_row);
+  // The number of groups: one per character, then one for other numbers.
+  int groups_nb() const { return chars_nb + 1; }
+  // The first entry of group g, and the end of its entries.
+  const tEntry* begin(int g) const { return entries.data() + starts[g]; }
+  const tEntry* end(int g) const { return entries.data() + starts[g + 1]; }
+
+ private:
+  // The group of an attribute; -1 when it is not kept.
+  int group_of(int char_number, int item);
+
+  int chars_nb;
+  bool first_only;
+  std::vector<size_t> starts;
+  std::vector<size_t> next;
+  std::vector<int> last_item;  // the item whose first attribute for a character was kept last
+  std::vector<tEntry> entries;
+};
+
+#endif

@@ -1,0 +1,114 @@
+#include "binding/tTextStrings.h"
+
+#include <cstring>
+
+namespace {
+
+// Whether text is valid UTF-8, as R's validUTF8() says: no overlong form,
+// no surrogate, nothing above U+10FFFF.
+bool is_valid_utf8(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = p + text.size();
+  while (p < end) {
+    const unsigned char c = *p;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    int more;
+    unsigned minimum;
+    unsigned code;
+    if (c >= 0xC2 && c <= 0xDF) {
+      more = 1, minimum = 0x80, code = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      more = 2, minimum = 0x800, code = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      more = 3, minimum = 0x10000, code = c & 0x07;
+    } else {
+      return false;
+    }
+    if (end - p <= more) return false;
+    for (int k = 1; k <= more; ++k) {
+      if ((p[k] & 0xC0) != 0x80) return false;
+      code = code << 6 | (p[k] & 0x3F);
+    }
+    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    p += more + 1;
+  }
+  return true;
+}
+
+// The characters of Windows-1252 bytes 0x80 to 0x9F; 0 where it defines none.
+constexpr unsigned windows_1252[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+void append_utf8(std::string& out, unsigned code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | code >> 6);
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | code >> 12);
+    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+}  // namespace
+
+tTextStrings::tTextStrings(int groups_nb, bool utf8)
+    : tables(groups_nb > 0 ? static_cast<size_t>(groups_nb) : 0), utf8(utf8) {}
+
+tTextStrings::tSlot tTextStrings::slot_of(std::uint64_t hash, std::string_view key, SEXP string) {
+  tSlot slot;
+  slot.hash = hash;
+  slot.string = string;
+  slot.size = static_cast<std::uint32_t>(key.size());
+  if (key.size() <= inline_capacity) {
+    std::memcpy(slot.key.bytes, key.data(), key.size());
+  } else {
+    slot.key.pointer = key.data();
+  }
+  return slot;
+}
+
+void tTextStrings::grow(tTable& table) {
+  std::vector<tSlot> old(table.slots.size() * 2);
+  old.swap(table.slots);
+  const size_t mask = table.slots.size() - 1;
+  for (const tSlot& slot : old) {
+    if (slot.string == nullptr) continue;
+    size_t at = slot.hash & mask;
+    while (table.slots[at].string != nullptr) at = (at + 1) & mask;
+    table.slots[at] = slot;
+  }
+}
+
+SEXP tTextStrings::make_string(std::string_view bytes) {
+  if (const void* nul = std::memchr(bytes.data(), '\0', bytes.size())) {
+    bytes = bytes.substr(0, static_cast<const char*>(nul) - bytes.data());
+  }
+  if (bytes.empty()) return R_BlankString;
+  if (utf8 && !is_valid_utf8(bytes)) {
+    converted.clear();
+    for (const char byte : bytes) {
+      const auto c = static_cast<unsigned char>(byte);
+      const unsigned code = c >= 0x80 && c < 0xA0 ? windows_1252[c - 0x80] : c;
+      if (code != 0) {
+        append_utf8(converted, code);
+        continue;
+      }
+      static const char hex[] = "0123456789abcdef";
+      converted += '<';
+      converted += hex[c >> 4];
+      converted += hex[c & 15];
+      converted += '>';
+      undefined_bytes = true;
+    }
+    bytes = converted;
+  }
+  return Rf_mkCharLenCE(bytes.data(), static_cast<int>(bytes.size()), utf8 ? CE_UTF8 : CE_NATIVE);
+}

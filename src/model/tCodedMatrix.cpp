@@ -1,0 +1,608 @@
+#include "model/tCodedMatrix.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <limits>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <tuple>
+
+namespace {
+
+constexpr double not_a_number = std::numeric_limits<double>::quiet_NaN();
+constexpr double infinity = std::numeric_limits<double>::infinity();
+
+// Whether a value text is made of numbers only, as a numeric character
+// wants: digits, a decimal point, an exponent, and the marks of ranges,
+// combinations and extremes.
+bool looks_numeric(std::string_view text) {
+  bool digit = false;
+  for (const char c : text) {
+    switch (c) {
+      case '0':
+      case '1':
+      case '2':
+      case '3':
+      case '4':
+      case '5':
+      case '6':
+      case '7':
+      case '8':
+      case '9':
+        digit = true;
+        break;
+      case '.':
+      case '-':
+      case '&':
+      case '(':
+      case ')':
+      case 'e':
+      case 'E':
+      case '+':
+        break;
+      default:
+        return false;
+    }
+  }
+  return digit;
+}
+
+// Bit j set where byte j of the 64 bytes of a block holds a cell of kind
+// kind: eight bytes at a time, each byte's match gathered into one bit.
+std::uint64_t kind_bits_of(const std::uint8_t* block, int kind) {
+  constexpr std::uint64_t ones = 0x0101010101010101ull;
+  constexpr std::uint64_t low_bits = 0x7F7F7F7F7F7F7F7Full;
+  std::uint64_t found = 0;
+  for (int k = 0; k < 8; ++k) {
+    std::uint64_t word;
+    std::memcpy(&word, block + 8 * k, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    word = __builtin_bswap64(word);  // byte j of the block in bits 8j to 8j + 7
+#endif
+    const std::uint64_t x = (word & ones * 7) ^ (ones * static_cast<std::uint64_t>(kind));
+    // The high bit of each byte that is 0; shifted down, one bit per byte,
+    // which the multiplication gathers into the top byte.
+    const std::uint64_t zero = ~(((x & low_bits) + low_bits) | x | low_bits);
+    found |= ((zero >> 7) * 0x0102040810204080ull >> 56) << (8 * k);
+  }
+  return found;
+}
+
+void set_bit(std::uint64_t* set, int index) {
+  set[index / 64] |= std::uint64_t{1} << (index % 64);
+}
+void clear_bit(std::uint64_t* set, int index) {
+  set[index / 64] &= ~(std::uint64_t{1} << (index % 64));
+}
+
+}  // namespace
+
+long tCodedMatrix::two_part_min_attributes = 200000;
+
+// Reads the alternatives of one attribute into the cell they make: its kind
+// and flags, the states it shows and its range. The states go into the
+// words of the block of 64 items under way, one word per state.
+class tCodedMatrix::tCellReader {
+ public:
+  explicit tCellReader(tCodedMatrix& matrix) : matrix(matrix) {}
+
+  // The cell byte of item index i for the character at char_index; states
+  // are set as bit (i % 64) of the character's words in block_states, and
+  // the range of a numeric character goes to its entry in block_ranges.
+  std::uint8_t read(const tAttrDescr& attribute, int char_index, int i, std::uint64_t* block_states,
+                    tRange* block_ranges) {
+    const tColumn& column = matrix.columns[char_index];
+    states = block_states + column.block_states_at;
+    bit = std::uint64_t{1} << (i % 64);
+    has_value = has_unknown = has_variable = has_inapplicable = false;
+    flags = 0;
+    low = infinity;
+    high = -infinity;
+    extreme_low = infinity;
+    extreme_high = -infinity;
+    attribute.visit_alternatives(
+        scratch, [&](const tAltDescr& alternative, std::string_view text, std::string_view) {
+          read_alternative(column, alternative, text);
+          return false;
+        });
+
+    if (has_variable) {
+      for (int s = 1; s <= column.states_nb; ++s) states[s - 1] |= bit;
+      return cell_variable | flags;
+    }
+    if (has_value) {
+      if (column.char_class == class_numeric) {
+        tRange& range = block_ranges[column.numeric_index * 64 + i % 64];
+        range.min = low <= high ? low : not_a_number;
+        range.max = low <= high ? high : not_a_number;
+        range.extreme_min = extreme_low < infinity ? extreme_low : not_a_number;
+        range.extreme_max = extreme_high > -infinity ? extreme_high : not_a_number;
+      }
+      return cell_coded | flags;
+    }
+    if (has_unknown) return cell_unknown | flags;
+    if (has_inapplicable) return cell_inapplicable | flags;
+    // A text character says what it says in comments.
+    return (column.char_class == class_text ? cell_coded : cell_unknown) | flags;
+  }
+
+ private:
+  void read_alternative(const tColumn& column, const tAltDescr& alternative,
+                        std::string_view text) {
+    if (text.empty()) return;  // a comment alone
+    const tAltDescr::tValues& values = alternative.values();
+    if (alternative.separator() == 0) {
+      const double value = values[0];
+      if (value == tAltDescr::pseudo_variable) {
+        has_variable = true;
+        return;
+      }
+      if (value == tAltDescr::pseudo_unknown) {
+        has_unknown = true;
+        return;
+      }
+      if (value == tAltDescr::pseudo_inapplicable) {
+        has_inapplicable = true;
+        return;
+      }
+    }
+    has_value = true;
+    if (column.char_class == class_multistate) {
+      read_states(column, alternative);
+    } else if (column.char_class == class_numeric) {
+      read_numbers(alternative);
+      if (!looks_numeric(text)) flags |= flag_not_a_number;
+    }
+  }
+
+  void read_states(const tColumn& column, const tAltDescr& alternative) {
+    const tAltDescr::tValues& values = alternative.values();
+    if (alternative.separator() == '-' && column.ordered) {
+      // Every state between the ends, whatever the order they are written in.
+      double first = infinity;
+      double last = -infinity;
+      for (const double value : values) {
+        if (std::isnan(value)) {
+          flags |= flag_state_fractional;
+          continue;
+        }
+        first = std::min(first, value);
+        last = std::max(last, value);
+      }
+      if (first > last) return;
+      if (first != std::floor(first) || last != std::floor(last)) flags |= flag_state_fractional;
+      if (first < 1 || last > column.states_nb) flags |= flag_state_outside;
+      const double from = std::max(1.0, std::ceil(first));
+      const double to = std::min(static_cast<double>(column.states_nb), std::floor(last));
+      if (from > to) return;  // no state between, nor a number an int holds
+      for (int s = static_cast<int>(from); s <= static_cast<int>(to); ++s) states[s - 1] |= bit;
+      return;
+    }
+    // A single value, a combination, or the ends of an unordered range.
+    for (const double value : values) add_state(column, value);
+  }
+
+  void add_state(const tColumn& column, double value) {
+    if (value != std::floor(value)) {  // NaN included
+      flags |= flag_state_fractional;
+    } else if (value < 1 || value > column.states_nb) {
+      flags |= flag_state_outside;
+    } else {
+      states[static_cast<int>(value) - 1] |= bit;
+    }
+  }
+
+  void read_numbers(const tAltDescr& alternative) {
+    const tAltDescr::tValues& values = alternative.values();
+    size_t first = 0;
+    size_t last = values.size();
+    if (alternative.separator() == '-') {
+      if (alternative.extremes() & tAltDescr::extreme_low) {
+        extreme_low = std::min(extreme_low, values[0]);
+        ++first;
+      }
+      if ((alternative.extremes() & tAltDescr::extreme_high) && last > first) {
+        extreme_high = std::max(extreme_high, values[last - 1]);
+        --last;
+      }
+    }
+    for (size_t k = first; k < last; ++k) {
+      if (values[k] < low) low = values[k];
+      if (values[k] > high) high = values[k];
+    }
+  }
+
+  tCodedMatrix& matrix;
+  tAltDescr scratch;
+  std::uint64_t* states = nullptr;
+  std::uint64_t bit = 0;
+  bool has_value = false;
+  bool has_unknown = false;
+  bool has_variable = false;
+  bool has_inapplicable = false;
+  std::uint8_t flags = 0;
+  double low = 0;
+  double high = 0;
+  double extreme_low = 0;
+  double extreme_high = 0;
+};
+
+tCodedMatrix::tCodedMatrix(const tDeltaCharList& chars, const tDeltaItemList& items,
+                           const tDeltaSpecs* specs)
+    : items_nb(items.get_items_nb()), words_nb((static_cast<size_t>(items_nb) + 63) / 64) {
+  if (specs && !specs->is_parsed()) specs = nullptr;
+  lay_out(chars, specs);
+
+  // Each part gets room for a range per attribute; it writes what it needs.
+  const int split = find_split(items);
+  std::vector<tPart> parts;
+  if (split > 0) parts.push_back({0, split, nullptr, nullptr});
+  parts.push_back({split, items_nb, nullptr, nullptr});
+  for (tPart& part : parts) {
+    size_t attributes_nb = 0;
+    for (int item = part.begin + 1; item <= part.end; ++item) {
+      attributes_nb += static_cast<size_t>(items.get_attributes_nb(item));
+    }
+    if (normal_blocks.empty()) continue;
+    part.normal = static_cast<double*>(memory.allocate(2 * attributes_nb * sizeof(double)));
+    part.extreme = static_cast<double*>(memory.allocate(2 * attributes_nb * sizeof(double)));
+  }
+
+  if (parts.size() == 1) {
+    code_items(items, parts[0]);
+  } else {
+    std::exception_ptr failure;
+    std::thread worker;
+    try {
+      worker = std::thread([&] {
+        try {
+          code_items(items, parts[1]);
+        } catch (...) {
+          failure = std::current_exception();
+        }
+      });
+    } catch (const std::system_error&) {
+      code_items(items, parts[1]);
+    }
+    try {
+      code_items(items, parts[0]);
+    } catch (...) {
+      if (worker.joinable()) worker.join();
+      throw;
+    }
+    if (worker.joinable()) worker.join();
+    if (failure) std::rethrow_exception(failure);
+  }
+  if (specs) apply_rules(*specs);
+}
+
+void tCodedMatrix::lay_out(const tDeltaCharList& chars, const tDeltaSpecs* specs) {
+  const int chars_nb = chars.get_chars_nb();
+  columns.resize(chars_nb);
+  size_t words = 0;
+  size_t states_nb = 0;
+  for (int c = 1; c <= chars_nb; ++c) {
+    tColumn& column = columns[c - 1];
+    const int type = chars.get_char_type(c);
+    int sets_nb = set_first_state;
+    // The type codes are bit tests: multistate first, as the character list reports states.
+    if (type & 2) {
+      column.char_class = class_multistate;
+      column.ordered = type == char_ordered_multistate;
+      column.states_nb = chars.get_states_nb(c);
+      column.implicit_value = specs ? specs->get_implicit_value(c, 1) : 0;
+      column.block_states_at = states_nb;
+      states_nb += static_cast<size_t>(column.states_nb);
+      sets_nb += column.states_nb;
+    } else if (type & 4) {
+      column.char_class = class_numeric;
+      column.numeric_index = numeric_nb++;
+      sets_nb = set_extreme + 1;
+    }
+    column.bits_at = words;
+    words += static_cast<size_t>(sets_nb) * words_nb;
+  }
+  block_states_nb = states_nb;
+  normal_blocks.resize(static_cast<size_t>(numeric_nb) * words_nb);
+  extreme_blocks.resize(static_cast<size_t>(numeric_nb) * words_nb);
+  // Every cell and every word of the sets is written when its block of items is stored.
+  cells = static_cast<std::uint8_t*>(
+      memory.allocate(static_cast<size_t>(chars_nb) * static_cast<size_t>(items_nb)));
+  bits = static_cast<std::uint64_t*>(memory.allocate(words * sizeof(std::uint64_t)));
+}
+
+int tCodedMatrix::find_split(const tDeltaItemList& items) const {
+  if (std::thread::hardware_concurrency() < 2) return 0;
+  long attributes_nb = 0;
+  for (int item = 1; item <= items_nb; ++item) attributes_nb += items.get_attributes_nb(item);
+  if (attributes_nb < two_part_min_attributes) return 0;
+  // Half the attributes on each side, at a multiple of 64 items: the two
+  // threads then never write the same word of a set.
+  long seen = 0;
+  int item = 0;
+  while (item < items_nb && seen < attributes_nb / 2) seen += items.get_attributes_nb(++item);
+  const int split = (item + 32) / 64 * 64;
+  return split > 0 && split < items_nb ? split : 0;
+}
+
+void tCodedMatrix::code_items(const tDeltaItemList& items, tPart part) {
+  // The items go by blocks of 64, the items of one word of the sets: a
+  // block's cells, states and ranges are gathered in small buffers that stay
+  // in the cache, then stored in their columns and sets at once.
+  const int chars_nb = get_chars_nb();
+  std::vector<std::uint8_t> block_cells(static_cast<size_t>(chars_nb) * 64);
+  std::vector<std::uint64_t> block_states(block_states_nb);
+  std::vector<tRange> block_ranges(static_cast<size_t>(numeric_nb) * 64);
+  tCellReader reader(*this);
+  for (int first = part.begin; first < part.end; first += 64) {
+    const int last = std::min(first + 64, part.end);
+    std::fill(block_cells.begin(), block_cells.end(), cell_not_coded);
+    std::fill(block_states.begin(), block_states.end(), 0);
+    for (int i = first; i < last; ++i) {
+      for (const tAttrDescr& attribute : items.get_item(i + 1)->attributes) {
+        const int c = attribute.char_number();
+        if (c < 1 || c > chars_nb) continue;
+        std::uint8_t& cell = block_cells[static_cast<size_t>(c - 1) * 64 + (i - first)];
+        // The first attribute for a character counts; a cell is only ever
+        // nonzero once an attribute has been read into it.
+        if (cell != cell_not_coded) {
+          cell |= flag_coded_again;
+          continue;
+        }
+        cell = reader.read(attribute, c - 1, i, block_states.data(), block_ranges.data());
+      }
+    }
+    store_block(first, last, block_cells.data(), block_states.data(), block_ranges.data(), part);
+  }
+}
+
+void tCodedMatrix::store_block(int first, int last, std::uint8_t* block_cells,
+                               std::uint64_t* block_states, const tRange* block_ranges,
+                               tPart& part) {
+  const size_t word = static_cast<size_t>(first) / 64;
+  const int block_size = last - first;
+  for (int c = 0; c < get_chars_nb(); ++c) {
+    const tColumn& column = columns[c];
+    std::uint8_t* block = block_cells + static_cast<size_t>(c) * 64;
+    std::uint64_t* states = block_states + column.block_states_at;
+    if (column.implicit_value != 0) {
+      const bool is_state = column.implicit_value >= 1 && column.implicit_value <= column.states_nb;
+      const std::uint8_t implicit = cell_implicit | (is_state ? 0 : flag_state_outside);
+      for (int j = 0; j < block_size; ++j) {
+        if (block[j] != cell_not_coded) continue;
+        block[j] = implicit;
+        if (is_state) states[column.implicit_value - 1] |= std::uint64_t{1} << j;
+      }
+    }
+    // The bytes past the block's last item are not coded and read as unknown.
+    const std::uint64_t in_block =
+        block_size == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << block_size) - 1;
+    const std::uint64_t unknown =
+        (kind_bits_of(block, cell_not_coded) | kind_bits_of(block, cell_unknown)) & in_block;
+    const std::uint64_t inapplicable = kind_bits_of(block, cell_inapplicable);
+    const std::uint64_t variable = kind_bits_of(block, cell_variable);
+    const std::uint64_t coded = kind_bits_of(block, cell_coded);
+    item_set(c, set_unknown)[word] = unknown;
+    item_set(c, set_inapplicable)[word] = inapplicable;
+    item_set(c, set_variable)[word] = variable;
+    for (int s = 1; s <= column.states_nb; ++s) state_set(c, s)[word] = states[s - 1];
+    if (column.char_class == class_numeric) {
+      const size_t at = static_cast<size_t>(column.numeric_index) * words_nb + word;
+      const tRange* ranges = block_ranges + column.numeric_index * 64;
+      normal_blocks[at] = part.normal;
+      extreme_blocks[at] = part.extreme;
+      std::uint64_t extreme = 0;
+      for (std::uint64_t rest = coded; rest != 0; rest &= rest - 1) {
+        const int j = __builtin_ctzll(rest);
+        *part.normal++ = ranges[j].min;
+        *part.normal++ = ranges[j].max;
+        if (std::isnan(ranges[j].extreme_min) && std::isnan(ranges[j].extreme_max)) continue;
+        extreme |= std::uint64_t{1} << j;
+        *part.extreme++ = ranges[j].extreme_min;
+        *part.extreme++ = ranges[j].extreme_max;
+      }
+      item_set(c, set_ranged)[word] = coded;
+      item_set(c, set_extreme)[word] = extreme;
+    }
+    std::memcpy(cells + static_cast<size_t>(c) * items_nb + first, block, block_size);
+  }
+}
+
+void tCodedMatrix::apply_rules(const tDeltaSpecs& specs) {
+  const int chars_nb = get_chars_nb();
+  // (dependent, controlling, states): a dependent character is inapplicable
+  // where every state the controlling one may show is among the states.
+  std::vector<std::tuple<int, int, std::uint32_t>> links;
+  for (const tDeltaSpecs::tCharDep& rule : specs.get_char_deps()) {
+    const int c = rule.char_number;
+    if (c < 1 || c > chars_nb) continue;
+    for (const tDeltaSpecs::tCharDep::tRange& range : rule.dep_ranges) {
+      const int last = std::min({range.last, chars_nb, rule.marks_length});
+      for (int d = std::max(range.first, 1); d <= last; ++d) {
+        if (d != c) links.emplace_back(d - 1, c - 1, rule.state_mask);
+      }
+    }
+  }
+  if (links.empty()) return;
+  std::sort(links.begin(), links.end());
+  // One link per pair, with the states of all its rules.
+  size_t kept = 0;
+  for (size_t k = 0; k < links.size(); ++k) {
+    if (kept > 0 && std::get<0>(links[kept - 1]) == std::get<0>(links[k]) &&
+        std::get<1>(links[kept - 1]) == std::get<1>(links[k])) {
+      std::get<2>(links[kept - 1]) |= std::get<2>(links[k]);
+    } else {
+      links[kept++] = links[k];
+    }
+  }
+  links.resize(kept);
+
+  // The dependents in an order where a controlling character comes before
+  // the characters it controls; those in a cycle come last, in number order.
+  std::vector<size_t> first_link(chars_nb + 1, links.size());
+  std::vector<int> controlling_nb(chars_nb, 0);
+  std::vector<std::vector<int>> controlled(chars_nb);
+  for (size_t k = links.size(); k-- > 0;) {
+    const auto [d, c, states] = links[k];
+    first_link[d] = k;
+    ++controlling_nb[d];
+    controlled[c].push_back(d);
+  }
+  std::vector<int> order;
+  for (int d = 0; d < chars_nb; ++d) {
+    if (controlling_nb[d] == 0) order.push_back(d);
+  }
+  for (size_t k = 0; k < order.size(); ++k) {
+    for (const int d : controlled[order[k]]) {
+      if (--controlling_nb[d] == 0) order.push_back(d);
+    }
+  }
+  const bool has_cycle = static_cast<int>(order.size()) < chars_nb;
+  for (int d = 0; d < chars_nb; ++d) {
+    if (controlling_nb[d] > 0) order.push_back(d);
+  }
+
+  std::vector<std::uint64_t> ruled(words_nb);
+  std::vector<std::uint64_t> shown(words_nb);
+  std::vector<std::uint64_t> not_shown(words_nb);
+  // Without a cycle one pass in order settles everything; a cycle takes
+  // passes until nothing changes, each making at least one more cell
+  // inapplicable, so that they end.
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (const int d : order) {
+      if (first_link[d] == links.size()) continue;
+      std::fill(ruled.begin(), ruled.end(), 0);
+      for (size_t k = first_link[d]; k < links.size() && std::get<0>(links[k]) == d; ++k) {
+        const int c = std::get<1>(links[k]);
+        const std::uint32_t states = std::get<2>(links[k]);
+        std::fill(shown.begin(), shown.end(), 0);
+        std::fill(not_shown.begin(), not_shown.end(), 0);
+        for (int s = 1; s <= columns[c].states_nb; ++s) {
+          const std::uint64_t* set = state_set(c, s);
+          std::vector<std::uint64_t>& target =
+              s <= 32 && (states >> (s - 1) & 1u) ? shown : not_shown;
+          for (size_t w = 0; w < words_nb; ++w) target[w] |= set[w];
+        }
+        // An inapplicable controlling character makes its dependents inapplicable.
+        const std::uint64_t* inapplicable = item_set(c, set_inapplicable);
+        for (size_t w = 0; w < words_nb; ++w) {
+          ruled[w] |= (shown[w] & ~not_shown[w]) | inapplicable[w];
+        }
+      }
+      std::uint8_t* column_cells = cells + static_cast<size_t>(d) * items_nb;
+      const tColumn& column = columns[d];
+      for (size_t w = 0; w < words_nb; ++w) {
+        for (std::uint64_t word = ruled[w]; word != 0; word &= word - 1) {
+          const int i = static_cast<int>(w * 64) + __builtin_ctzll(word);
+          std::uint8_t& cell = column_cells[i];
+          const int kind = cell & kind_bits;
+          if (kind == cell_inapplicable || kind == cell_inapplicable_by_rule) continue;
+          if (kind != cell_not_coded && kind != cell_implicit) {
+            cell |= flag_coded_though_inapplicable;  // a coded value wins
+            continue;
+          }
+          if (kind == cell_implicit && (cell & flag_state_outside) == 0) {
+            clear_bit(state_set(d, column.implicit_value), i);
+          }
+          if (kind == cell_not_coded) clear_bit(item_set(d, set_unknown), i);
+          set_bit(item_set(d, set_inapplicable), i);
+          cell = cell_inapplicable_by_rule;
+          changed = true;
+        }
+      }
+    }
+    changed = changed && has_cycle;
+  }
+}
+
+const tCodedMatrix::tColumn* tCodedMatrix::find_column(int char_num) const {
+  if (char_num < 1 || char_num > get_chars_nb()) return nullptr;
+  return &columns[char_num - 1];
+}
+
+std::uint8_t tCodedMatrix::get_cell(int item, int char_num) const {
+  if (item < 1 || item > items_nb || !find_column(char_num)) return cell_not_coded;
+  return cells[static_cast<size_t>(char_num - 1) * items_nb + item - 1];
+}
+
+tCodedMatrix::tCellKind tCodedMatrix::get_kind(int item, int char_num) const {
+  return static_cast<tCellKind>(get_cell(item, char_num) & kind_bits);
+}
+
+const std::uint8_t* tCodedMatrix::get_column(int char_num) const {
+  if (!find_column(char_num)) return nullptr;
+  return cells + static_cast<size_t>(char_num - 1) * items_nb;
+}
+
+int tCodedMatrix::get_states_nb(int char_num) const {
+  const tColumn* column = find_column(char_num);
+  return column ? column->states_nb : 0;
+}
+
+bool tCodedMatrix::is_ordered(int char_num) const {
+  const tColumn* column = find_column(char_num);
+  return column && column->ordered;
+}
+
+bool tCodedMatrix::is_numeric(int char_num) const {
+  const tColumn* column = find_column(char_num);
+  return column && column->char_class == class_numeric;
+}
+
+int tCodedMatrix::get_implicit_value(int char_num) const {
+  const tColumn* column = find_column(char_num);
+  return column ? column->implicit_value : 0;
+}
+
+tItemBits tCodedMatrix::get_state_items(int char_num, int state_num) const {
+  const tColumn* column = find_column(char_num);
+  if (!column || state_num < 1 || state_num > column->states_nb) return tItemBits();
+  return view(*column, set_first_state + state_num - 1);
+}
+
+bool tCodedMatrix::may_show(int item, int char_num, int state_num) const {
+  return get_state_items(char_num, state_num).contains(item);
+}
+
+tItemBits tCodedMatrix::get_unknown_items(int char_num) const {
+  const tColumn* column = find_column(char_num);
+  return column ? view(*column, set_unknown) : tItemBits();
+}
+
+tItemBits tCodedMatrix::get_inapplicable_items(int char_num) const {
+  const tColumn* column = find_column(char_num);
+  return column ? view(*column, set_inapplicable) : tItemBits();
+}
+
+tItemBits tCodedMatrix::get_variable_items(int char_num) const {
+  const tColumn* column = find_column(char_num);
+  return column ? view(*column, set_variable) : tItemBits();
+}
+
+tCodedMatrix::tRange tCodedMatrix::get_range(int item, int char_num) const {
+  tRange range{not_a_number, not_a_number, not_a_number, not_a_number};
+  const tColumn* column = find_column(char_num);
+  if (!column || column->char_class != class_numeric || item < 1 || item > items_nb) return range;
+  // The ranges of a block follow one another: the item's comes after those
+  // of the items before it in its word.
+  const size_t word = static_cast<size_t>(item - 1) / 64;
+  const std::uint64_t before = (std::uint64_t{1} << ((item - 1) % 64)) - 1;
+  const std::uint64_t bit = std::uint64_t{1} << ((item - 1) % 64);
+  const size_t at = static_cast<size_t>(column->numeric_index) * words_nb + word;
+  const std::uint64_t ranged = view(*column, set_ranged).words()[word];
+  if (!(ranged & bit)) return range;
+  const double* normal = normal_blocks[at] + 2 * __builtin_popcountll(ranged & before);
+  range.min = normal[0];
+  range.max = normal[1];
+  const std::uint64_t extreme = view(*column, set_extreme).words()[word];
+  if (extreme & bit) {
+    const double* values = extreme_blocks[at] + 2 * __builtin_popcountll(extreme & before);
+    range.extreme_min = values[0];
+    range.extreme_max = values[1];
+  }
+  return range;
+}

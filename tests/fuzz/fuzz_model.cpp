@@ -1,0 +1,105 @@
+// A whole data set, its characters, items and specifications files written
+// one after the other with a line "%%" between them, parsed as far as each
+// parse goes; then its coded matrix, read on one thread and on two: both
+// give the same cells, and every set agrees with the kinds of the cells.
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+#include "delta/tDeltaError.h"
+#include "delta/tDeltaSpecs.h"
+#include "fuzz_input.h"
+#include "model/tCodedMatrix.h"
+
+namespace {
+
+// The part of the input before the index-th separator line, after the one before it.
+std::string_view part_of(std::string_view input, int index) {
+  constexpr std::string_view separator = "\n%%\n";
+  for (int k = 0; k < index; ++k) {
+    const size_t found = input.find(separator);
+    if (found == std::string_view::npos) return {};
+    input.remove_prefix(found + separator.size());
+  }
+  return input.substr(0, std::min(input.size(), input.find(separator)));
+}
+
+template <typename Parse>
+void parse_quietly(Parse parse) {
+  try {
+    parse();
+  } catch (const tDeltaError&) {
+  }
+}
+
+bool same_cells(const tCodedMatrix& one, const tCodedMatrix& other) {
+  for (int c = 1; c <= one.get_chars_nb(); ++c) {
+    for (int i = 1; i <= one.get_items_nb(); ++i) {
+      if (one.get_cell(i, c) != other.get_cell(i, c)) return false;
+      const tCodedMatrix::tRange a = one.get_range(i, c);
+      const tCodedMatrix::tRange b = other.get_range(i, c);
+      if (std::memcmp(&a, &b, sizeof a) != 0) return false;
+    }
+    for (int s = 1; s <= one.get_states_nb(c); ++s) {
+      const tItemBits a = one.get_state_items(c, s);
+      const tItemBits b = other.get_state_items(c, s);
+      if (std::memcmp(a.words(), b.words(), a.words_nb() * sizeof *a.words()) != 0) return false;
+    }
+  }
+  return true;
+}
+
+// Whether every set and range of the matrix says what its cells' kinds say.
+bool sets_agree(const tCodedMatrix& matrix) {
+  for (int c = 1; c <= matrix.get_chars_nb(); ++c) {
+    int unknown_nb = 0;
+    for (int i = 1; i <= matrix.get_items_nb(); ++i) {
+      const int kind = matrix.get_kind(i, c);
+      if (kind >= tCodedMatrix::kinds_nb) return false;
+      const bool unknown =
+          kind == tCodedMatrix::cell_not_coded || kind == tCodedMatrix::cell_unknown;
+      const bool inapplicable = kind == tCodedMatrix::cell_inapplicable ||
+                                kind == tCodedMatrix::cell_inapplicable_by_rule;
+      const bool variable = kind == tCodedMatrix::cell_variable;
+      unknown_nb += unknown;
+      if (matrix.get_unknown_items(c).contains(i) != unknown ||
+          matrix.get_inapplicable_items(c).contains(i) != inapplicable ||
+          matrix.get_variable_items(c).contains(i) != variable) {
+        return false;
+      }
+      for (int s = 1; s <= matrix.get_states_nb(c); ++s) {
+        const bool shows = matrix.may_show(i, c, s);
+        if (shows && (unknown || inapplicable)) return false;
+        if (variable && !shows) return false;
+      }
+      if (!std::isnan(matrix.get_range(i, c).max) && kind != tCodedMatrix::cell_coded) return false;
+    }
+    // No set holds an item past the last one.
+    if (matrix.get_unknown_items(c).count() != unknown_nb) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static tInputFile chars_file("model-chars"), items_file("model-items"), specs_file("model-specs");
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::string_view chars_text = part_of(input, 0);
+  const std::string_view items_text = part_of(input, 1);
+  const std::string_view specs_text = part_of(input, 2);
+  tDeltaCharList chars(chars_file.write(chars_text.data(), chars_text.size()), 0);
+  tDeltaItemList items(items_file.write(items_text.data(), items_text.size()), 0);
+  tDeltaSpecs specs(specs_file.write(specs_text.data(), specs_text.size()), &chars, &items, 0);
+  parse_quietly([&] { chars.parse_characters(); });
+  parse_quietly([&] { items.parse_items(); });
+  parse_quietly([&] { specs.parse_specs(); });
+
+  tCodedMatrix::two_part_min_attributes = LONG_MAX;
+  const tCodedMatrix one(chars, items, &specs);
+  tCodedMatrix::two_part_min_attributes = 0;
+  const tCodedMatrix two(chars, items, &specs);
+  if (!same_cells(one, two) || !sets_agree(one)) __builtin_trap();
+  return 0;
+}
