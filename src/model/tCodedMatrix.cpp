@@ -420,7 +420,7 @@ void tCodedMatrix::apply_rules(const tDeltaSpecs& specs) {
     const int c = rule.char_number;
     if (c < 1 || c > chars_nb) continue;
     for (const tDeltaSpecs::tCharDep::tRange& range : rule.dep_ranges) {
-      const int last = std::min({range.last, chars_nb, rule.marks_length});
+      const int last = std::min({range.last, chars_nb, rule.list_chars_nb});
       for (int d = std::max(range.first, 1); d <= last; ++d) {
         if (d != c) links.emplace_back(d - 1, c - 1, rule.state_mask);
       }
