@@ -187,3 +187,16 @@ double read_double(const char* p, const char* end) {
   const double value = read_unsigned_double(p, end, found);
   return negative && found ? -value : value;
 }
+
+bool is_number_text(std::string_view text) {
+  bool digit = false;
+  for (const char c : text) {
+    if (is_digit(c)) {
+      digit = true;
+    } else if (c != '.' && c != '-' && c != '&' && c != '(' && c != ')' && c != 'e' && c != 'E' &&
+               c != '+') {
+      return false;
+    }
+  }
+  return digit;
+}

@@ -1,6 +1,8 @@
 #ifndef PELLUX_DELTA_NUMBER_READING_H
 #define PELLUX_DELTA_NUMBER_READING_H
 
+#include <string_view>
+
 // Numbers read from DELTA text the way the C library's atoi and atof read
 // them in the "C" locale, whatever the process locale is, and without
 // reading past end.
@@ -29,6 +31,11 @@ inline int read_small_int(const char* p, const char* end, const char** stop) {
 // number with optional fraction and exponent, a hexadecimal number, an
 // infinity or a NaN; 0.0 when there is no number.
 double read_double(const char* p, const char* end);
+
+// Whether the text of one value alternative is made of numbers only, as a
+// numeric character wants: digits (at least one), a decimal point, an
+// exponent, and the marks of ranges, combinations and extremes.
+bool is_number_text(std::string_view text);
 
 // The position after the run of decimal digits at p (p itself when none).
 const char* skip_digits(const char* p, const char* end);

@@ -10,45 +10,12 @@
 #include <thread>
 #include <tuple>
 
+#include "delta/number_reading.h"
+
 namespace {
 
 constexpr double not_a_number = std::numeric_limits<double>::quiet_NaN();
 constexpr double infinity = std::numeric_limits<double>::infinity();
-
-// Whether a value text is made of numbers only, as a numeric character
-// wants: digits, a decimal point, an exponent, and the marks of ranges,
-// combinations and extremes.
-bool looks_numeric(std::string_view text) {
-  bool digit = false;
-  for (const char c : text) {
-    switch (c) {
-      case '0':
-      case '1':
-      case '2':
-      case '3':
-      case '4':
-      case '5':
-      case '6':
-      case '7':
-      case '8':
-      case '9':
-        digit = true;
-        break;
-      case '.':
-      case '-':
-      case '&':
-      case '(':
-      case ')':
-      case 'e':
-      case 'E':
-      case '+':
-        break;
-      default:
-        return false;
-    }
-  }
-  return digit;
-}
 
 // Bit j set where byte j of the 64 bytes of a block holds a cell of kind
 // kind: eight bytes at a time, each byte's match gathered into one bit.
@@ -154,7 +121,7 @@ class tCodedMatrix::tCellReader {
       read_states(column, alternative);
     } else if (column.char_class == class_numeric) {
       read_numbers(alternative);
-      if (!looks_numeric(text)) flags |= flag_not_a_number;
+      if (!is_number_text(text)) flags |= flag_not_a_number;
     }
   }
 

@@ -1,0 +1,48 @@
+#include "binding/data_check.h"
+
+#include <Rcpp.h>
+
+#include <string_view>
+#include <vector>
+
+#include "binding/parser_object.h"
+#include "model/tDataCheck.h"
+
+namespace {
+
+// The R string of a text's bytes, cut at a NUL as R cuts strings.
+SEXP make_string(std::string_view text) {
+  text = text.substr(0, text.find('\0'));
+  return Rf_mkCharLen(text.data(), static_cast<int>(text.size()));
+}
+
+}  // namespace
+
+extern "C" SEXP pellux_data_check(SEXP parser) {
+  BEGIN_RCPP
+  Pellux& pellux = parser_of(parser);
+  const tDelta& data = pellux.data_set();
+  const tDataCheck check(*data.chars, *data.items, data.specs.get(), pellux.coded_matrix());
+  const std::vector<tDataCheck::tFinding>& findings = check.get_findings();
+  const R_xlen_t rows = static_cast<R_xlen_t>(findings.size());
+  Rcpp::CharacterVector severity(rows);
+  Rcpp::IntegerVector item(rows);
+  Rcpp::IntegerVector character(rows);
+  Rcpp::CharacterVector attribute(rows);
+  Rcpp::CharacterVector problem(rows);
+  Rcpp::CharacterVector kind(rows);
+  for (R_xlen_t row = 0; row < rows; ++row) {
+    const tDataCheck::tFinding& finding = findings[row];
+    SET_STRING_ELT(severity, row, Rf_mkChar(tDataCheck::severity_name(finding.severity)));
+    item[row] = finding.item == 0 ? NA_INTEGER : finding.item;
+    character[row] = finding.char_num == 0 ? NA_INTEGER : finding.char_num;
+    SET_STRING_ELT(attribute, row, finding.attribute == 0 ? NA_STRING : make_string(finding.text));
+    SET_STRING_ELT(problem, row, make_string(finding.sentence));
+    SET_STRING_ELT(kind, row, Rf_mkChar(tDataCheck::problem_name(finding.problem)));
+  }
+  return Rcpp::List::create(Rcpp::Named("severity") = severity, Rcpp::Named("item") = item,
+                            Rcpp::Named("character") = character,
+                            Rcpp::Named("attribute") = attribute,
+                            Rcpp::Named("problem") = problem, Rcpp::Named("kind") = kind);
+  END_RCPP
+}

@@ -1,0 +1,20 @@
+#ifndef PELLUX_BINDING_DATA_CHECK_H
+#define PELLUX_BINDING_DATA_CHECK_H
+
+// Without R's short aliases of its functions, as Rcpp wants them.
+#ifndef R_NO_REMAP
+#define R_NO_REMAP
+#endif
+#include <Rinternals.h>
+
+extern "C" {
+
+// List of the columns severity, item, character, attribute, problem and
+// kind: one row per finding of the data check of a DeltaParser's data set,
+// in the check's order; no rows for a clean data set. item, character and
+// attribute are NA where a finding is about no item, character or
+// attribute; texts are the files' bytes.
+SEXP pellux_data_check(SEXP parser);
+}
+
+#endif

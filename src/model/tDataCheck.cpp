@@ -1,0 +1,527 @@
+#include "model/tDataCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+
+#include "delta/number_reading.h"
+
+namespace {
+
+constexpr std::string_view number_of_characters = "NUMBER OF CHARACTERS";
+constexpr std::string_view maximum_number_of_states = "MAXIMUM NUMBER OF STATES";
+constexpr std::string_view maximum_number_of_items = "MAXIMUM NUMBER OF ITEMS";
+constexpr std::string_view numbers_of_states = "NUMBERS OF STATES";
+// A multistate character that NUMBERS OF STATES does not list has two states.
+constexpr int default_states_nb = 2;
+// Dependency rules name states 1 to 32.
+constexpr int max_rule_state = 32;
+
+bool begins_with(std::string_view text, std::string_view name) {
+  return text.substr(0, name.size()) == name;
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string number(long long n) { return std::to_string(n); }
+
+// "states 1 to 3", the states a character has.
+std::string states_phrase(int states_nb) {
+  if (states_nb == 0) return "no states";
+  if (states_nb == 1) return "state 1 only";
+  if (states_nb == 2) return "states 1 and 2";
+  return "states 1 to " + number(states_nb);
+}
+
+// "a numeric character", for a character that is not multistate.
+std::string kind_phrase(int type) {
+  if (type & 4) return "a numeric character";
+  if (type & 8) return "a text character";
+  return "a character of unknown type";
+}
+
+// "a", "a or b", "a, b or c".
+std::string listed(const std::vector<std::string>& words, const char* last_joiner) {
+  std::string text;
+  for (size_t k = 0; k < words.size(); ++k) {
+    if (k > 0) text += k + 1 == words.size() ? last_joiner : ", ";
+    text += words[k];
+  }
+  return text;
+}
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// The name as written with its runs of blanks made one and its ends trimmed:
+// two items of the same name differ at most in blanks.
+std::string name_key(std::string_view name) {
+  std::string key;
+  for (const char c : name) {
+    if (is_blank(c)) {
+      if (!key.empty() && key.back() != ' ') key += ' ';
+    } else {
+      key += c;
+    }
+  }
+  if (!key.empty() && key.back() == ' ') key.pop_back();
+  return key;
+}
+
+// Reads the digits at p into value; false when there are none.
+bool read_count(const char*& p, const char* end, int& value) {
+  const char* const stop = skip_digits(p, end);
+  if (stop == p) return false;
+  value = read_int(p, stop);
+  p = stop;
+  return true;
+}
+
+bool is_pseudo_value(double value) {
+  return value == tAltDescr::pseudo_variable || value == tAltDescr::pseudo_unknown ||
+         value == tAltDescr::pseudo_inapplicable;
+}
+
+}  // namespace
+
+tDataCheck::tDataCheck(const tDeltaCharList& chars, const tDeltaItemList& items,
+                       const tDeltaSpecs* specs, const tCodedMatrix& matrix)
+    : chars(chars), items(items), specs(specs && specs->is_parsed() ? specs : nullptr),
+      matrix(matrix) {
+  if (this->specs) {
+    check_declared_counts();
+    check_implicit_values();
+    check_rules();
+  }
+  check_names();
+  check_attributes();
+  check_flagged_cells();
+  std::stable_sort(findings.begin(), findings.end(), [](const tFinding& a, const tFinding& b) {
+    return std::tie(a.item, a.char_num, a.attribute) < std::tie(b.item, b.char_num, b.attribute);
+  });
+}
+
+const char* tDataCheck::severity_name(tSeverity severity) {
+  switch (severity) {
+    case severity_error:
+      return "error";
+    case severity_warning:
+      return "warning";
+    case severity_note:
+      return "note";
+  }
+  return "";
+}
+
+const char* tDataCheck::problem_name(tProblem problem) {
+  switch (problem) {
+    case problem_character_outside:
+      return "character number out of range";
+    case problem_state_outside:
+      return "state the character lacks";
+    case problem_state_fractional:
+      return "state not a whole number";
+    case problem_not_a_number:
+      return "numeric value not a number";
+    case problem_coded_again:
+      return "character coded twice";
+    case problem_coded_though_inapplicable:
+      return "value of an inapplicable character";
+    case problem_implicit_value:
+      return "implicit value not a state";
+    case problem_rule:
+      return "dependency rule out of range";
+    case problem_declared_count:
+      return "declared count disagrees";
+    case problem_duplicated_name:
+      return "duplicated item name";
+    case problem_tab:
+      return "tab in an attribute";
+    case problem_name_runs_on:
+      return "item name runs on";
+  }
+  return "";
+}
+
+void tDataCheck::add(tSeverity severity, tProblem problem, int item, int char_num,
+                     std::string sentence) {
+  findings.push_back({severity, problem, item, char_num, 0, std::string(), std::move(sentence)});
+}
+
+void tDataCheck::add(tSeverity severity, tProblem problem, int item, int attribute_num,
+                     const tAttrDescr& attribute, std::string sentence) {
+  findings.push_back({severity, problem, item, attribute.char_number(), attribute_num,
+                      attribute.to_text(), std::move(sentence)});
+}
+
+void tDataCheck::check_declared_counts() {
+  const int chars_nb = chars.get_chars_nb();
+  int most_states = 0;
+  for (int c = 1; c <= chars_nb; ++c) most_states = std::max(most_states, chars.get_states_nb(c));
+  bool states_listed = false;
+  std::vector<bool> listed_chars(static_cast<size_t>(chars_nb) + 1, false);
+  for (const std::string& directive : specs->get_directives()) {
+    std::string_view name;
+    for (const std::string_view known : {number_of_characters, maximum_number_of_states,
+                                         maximum_number_of_items, numbers_of_states}) {
+      if (begins_with(directive, known)) name = known;
+    }
+    if (name.empty()) continue;
+    if (name == numbers_of_states) {
+      states_listed = true;
+      check_numbers_of_states(directive, listed_chars);
+      continue;
+    }
+    const char* p = directive.data() + name.size();
+    const char* const end = directive.data() + directive.size();
+    while (p < end && is_blank(*p)) ++p;
+    int declared = 0;
+    const std::string quoted_name = "*" + std::string(name);
+    if (!read_count(p, end, declared)) {
+      add(severity_warning, problem_declared_count, 0, 0, quoted_name + " gives no number");
+    } else if (name == number_of_characters && declared != chars_nb) {
+      add(severity_warning, problem_declared_count, 0, 0,
+          quoted_name + " says " + number(declared) + ", but the characters file has " +
+              number(chars_nb) + " characters");
+    } else if (name == maximum_number_of_items && declared < items.get_items_nb()) {
+      add(severity_warning, problem_declared_count, 0, 0,
+          quoted_name + " says " + number(declared) + ", but the items file has " +
+              number(items.get_items_nb()) + " items");
+    } else if (name == maximum_number_of_states && declared < most_states) {
+      for (int c = 1; c <= chars_nb; ++c) {
+        const int states_nb = chars.get_states_nb(c);
+        if (states_nb <= declared) continue;
+        add(severity_warning, problem_declared_count, 0, c,
+            "character " + number(c) + " has " + number(states_nb) + " states, more than the " +
+                number(declared) + " that " + quoted_name + " allows");
+      }
+    } else if (name == maximum_number_of_states && declared > most_states) {
+      add(severity_note, problem_declared_count, 0, 0,
+          quoted_name + " says " + number(declared) + ", but no character has more than " +
+              number(most_states) + " states");
+    }
+  }
+  if (!states_listed) return;
+  // The characters the directives leave out have the default number of states.
+  for (int c = 1; c <= chars_nb; ++c) {
+    const int states_nb = chars.get_states_nb(c);
+    if (listed_chars[c] || !(chars.get_char_type(c) & 2) || states_nb == default_states_nb) continue;
+    add(severity_warning, problem_declared_count, 0, c,
+        "*NUMBERS OF STATES does not list character " + number(c) + ", which then has " +
+            number(default_states_nb) + " states, but the characters file gives it " +
+            number(states_nb));
+  }
+}
+
+void tDataCheck::check_numbers_of_states(const std::string& directive,
+                                         std::vector<bool>& listed_chars) {
+  const int chars_nb = chars.get_chars_nb();
+  const std::string quoted_name = "*" + std::string(numbers_of_states);
+  const char* p = directive.data() + numbers_of_states.size();
+  const char* const end = directive.data() + directive.size();
+  // Entries "from[-to],n", separated by blanks.
+  for (;;) {
+    while (p < end && is_blank(*p)) ++p;
+    if (p == end) return;
+    const char* const entry = p;
+    const char* entry_end = p;
+    while (entry_end < end && !is_blank(*entry_end)) ++entry_end;
+    int from = 0;
+    int to = 0;
+    int states_nb = 0;
+    bool read = read_count(p, entry_end, from);
+    to = from;
+    if (read && p < entry_end && *p == '-') read = read_count(++p, entry_end, to);
+    read = read && p < entry_end && *p == ',' && read_count(++p, entry_end, states_nb) &&
+           p == entry_end && to >= from;
+    p = entry_end;
+    if (!read) {
+      add(severity_warning, problem_declared_count, 0, 0,
+          quoted_name + " holds " + quoted(std::string_view(entry, entry_end - entry)) +
+              ", which is not an entry such as 12,3 or 4-6,2");
+      continue;
+    }
+    if (from < 1 || to > chars_nb) {
+      add(severity_warning, problem_declared_count, 0, from < 1 ? from : to,
+          quoted_name + " names character " + number(from < 1 ? from : to) +
+              ", but the characters file has " + number(chars_nb) + " characters");
+    }
+    for (int c = std::max(from, 1); c <= std::min(to, chars_nb); ++c) {
+      listed_chars[c] = true;
+      const int type = chars.get_char_type(c);
+      if (!(type & 2)) {
+        add(severity_warning, problem_declared_count, 0, c,
+            quoted_name + " gives character " + number(c) + " " + number(states_nb) +
+                " states, but it is " + kind_phrase(type));
+      } else if (chars.get_states_nb(c) != states_nb) {
+        add(severity_warning, problem_declared_count, 0, c,
+            quoted_name + " gives character " + number(c) + " " + number(states_nb) +
+                " states, but the characters file gives it " + number(chars.get_states_nb(c)));
+      }
+    }
+  }
+}
+
+void tDataCheck::check_implicit_values() {
+  for (int c = 1; c <= chars.get_chars_nb(); ++c) {
+    const int type = chars.get_char_type(c);
+    const int states_nb = chars.get_states_nb(c);
+    for (const int which : {1, 2}) {
+      const int value = specs->get_implicit_value(c, which);
+      if (value == 0) continue;
+      if (!(type & 2)) {
+        add(severity_error, problem_implicit_value, 0, c,
+            "character " + number(c) + " has an implicit value, but it is " + kind_phrase(type) +
+                ": only a multistate character takes one");
+        break;
+      }
+      if (value < 1 || value > states_nb) {
+        add(severity_error, problem_implicit_value, 0, c,
+            std::string(which == 1 ? "implicit value " : "second implicit value ") +
+                number(value) + " is not a state of character " + number(c) + ", which has " +
+                states_phrase(states_nb));
+      }
+    }
+  }
+}
+
+void tDataCheck::check_rules() {
+  const int chars_nb = chars.get_chars_nb();
+  for (const tDeltaSpecs::tCharDep& rule : specs->get_char_deps()) {
+    const int c = rule.char_number;
+    if (c > chars_nb) {
+      add(severity_error, problem_rule, 0, c,
+          "a dependency rule names character " + number(c) +
+              " as controlling, but the characters file has " + number(chars_nb) + " characters");
+      continue;
+    }
+    const int type = chars.get_char_type(c);
+    if (!(type & 2)) {
+      add(severity_error, problem_rule, 0, c,
+          "a dependency rule names character " + number(c) + " as controlling, but it is " +
+              kind_phrase(type) + ", without states");
+      continue;
+    }
+    const int states_nb = chars.get_states_nb(c);
+    std::vector<std::string> missing;
+    for (int s = states_nb + 1; s <= max_rule_state; ++s) {
+      if (rule.state_mask >> (s - 1) & 1u) missing.push_back(number(s));
+    }
+    if (missing.empty()) continue;
+    add(severity_error, problem_rule, 0, c,
+        std::string("a dependency rule names ") + (missing.size() == 1 ? "state " : "states ") +
+            listed(missing, " and ") + " of character " + number(c) + ", which has " +
+            states_phrase(states_nb));
+  }
+}
+
+void tDataCheck::check_names() {
+  std::unordered_map<std::string, int> first_of_name;
+  for (int i = 1; i <= items.get_items_nb(); ++i) {
+    const std::string& name = items.get_item(i)->name;
+    // The items parser joins the lines of a name with a blank: a '#' line
+    // read into a name shows as " #".
+    if (name.find(" #") != std::string::npos) {
+      add(severity_error, problem_name_runs_on, i, 0,
+          "the name " + quoted(name) +
+              " holds \" #\": the \"/\" that ends an item name is missing, and the next item "
+              "was read into this one");
+    }
+    std::string key = name_key(name);
+    if (key.empty()) continue;
+    const auto [found, inserted] = first_of_name.emplace(std::move(key), i);
+    if (!inserted) {
+      add(severity_warning, problem_duplicated_name, i, 0,
+          "the name " + quoted(found->first) + " is also the name of item " +
+              number(found->second));
+    }
+  }
+}
+
+void tDataCheck::check_attributes() {
+  const int chars_nb = chars.get_chars_nb();
+  for (int i = 1; i <= items.get_items_nb(); ++i) {
+    const tDeltaItemList::tItemDescr& record = *items.get_item(i);
+    int attribute_num = 0;
+    for (const tAttrDescr& attribute : record.attributes) {
+      ++attribute_num;
+      const int c = attribute.char_number();
+      const std::string_view text = attribute.text_after_number();
+      if (c < 1 || c > chars_nb) {
+        if (c != 0) {
+          add(severity_error, problem_character_outside, i, attribute_num, attribute,
+              "character " + number(c) + " does not exist: the characters file has " +
+                  number(chars_nb) + " characters");
+        } else if (!text.empty() && text[0] == '<') {
+          add(severity_warning, problem_character_outside, i, attribute_num, attribute,
+              "a comment stands alone between attributes and belongs to no character: an "
+              "attribute begins with a character number");
+        } else {
+          add(severity_error, problem_character_outside, i, attribute_num, attribute,
+              "the attribute does not begin with a character number");
+        }
+      }
+      if (std::memchr(text.data(), '\t', text.size()) != nullptr) {
+        add(severity_warning, problem_tab, i, attribute_num, attribute,
+            "the attribute holds a tab, which this reader keeps as part of it but other readers "
+            "take as a blank between attributes: a blank was expected");
+      }
+    }
+  }
+}
+
+void tDataCheck::check_flagged_cells() {
+  constexpr std::uint64_t flag_bytes = 0x0101010101010101ull * (0xFF & ~tCodedMatrix::kind_bits);
+  const int items_nb = matrix.get_items_nb();
+  for (int c = 1; c <= matrix.get_chars_nb(); ++c) {
+    const std::uint8_t* column = matrix.get_column(c);
+    int i = 0;
+    // Flags are rare: eight cells at a time, then the flagged ones.
+    for (; i + 8 <= items_nb; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, column + i, 8);
+      if ((word & flag_bytes) == 0) continue;
+      for (int j = i; j < i + 8; ++j) {
+        if (column[j] & ~tCodedMatrix::kind_bits) check_cell(j + 1, c, column[j]);
+      }
+    }
+    for (; i < items_nb; ++i) {
+      if (column[i] & ~tCodedMatrix::kind_bits) check_cell(i + 1, c, column[i]);
+    }
+  }
+}
+
+void tDataCheck::check_cell(int item, int char_num, int cell) {
+  // An implicit value that names no state is reported once, for its character.
+  if ((cell & tCodedMatrix::kind_bits) == tCodedMatrix::cell_implicit) return;
+  const tDeltaItemList::tItemDescr& record = *items.get_item(item);
+  int first_num = 0;
+  int attribute_num = 0;
+  for (const tAttrDescr& attribute : record.attributes) {
+    ++attribute_num;
+    if (attribute.char_number() != char_num) continue;
+    if (first_num == 0) {
+      first_num = attribute_num;
+      if (cell & (tCodedMatrix::flag_state_outside | tCodedMatrix::flag_state_fractional |
+                  tCodedMatrix::flag_not_a_number)) {
+        check_values(item, attribute_num, attribute);
+      }
+      if (cell & tCodedMatrix::flag_coded_though_inapplicable) {
+        add(severity_warning, problem_coded_though_inapplicable, item, attribute_num, attribute,
+            explain_inapplicable(item, char_num));
+      }
+      if (!(cell & tCodedMatrix::flag_coded_again)) return;
+      continue;
+    }
+    add(severity_error, problem_coded_again, item, attribute_num, attribute,
+        "character " + number(char_num) + " is coded again: only the item's first attribute for it, " +
+            quoted(record.attributes[first_num - 1].to_text()) + ", counts");
+    check_values(item, attribute_num, attribute);
+  }
+}
+
+void tDataCheck::check_values(int item, int attribute_num, const tAttrDescr& attribute) {
+  const int c = attribute.char_number();
+  const bool multistate = chars.get_char_type(c) & 2;
+  if (!multistate && !matrix.is_numeric(c)) return;
+  const int states_nb = matrix.get_states_nb(c);
+  const bool ordered = matrix.is_ordered(c);
+  std::vector<std::string> outside;
+  std::vector<std::string> fractional;
+  std::vector<std::string> not_numbers;
+  tAltDescr scratch;
+  attribute.visit_alternatives(
+      scratch, [&](const tAltDescr& alternative, std::string_view text, std::string_view) {
+        const tAltDescr::tValues& values = alternative.values();
+        if (text.empty() || values.empty()) return false;
+        if (alternative.separator() == 0 && is_pseudo_value(values[0])) return false;
+        if (!multistate) {
+          if (!is_number_text(text)) not_numbers.push_back(quoted(text));
+          return false;
+        }
+        bool is_outside = false;
+        bool is_fractional = false;
+        if (alternative.separator() == '-' && ordered) {
+          // The states between the ends, as the coded matrix reads an ordered range.
+          double first = HUGE_VAL;
+          double last = -HUGE_VAL;
+          for (const double value : values) {
+            if (std::isnan(value)) {
+              is_fractional = true;
+              continue;
+            }
+            first = std::min(first, value);
+            last = std::max(last, value);
+          }
+          if (first <= last) {
+            is_fractional |= first != std::floor(first) || last != std::floor(last);
+            is_outside = first < 1 || last > states_nb;
+          }
+        } else {
+          for (const double value : values) {
+            if (value != std::floor(value)) {
+              is_fractional = true;
+            } else if (value < 1 || value > states_nb) {
+              is_outside = true;
+            }
+          }
+        }
+        if (is_outside) outside.push_back(quoted(text));
+        if (is_fractional) fractional.push_back(quoted(text));
+        return false;
+      });
+  const std::string character = "character " + number(c);
+  if (!outside.empty()) {
+    add(severity_error, problem_state_outside, item, attribute_num, attribute,
+        listed(outside, " and ") + (outside.size() == 1 ? " names" : " name") +
+            " no state of " + character + ", which has " + states_phrase(states_nb));
+  }
+  if (!fractional.empty()) {
+    add(severity_error, problem_state_fractional, item, attribute_num, attribute,
+        listed(fractional, " and ") +
+            (fractional.size() == 1 ? " is not a whole number: " : " are not whole numbers: ") +
+            character + " has " + states_phrase(states_nb));
+  }
+  if (!not_numbers.empty()) {
+    add(severity_error, problem_not_a_number, item, attribute_num, attribute,
+        listed(not_numbers, " and ") +
+            (not_numbers.size() == 1 ? " is not a number: " : " are not numbers: ") + character +
+            " is numeric");
+  }
+}
+
+std::string tDataCheck::explain_inapplicable(int item, int char_num) const {
+  const std::string coded = "character " + number(char_num) + " is coded, but ";
+  const std::string expected = ": no value was expected";
+  if (!specs) return coded + "a dependency rule makes it inapplicable here" + expected;
+  // The states of every rule that makes it depend on a character, as the
+  // coded matrix joins them.
+  std::map<int, std::uint32_t> controlling;
+  for (const tDeltaSpecs::tCharDep& rule : specs->get_char_deps()) {
+    const int c = rule.char_number;
+    if (c != char_num && c >= 1 && c <= chars.get_chars_nb() && rule.is_dependent(char_num)) {
+      controlling[c] |= rule.state_mask;
+    }
+  }
+  for (const auto& [c, states] : controlling) {
+    if (matrix.get_inapplicable_items(c).contains(item)) {
+      return coded + "it depends on character " + number(c) + ", which is inapplicable here" +
+             expected;
+    }
+    std::vector<std::string> shown;
+    bool all_ruled = true;
+    for (int s = 1; s <= matrix.get_states_nb(c); ++s) {
+      if (!matrix.may_show(item, c, s)) continue;
+      shown.push_back(number(s));
+      all_ruled = all_ruled && s <= max_rule_state && (states >> (s - 1) & 1u);
+    }
+    if (shown.empty() || !all_ruled) continue;
+    return coded + "a dependency rule makes it inapplicable where character " + number(c) +
+           " has state " + listed(shown, " or ") + ", as here" + expected;
+  }
+  return coded + "a dependency rule makes it inapplicable here" + expected;
+}
