@@ -52,9 +52,9 @@ queries <- c("find_all_matching-multistate", "find_all_matching-numeric", "item_
 tables <- c("delta_characters", "delta_states", "delta_items", "delta_attributes", "delta_matrix")
 exports <- c("write_delta_nexus", "delta_plot")
 query_sets <- list(
-  small = c(queries, tables, "delta_best", exports),
-  medium = c(queries, tables, "delta_identify", "delta_best", exports),
-  large = c(queries, tables, exports)
+  small = c(queries, tables, "delta_best", exports, "delta_check"),
+  medium = c(queries, tables, "delta_identify", "delta_best", exports, "delta_check"),
+  large = c(queries, tables, exports, "delta_check")
 )
 
 # ---- running the child processes ---------------------------------------------------------------
@@ -381,6 +381,10 @@ for (set in c("medium", "large")) {
   ratio_target(sprintf("write_delta_nexus / fread (%s)", set), find_query(set, "write_delta_nexus"),
                fread_r, 1)
 }
+# The check's figure finds the coded matrix built: a first call on a fresh parse builds it too.
+check_s <- seconds_of(find_query("large", "delta_check")) + seconds_of(find_reading("large", "model"))
+target("delta_check with the coded matrix's build, large set", "< 1 s", check_s, check_s < 1,
+       with_unit(format_seconds(check_s), "s"))
 plot_s <- seconds_of(find_query("large", "delta_plot"))
 target("delta_plot, large set", "<= 2 s", plot_s, plot_s <= 2, with_unit(format_seconds(plot_s), "s"))
 
