@@ -33,9 +33,10 @@ print.delta_check <- function(x, n = 20L, ...) {
   counts <- vapply(seq_len(nrow(kinds)), function(k) {
     sum(x$severity == kinds$severity[k] & x$kind == kinds$kind[k])
   }, 0L)
-  order <- order(match(kinds$severity, check_severities), -counts, kinds$kind)
-  cat(text_columns(list(count = counts[order], severity = kinds$severity[order],
-                        problem = kinds$kind[order]), right = "count"), sep = "\n")
+  ranked <- order(match(kinds$severity, check_severities), -counts, kinds$kind)
+  cat(text_columns(list(count = formatC(counts[ranked], format = "d", big.mark = ","),
+                        severity = kinds$severity[ranked], problem = kinds$kind[ranked]),
+                   right = "count"), sep = "\n")
   cat("\n")
 
   n <- as.integer(min(rows, max(0, n)))
@@ -44,8 +45,7 @@ print.delta_check <- function(x, n = 20L, ...) {
     cat(text_columns(first, right = c("item", "character")), sep = "\n")
   }
   if (n < rows) {
-    cat(sprintf("... and %s more %s; print(x, n = Inf) shows them all\n",
-                formatC(rows - n, format = "d", big.mark = ","), if (rows - n == 1L) "row" else "rows"))
+    cat(sprintf("... and %s; print(x, n = Inf) shows them all\n", plural(rows - n, "more row")))
   }
   invisible(x)
 }
@@ -61,7 +61,8 @@ text_columns <- function(columns, right = character(0)) {
   }, columns, names(columns), SIMPLIFY = FALSE)
   last <- length(cells)
   for (k in seq_len(last - 1L)) {
-    padding <- strrep(" ", max(nchar(cells[[k]], type = "width")) - nchar(cells[[k]], type = "width"))
+    widths <- nchar(cells[[k]], type = "width")
+    padding <- strrep(" ", max(widths) - widths)
     cells[[k]] <- if (names(cells)[k] %in% right) {
       paste0(padding, cells[[k]])
     } else {

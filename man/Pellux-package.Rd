@@ -21,6 +21,9 @@
       \code{\link{delta_items}}, \code{\link{delta_attributes}},
       \code{\link{delta_matrix}}}{gather the answers into plain data frames
       (and a matrix) of UTF-8 strings.}
+    \item{\code{\link{delta_check}}}{lists the problems of the data set,
+      such as values that name no state or a character coded twice, one
+      row each.}
     \item{\code{summary(p)}, \code{dim(p)}, \code{as.data.frame(p)},
       \code{as.matrix(p)}}{count what the data set holds, give its items by
       characters, its attributes and its matrix
