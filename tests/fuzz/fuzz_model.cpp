@@ -1,7 +1,8 @@
 // A whole data set, its characters, items and specifications files written
 // one after the other with a line "%%" between them, parsed as far as each
 // parse goes; then its coded matrix, read on one thread and on two: both
-// give the same cells, and every set agrees with the kinds of the cells.
+// give the same cells, and every set agrees with the kinds of the cells;
+// then the data check, whose findings name items and characters that exist.
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "delta/tDeltaSpecs.h"
 #include "fuzz_input.h"
 #include "model/tCodedMatrix.h"
+#include "model/tDataCheck.h"
 
 namespace {
 
@@ -81,6 +83,19 @@ bool sets_agree(const tCodedMatrix& matrix) {
   return true;
 }
 
+// Whether every finding has a severity, a kind and a sentence, and an item
+// of the list (or none).
+bool findings_sound(const tDataCheck& check, int items_nb) {
+  for (const tDataCheck::tFinding& finding : check.get_findings()) {
+    if (*tDataCheck::severity_name(finding.severity) == '\0' ||
+        *tDataCheck::problem_name(finding.problem) == '\0' || finding.sentence.empty() ||
+        finding.item < 0 || finding.item > items_nb) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -101,5 +116,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tCodedMatrix::two_part_min_attributes = 0;
   const tCodedMatrix two(chars, items, &specs);
   if (!same_cells(one, two) || !sets_agree(one)) __builtin_trap();
+  if (!findings_sound(tDataCheck(chars, items, &specs, one), items.get_items_nb())) __builtin_trap();
   return 0;
 }
