@@ -1,6 +1,7 @@
 #include <R_ext/Rdynload.h>
 #include <Rinternals.h>
 
+#include "binding/identification.h"
 #include "binding/model_columns.h"
 
 // The boot routine that RCPP_MODULE(delta_module) defines in binding/delta_module.cpp.
@@ -14,6 +15,9 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_value_matrix", reinterpret_cast<DL_FUNC>(&pellux_value_matrix), 3},
     {"pellux_cell_kinds", reinterpret_cast<DL_FUNC>(&pellux_cell_kinds), 2},
     {"pellux_state_sets", reinterpret_cast<DL_FUNC>(&pellux_state_sets), 2},
+    {"pellux_identify", reinterpret_cast<DL_FUNC>(&pellux_identify), 8},
+    {"pellux_best", reinterpret_cast<DL_FUNC>(&pellux_best), 4},
+    {"pellux_differences", reinterpret_cast<DL_FUNC>(&pellux_differences), 2},
     {nullptr, nullptr, 0},
 };
 }  // namespace
