@@ -24,3 +24,12 @@ rtf_symbols_as_text <- function(x) {
   }
   x
 }
+
+# Plain texts that name things: a text that is only a comment
+# ("<subfamily>") gives the comment's plain text rather than nothing.
+plain_label <- function(texts) {
+  plain <- plain_text(texts)
+  only_comment <- which(!nzchar(plain))
+  plain[only_comment] <- plain_text(gsub("[<>]", "", texts[only_comment]))
+  plain
+}
