@@ -21,7 +21,7 @@ delta_identify <- function(p, observed, match = c("overlap", "subset", "exact"),
                  unknown, inapplicable, most, use_extremes)
   result <- data.frame(
     item = found$item,
-    name = item_plain_names(p, found$item),
+    name = plain_text(to_utf8(found$name, parser_encoding(p))),
     disagreements = found$disagreements,
     stringsAsFactors = FALSE
   )
@@ -52,15 +52,4 @@ check_choice <- function(x, choices, name) {
                  paste0("\"", choices, "\"", collapse = ", "), show_value(x)), call. = FALSE)
   }
   x
-}
-
-# The names of the given items without their comments, in the parser's
-# encoding: only those asked for are made plain.
-item_plain_names <- function(p, items) {
-  if (length(items) * 50L > p$item_count()) {
-    names <- as.character(p$item_names_comments(FALSE))[items]
-  } else {
-    names <- vapply(items, p$item_name_comments, "", FALSE)
-  }
-  plain_text(to_utf8(names, parser_encoding(p)))
 }

@@ -149,6 +149,12 @@ std::string key_state_text(const tKeyStates::tKeyState& key) {
   return number_text(key.low) + '-' + number_text(key.high);
 }
 
+// The R string of a text's bytes, cut at a NUL as R cuts strings.
+SEXP text_string(std::string_view text) {
+  text = text.substr(0, text.find('\0'));
+  return Rf_mkCharLen(text.data(), static_cast<int>(text.size()));
+}
+
 // The values text of the item's first attribute for the character (its
 // comment when it has no values); NA when it has none.
 SEXP values_text(const tDeltaItemList& items, int item, int c) {
@@ -156,9 +162,7 @@ SEXP values_text(const tDeltaItemList& items, int item, int c) {
     if (attribute.char_number() != c) continue;
     std::string_view comment, values;
     attribute.split(comment, values);
-    std::string_view text = values.empty() ? comment : values;
-    text = text.substr(0, text.find('\0'));  // R strings end at a NUL
-    return Rf_mkCharLen(text.data(), static_cast<int>(text.size()));
+    return text_string(values.empty() ? comment : values);
   }
   return NA_STRING;
 }
@@ -181,18 +185,21 @@ extern "C" SEXP pellux_identify(SEXP parser, SEXP characters, SEXP values, SEXP 
       tIdentification(matrix).identify(observations_of(pellux, matrix, characters, values),
                                        options, most);
 
+  const tDeltaItemList& items = *pellux.data_set().items;
   const R_xlen_t rows = static_cast<R_xlen_t>(kept.size());
   Rcpp::IntegerVector item(rows);
+  Rcpp::CharacterVector name(rows);
   Rcpp::IntegerVector disagreements(rows);
   Rcpp::List disagreeing(rows);
   for (R_xlen_t row = 0; row < rows; ++row) {
     const tIdentification::tCandidate& candidate = kept[row];
     item[row] = candidate.item;
+    SET_STRING_ELT(name, row, text_string(items.get_item_name(candidate.item, 0)));
     disagreements[row] = static_cast<int>(candidate.disagreeing.size());
     disagreeing[row] =
         Rcpp::IntegerVector(candidate.disagreeing.begin(), candidate.disagreeing.end());
   }
-  return Rcpp::List::create(Rcpp::Named("item") = item,
+  return Rcpp::List::create(Rcpp::Named("item") = item, Rcpp::Named("name") = name,
                             Rcpp::Named("disagreements") = disagreements,
                             Rcpp::Named("disagreeing") = disagreeing);
   END_RCPP

@@ -14,9 +14,10 @@
 // the shapes of the arguments and resolve names first. Numbers are 1-based.
 extern "C" {
 
-// List of item, disagreements and disagreeing (a list of the character
-// numbers, ascending, of the observations each item disagrees with): the
-// items with at most tolerance disagreements, by disagreements then item.
+// List of item, name (without its comments, the file's bytes), disagreements
+// and disagreeing (a list of the character numbers, ascending, of the
+// observations each item disagrees with): the items with at most tolerance
+// disagreements, by disagreements then item.
 // characters and values are parallel: values holds, per observation, state
 // numbers of a multistate character or one or two numbers (a range) of a
 // numeric one. match is "overlap", "subset" or "exact".
