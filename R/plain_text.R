@@ -16,8 +16,22 @@ plain_text <- function(texts) {
     symbols <- rtf_symbols_as_text(texts[formatted])
     texts[formatted] <- gsub("\\\\[A-Za-z]+-?[0-9]*(\\{\\})?", "", symbols, perl = TRUE)
   }
-  texts <- gsub("^[ \t\r\n]+|[ \t\r\n]+$", "", texts, perl = TRUE)
+  # A regex anchored at the end tries every position of every text: only the
+  # texts that begin or end with a blank are trimmed.
+  edged <- which(blank_edged(texts))
+  if (length(edged) > 0L) {
+    texts[edged] <- gsub("^[ \t\r\n]+|[ \t\r\n]+$", "", texts[edged], perl = TRUE)
+  }
   gsub("[ \t]{2,}|\t", " ", texts, perl = TRUE)
+}
+
+# Whether each text begins or ends with a blank, tab or line end.
+blank_edged <- function(texts) {
+  edged <- logical(length(texts))
+  for (blank in c(" ", "\t", "\r", "\n")) {
+    edged <- edged | startsWith(texts, blank) | endsWith(texts, blank)
+  }
+  edged
 }
 
 # RTF control words that stand for a character, and the characters.

@@ -155,6 +155,14 @@ SEXP text_string(std::string_view text) {
   return Rf_mkCharLen(text.data(), static_cast<int>(text.size()));
 }
 
+// The text without the blanks at its ends, which removing comments leaves.
+std::string_view trim_blanks(std::string_view text) {
+  constexpr std::string_view blanks = " \t\r\n";
+  const size_t first = text.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
 // The values text of the item's first attribute for the character (its
 // comment when it has no values); NA when it has none.
 SEXP values_text(const tDeltaItemList& items, int item, int c) {
@@ -191,13 +199,20 @@ extern "C" SEXP pellux_identify(SEXP parser, SEXP characters, SEXP values, SEXP 
   Rcpp::CharacterVector name(rows);
   Rcpp::IntegerVector disagreements(rows);
   Rcpp::List disagreeing(rows);
+  // The items that agree with everything share one empty vector.
+  const Rcpp::IntegerVector none(0);
   for (R_xlen_t row = 0; row < rows; ++row) {
     const tIdentification::tCandidate& candidate = kept[row];
     item[row] = candidate.item;
-    SET_STRING_ELT(name, row, text_string(items.get_item_name(candidate.item, 0)));
+    const std::string plain_name = items.get_item_name(candidate.item, 0);
+    SET_STRING_ELT(name, row, text_string(trim_blanks(plain_name)));
     disagreements[row] = static_cast<int>(candidate.disagreeing.size());
-    disagreeing[row] =
-        Rcpp::IntegerVector(candidate.disagreeing.begin(), candidate.disagreeing.end());
+    if (candidate.disagreeing.empty()) {
+      disagreeing[row] = none;
+    } else {
+      disagreeing[row] =
+          Rcpp::IntegerVector(candidate.disagreeing.begin(), candidate.disagreeing.end());
+    }
   }
   return Rcpp::List::create(Rcpp::Named("item") = item, Rcpp::Named("name") = name,
                             Rcpp::Named("disagreements") = disagreements,

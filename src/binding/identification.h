@@ -14,7 +14,8 @@
 // the shapes of the arguments and resolve names first. Numbers are 1-based.
 extern "C" {
 
-// List of item, name (without its comments, the file's bytes), disagreements
+// List of item, name (without its comments and the blanks at its ends, the
+// file's bytes), disagreements
 // and disagreeing (a list of the character numbers, ascending, of the
 // observations each item disagrees with): the items with at most tolerance
 // disagreements, by disagreements then item.

@@ -69,6 +69,13 @@ test_that("no item close enough gives an empty table; no observation keeps every
   expect_identical(everything$disagreements, rep(0L, 5))
 })
 
+test_that("names are the items' plain names, as delta_items() gives them", {
+  for (p in list(fixture_parser(), bundled_oaks())) {
+    everything <- delta_identify(p, list())
+    expect_identical(everything$name, delta_items(p)$plain_name)
+  }
+})
+
 test_that("characters are named by number or feature, states by number or text", {
   p <- fixture_parser()
   by_numbers <- delta_identify(p, list("1" = 2, "3" = 1, "2" = c(4, 5)), tolerance = 3)
