@@ -54,7 +54,7 @@ exports <- c("write_delta_nexus", "delta_plot")
 query_sets <- list(
   small = c(queries, tables, "delta_best", exports, "delta_check"),
   medium = c(queries, tables, "delta_identify", "delta_best", exports, "delta_check"),
-  large = c(queries, tables, exports, "delta_check")
+  large = c(queries, tables, "delta_identify", "delta_best", "delta_differences", exports, "delta_check")
 )
 
 # ---- running the child processes ---------------------------------------------------------------
@@ -385,13 +385,24 @@ for (set in c("medium", "large")) {
 check_s <- seconds_of(find_query("large", "delta_check")) + seconds_of(find_reading("large", "model"))
 target("delta_check with the coded matrix's build, large set", "< 1 s", check_s, check_s < 1,
        with_unit(format_seconds(check_s), "s"))
+# Identification on the coded matrix of the large set.
+millisecond_target <- function(figure, op, limit_ms) {
+  s <- seconds_of(find_query("large", op))
+  target(figure, sprintf("<= %g ms", limit_ms), s, s <= limit_ms / 1000,
+         with_unit(format_number(1000 * s, 2), "ms"))
+}
+millisecond_target("delta_identify, five observations (large)", "delta_identify", 20)
+millisecond_target("delta_best, every character for every item (large)", "delta_best", 200)
+ratio_target("delta_best / parse (large)", find_query("large", "delta_best"), large, 0.5)
+millisecond_target("delta_differences of two items (large)", "delta_differences", 5)
 plot_s <- seconds_of(find_query("large", "delta_plot"))
 target("delta_plot, large set", "<= 2 s", plot_s, plot_s <= 2, with_unit(format_seconds(plot_s), "s"))
 
 md <- c(md, "", "## Targets", "",
         paste("Parse and queries: issue 5; tidy tables: issue 7; identification: issue 8;",
               "the coded matrix and the functions built on it: issue 13 (ratios to the parse and",
-              "to fread of the same run); the two-thread reading: issue 19."), "",
+              "to fread of the same run); the two-thread reading: issue 19; identification on",
+              "the coded matrix: issue 15."), "",
         row_md("figure", "target", "measured", "met"), row_md("---", "---", "---:", "---"),
         unlist(targets), "",
         sprintf("Finished in %.1f minutes.", as.numeric(Sys.time() - started, units = "mins")))

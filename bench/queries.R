@@ -112,6 +112,18 @@ setup <- function(operation) {
       list(run = function() f(p, observed),
            note = paste0("observed ", paste(names(observed), unlist(observed), sep = ":", collapse = " ")))
     },
+    "delta_best" = {
+      f <- exported("delta_best")
+      if (is.null(f)) return(NULL)
+      list(run = function() f(p, n = Inf), note = "every character ranked, for every item")
+    },
+    "delta_differences" = {
+      f <- exported("delta_differences")
+      if (is.null(f)) return(NULL)
+      compared <- c(1L, max(1L, items_nb %/% 2L))
+      list(run = function() f(p, compared),
+           note = paste("items", paste(compared, collapse = " and ")))
+    },
     {
       f <- exported(operation)
       if (is.null(f)) return(NULL)

@@ -2,6 +2,7 @@
 #include <Rinternals.h>
 
 #include "binding/data_check.h"
+#include "binding/identification.h"
 #include "binding/model_columns.h"
 
 // The boot routine that RCPP_MODULE(delta_module) defines in binding/delta_module.cpp.
@@ -16,6 +17,9 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_cell_kinds", reinterpret_cast<DL_FUNC>(&pellux_cell_kinds), 2},
     {"pellux_state_sets", reinterpret_cast<DL_FUNC>(&pellux_state_sets), 2},
     {"pellux_data_check", reinterpret_cast<DL_FUNC>(&pellux_data_check), 1},
+    {"pellux_identify", reinterpret_cast<DL_FUNC>(&pellux_identify), 8},
+    {"pellux_best", reinterpret_cast<DL_FUNC>(&pellux_best), 4},
+    {"pellux_differences", reinterpret_cast<DL_FUNC>(&pellux_differences), 2},
     {nullptr, nullptr, 0},
 };
 }  // namespace
