@@ -1,6 +1,7 @@
 #include <R_ext/Rdynload.h>
 #include <Rinternals.h>
 
+#include "binding/export_columns.h"
 #include "binding/model_columns.h"
 
 // The boot routine that RCPP_MODULE(delta_module) defines in binding/delta_module.cpp.
@@ -14,6 +15,11 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_value_matrix", reinterpret_cast<DL_FUNC>(&pellux_value_matrix), 3},
     {"pellux_cell_kinds", reinterpret_cast<DL_FUNC>(&pellux_cell_kinds), 2},
     {"pellux_state_sets", reinterpret_cast<DL_FUNC>(&pellux_state_sets), 2},
+    {"pellux_key_states", reinterpret_cast<DL_FUNC>(&pellux_key_states), 2},
+    {"pellux_discrete_rows", reinterpret_cast<DL_FUNC>(&pellux_discrete_rows), 4},
+    {"pellux_discrete_patterns", reinterpret_cast<DL_FUNC>(&pellux_discrete_patterns), 4},
+    {"pellux_numeric_ranges", reinterpret_cast<DL_FUNC>(&pellux_numeric_ranges), 2},
+    {"pellux_item_distances", reinterpret_cast<DL_FUNC>(&pellux_item_distances), 3},
     {nullptr, nullptr, 0},
 };
 }  // namespace

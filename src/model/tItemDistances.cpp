@@ -13,12 +13,6 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 // Below this many pair-characters, a second thread costs more than it saves.
 constexpr double two_thread_min_work = 4e6;
 
-int count_bits(const std::uint64_t* set, int words_nb) {
-  int n = 0;
-  for (int w = 0; w < words_nb; ++w) n += __builtin_popcountll(set[w]);
-  return n;
-}
-
 bool is_empty(const std::uint64_t* set, int words_nb) {
   for (int w = 0; w < words_nb; ++w) {
     if (set[w] != 0) return false;
