@@ -16,11 +16,12 @@ check_key_states <- function(key_states) {
 # The characters to write as discrete states, from those asked for (NULL:
 # every multistate and numeric character): a numeric character without key
 # states and one with more states than most_states are left out with a
-# warning each (left_out_hint says where key states come from). A list of
+# warning each (left_out_hint says where key states come from; verb what
+# is done with them). A list of
 # the characters, their numbers of discrete states, their key states (NULL
 # where none) and the character table.
 discrete_characters <- function(p, characters, key_states, most_states, too_many_reason,
-                                left_out_hint, numeric = TRUE) {
+                                left_out_hint, numeric = TRUE, verb = "written") {
   info <- delta_characters(p)
   keys <- .Call(pellux_key_states, p, key_states)
   keyed <- !vapply(keys, is.null, TRUE)
@@ -32,8 +33,8 @@ discrete_characters <- function(p, characters, key_states, most_states, too_many
     characters <- check_characters(characters, nrow(info))
     other <- characters[!writable[characters]]
     if (length(other) > 0L) {
-      stop(sprintf("Only multistate %scharacters can be written; %s %s not",
-                   if (numeric) "and numeric " else "", paste(other, collapse = ", "),
+      stop(sprintf("Only multistate %scharacters can be %s; %s %s not",
+                   if (numeric) "and numeric " else "", verb, paste(other, collapse = ", "),
                    if (length(other) > 1L) "are" else "is"), call. = FALSE)
     }
   }

@@ -10,7 +10,8 @@ as_phyDat <- function(p, characters = NULL, inapplicable = c("missing", "state")
          call. = FALSE)
   }
   chosen <- discrete_characters(p, characters, NULL, 64L, "cannot be coded as one set of states",
-                                "give them in a *KEY STATES directive of the specifications file")
+                                "give them in a *KEY STATES directive of the specifications file",
+                                verb = "coded")
   if (length(chosen$characters) == 0L) stop("There is no character to code", call. = FALSE)
   if (p$item_count() == 0L) stop("There is no item to code", call. = FALSE)
   coded <- .Call(pellux_discrete_patterns, p, chosen$characters, NULL, inapplicable == "state")

@@ -68,9 +68,9 @@ write_delta_tnt <- function(p, file, characters = NULL) {
   numbers <- seq_along(written) - 1L
   files <- c(p$get_filename(), p$get_items_filename(),
              if (p$has_specifications()) p$get_specs_filename())
-  map <- c(if (n_cont > 0L) sprintf("TNT characters %s are the continuous DELTA characters %s",
+  map <- c(if (n_cont > 0L) sprintf("TNT characters %s: the continuous DELTA characters %s",
                                     tnt_span(0L, n_cont - 1L), paste(continuous, collapse = " ")),
-           if (n_discrete > 0L) sprintf("TNT characters %s the multistate DELTA characters %s (states renumbered from 0)",
+           if (n_discrete > 0L) sprintf("TNT characters %s: the multistate DELTA characters %s (states renumbered from 0)",
                                         tnt_span(n_cont, n_cont + n_discrete - 1L),
                                         paste(discrete$characters, collapse = " ")))
   title <- sprintf("Written by Pellux from the DELTA files %s. %s.",
