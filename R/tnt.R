@@ -41,14 +41,8 @@ write_delta_tnt <- function(p, file, characters = NULL) {
   taxa <- format(tnt_taxon_names(p))
   blocks <- character(0)
   if (n_cont > 0L) {
-    ranges <- .Call(pellux_numeric_ranges, p, continuous)
-    cells <- lapply(seq_len(n_cont), function(k) {
-      low <- ranges$min[, k]
-      high <- ranges$max[, k]
-      ifelse(is.na(low), "?", ifelse(low == high, tnt_number(low),
-                                     paste0(tnt_number(low), "-", tnt_number(high))))
-    })
-    blocks <- c(blocks, "&[cont]", paste(taxa, do.call(paste, cells)))
+    rows <- .Call(pellux_continuous_rows, p, continuous)
+    blocks <- c(blocks, "&[cont]", paste(taxa, rows))
   }
   if (n_discrete > 0L) {
     rows <- .Call(pellux_discrete_rows, p, discrete$characters, NULL, "[]")
@@ -91,10 +85,6 @@ write_delta_tnt <- function(p, file, characters = NULL) {
                        type = rep(c("continuous", "discrete"), c(n_cont, n_discrete)),
                        stringsAsFactors = FALSE))
 }
-
-# Numbers as TNT reads them: up to 15 significant digits, no exponent for
-# everyday values.
-tnt_number <- function(x) sprintf("%.15g", x)
 
 # "0" or "0 to 4".
 tnt_span <- function(first, last) {

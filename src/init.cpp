@@ -18,7 +18,7 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_key_states", reinterpret_cast<DL_FUNC>(&pellux_key_states), 2},
     {"pellux_discrete_rows", reinterpret_cast<DL_FUNC>(&pellux_discrete_rows), 4},
     {"pellux_discrete_patterns", reinterpret_cast<DL_FUNC>(&pellux_discrete_patterns), 4},
-    {"pellux_numeric_ranges", reinterpret_cast<DL_FUNC>(&pellux_numeric_ranges), 2},
+    {"pellux_continuous_rows", reinterpret_cast<DL_FUNC>(&pellux_continuous_rows), 2},
     {"pellux_item_distances", reinterpret_cast<DL_FUNC>(&pellux_item_distances), 3},
     {nullptr, nullptr, 0},
 };

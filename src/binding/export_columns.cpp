@@ -2,7 +2,9 @@
 
 #include <Rcpp.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -73,6 +75,14 @@ tDiscreteColumns code_columns(Pellux& pellux, const std::vector<int>& characters
     columns.states_nb.push_back(states_nb);
   }
   return columns;
+}
+
+// Appends x with up to 15 significant digits; the decimal point is '.'
+// whatever the locale's.
+void append_number(std::string& text, double x) {
+  char buffer[32];
+  const int length = std::snprintf(buffer, sizeof buffer, "%.15g", x);
+  for (int k = 0; k < length; ++k) text += buffer[k] == ',' ? '.' : buffer[k];
 }
 
 // What a discrete cell shows, as the exports tell cells apart.
@@ -249,23 +259,32 @@ extern "C" SEXP pellux_discrete_patterns(SEXP parser, SEXP characters, SEXP key_
   END_RCPP
 }
 
-extern "C" SEXP pellux_numeric_ranges(SEXP parser, SEXP characters) {
+extern "C" SEXP pellux_continuous_rows(SEXP parser, SEXP characters) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
   const std::vector<int> numbers = checked_characters(pellux, characters);
   const tCodedMatrix& matrix = pellux.coded_matrix();
   const int items_nb = matrix.get_items_nb();
-  const int chars_nb = static_cast<int>(numbers.size());
-  Rcpp::NumericMatrix low(items_nb, chars_nb), high(items_nb, chars_nb);
-  for (int k = 0; k < chars_nb; ++k) {
-    for (int i = 0; i < items_nb; ++i) {
-      const tCodedMatrix::tRange range = matrix.get_range(i + 1, numbers[k]);
-      const bool known = !std::isnan(range.min);
-      low(i, k) = known ? range.min : NA_REAL;
-      high(i, k) = known ? range.max : NA_REAL;
+  Rcpp::CharacterVector result(items_nb);
+  std::string row;
+  for (int i = 1; i <= items_nb; ++i) {
+    row.clear();
+    for (const int c : numbers) {
+      if (!row.empty()) row += ' ';
+      const tCodedMatrix::tRange range = matrix.get_range(i, c);
+      if (std::isnan(range.min)) {
+        row += '?';
+        continue;
+      }
+      append_number(row, range.min);
+      if (range.max != range.min) {
+        row += '-';
+        append_number(row, range.max);
+      }
     }
+    SET_STRING_ELT(result, i - 1, Rf_mkCharLenCE(row.data(), static_cast<int>(row.size()), CE_UTF8));
   }
-  return Rcpp::List::create(Rcpp::Named("min") = low, Rcpp::Named("max") = high);
+  return result;
   END_RCPP
 }
 

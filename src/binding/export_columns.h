@@ -40,9 +40,11 @@ SEXP pellux_discrete_rows(SEXP parser, SEXP characters, SEXP key_states, SEXP br
 // more than 64 discrete states.
 SEXP pellux_discrete_patterns(SEXP parser, SEXP characters, SEXP key_states, SEXP gap_level);
 
-// List of the numeric matrices min and max, items by given characters: the
-// normal range of each coded numeric cell; NA for any other.
-SEXP pellux_numeric_ranges(SEXP parser, SEXP characters);
+// Character vector with a row per item: for each given character in turn,
+// blank-separated, the normal range of a coded numeric cell as "min-max"
+// (one number when both are equal, up to 15 significant digits, '.' as the
+// decimal point in any locale), ? for any other cell.
+SEXP pellux_continuous_rows(SEXP parser, SEXP characters);
 
 // Numeric vector of the distances between the given items over the given
 // characters, in the order of R's dist objects; NA for two items that no

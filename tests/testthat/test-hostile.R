@@ -229,7 +229,7 @@ test_that("a parser read back from a saved file raises an R error in every metho
                   pellux_cell_kinds = list(1L), pellux_state_sets = list(1L),
                   pellux_key_states = list(NULL), pellux_discrete_rows = list(1L, NULL, "()"),
                   pellux_discrete_patterns = list(1L, NULL, TRUE),
-                  pellux_numeric_ranges = list(1L), pellux_item_distances = list(1L, 1:2))
+                  pellux_continuous_rows = list(1L), pellux_item_distances = list(1L, 1:2))
   for (name in names(columns)) {
     routine <- get(name, envir = asNamespace("Pellux"))
     expect_identical(quiet_outcome(do.call(.Call, c(list(routine, restored), columns[[name]]))),
@@ -270,7 +270,7 @@ test_that("the export functions refuse numbers out of range and wrong arguments"
     list("pellux_discrete_rows", list(1L, NULL, "("), "brackets must be two characters"),
     list("pellux_discrete_patterns", list(c(1L, NA), NULL, TRUE), "Character number out of range"),
     list("pellux_discrete_patterns", list(1L, NULL, NA), "Expecting TRUE or FALSE, not NA"),
-    list("pellux_numeric_ranges", list(7L), "Character number out of range"),
+    list("pellux_continuous_rows", list(7L), "Character number out of range"),
     list("pellux_item_distances", list(1L, c(1L, 6L)), "Item number out of range"),
     list("pellux_item_distances", list(1L, NA_integer_), "Item number out of range"),
     list("pellux_key_states", list("1,1-9"), "Key states of character 1: the character has no state 9")

@@ -151,7 +151,7 @@ test_that("only the module's boot routine and the column functions are reachable
                    c("_rcpp_module_boot_delta_module", "pellux_attribute_table",
                      "pellux_value_matrix", "pellux_cell_kinds", "pellux_state_sets",
                      "pellux_key_states", "pellux_discrete_rows", "pellux_discrete_patterns",
-                     "pellux_numeric_ranges", "pellux_item_distances"))
+                     "pellux_continuous_rows", "pellux_item_distances"))
   expect_identical(unname(vapply(routines$.Call, `[[`, 0L, "numParameters")),
                    c(0L, 2L, 3L, 2L, 2L, 2L, 4L, 4L, 2L, 3L))
   expect_identical(lengths(routines[c(".C", ".Fortran", ".External")]),
