@@ -1,56 +1,39 @@
-# The multistate characters of a DELTA data set as a NEXUS data matrix,
-# written from the parser's coded matrix: the kind of each cell and the
-# states each item may show.
+# The multistate characters of a DELTA data set, and its numeric characters
+# through their key states, as a NEXUS data matrix, written from the
+# parser's coded matrix: the kind of each cell and the states each item may
+# show.
 
 # One symbol per state: 0-9, then the letters; a character with more states
 # than symbols cannot be written.
 nexus_symbols <- c(as.character(0:9), LETTERS)
 
-write_delta_nexus <- function(p, file, characters = NULL) {
+write_delta_nexus <- function(p, file, characters = NULL, key_states = NULL) {
   check_parser(p)
   if (!is.character(file) || length(file) != 1L || is.na(file) || !nzchar(file)) {
     stop("file must be one file name", call. = FALSE)
   }
-  info <- delta_characters(p)
-  n_chars <- nrow(info)
-  multistate <- info$character[info$states > 0L]
-  if (is.null(characters)) {
-    characters <- multistate
-  } else {
-    characters <- check_characters(characters, n_chars)
-    other <- setdiff(characters, multistate)
-    if (length(other) > 0L) {
-      stop(sprintf("Only multistate characters can be written; %s %s not multistate",
-                   paste(other, collapse = ", "), if (length(other) > 1L) "are" else "is"),
-           call. = FALSE)
-    }
-  }
-  too_many <- characters[info$states[characters] > length(nexus_symbols)]
-  if (length(too_many) > 0L) {
-    warning(sprintf("Character%s %s left out: more than %d states cannot be written with one symbol each",
-                    if (length(too_many) > 1L) "s" else "", paste(too_many, collapse = ", "),
-                    length(nexus_symbols)), call. = FALSE)
-    characters <- setdiff(characters, too_many)
-  }
-  if (length(characters) == 0L) {
-    stop("There is no multistate character to write", call. = FALSE)
-  }
+  key_states <- check_key_states(key_states)
+  chosen <- discrete_characters(p, characters, key_states, length(nexus_symbols),
+                                "cannot be written with one symbol each",
+                                "give them with key_states or a *KEY STATES directive")
+  characters <- chosen$characters
+  if (length(characters) == 0L) stop("There is no character to write", call. = FALSE)
   n_items <- p$item_count()
   if (n_items == 0L) stop("There is no item to write", call. = FALSE)
+  info <- chosen$info
 
-  cells <- nexus_cells(p, characters)
-  states <- delta_states(p)
-  state_texts <- split(states$text, factor(states$character, levels = seq_len(n_chars)))
+  rows <- .Call(pellux_discrete_rows, p, characters, key_states, "()")
   taxa <- nexus_labels(plain_names(p, parser_encoding(p)), sprintf("item %d", seq_len(n_items)))
   taxa <- nexus_quote(make_distinct(taxa, sprintf("item %d", seq_len(n_items))))
   features <- nexus_labels(info$feature[characters], sprintf("character %d", characters))
   features <- make_distinct(features, sprintf("DELTA %d", characters))
-  state_labels <- vapply(characters, function(c) {
-    labels <- nexus_labels(state_texts[[c]], sprintf("state %d", seq_along(state_texts[[c]])))
+  state_labels <- vapply(discrete_state_labels(p, chosen), function(texts) {
+    labels <- nexus_labels(texts, sprintf("state %d", seq_along(texts)))
     paste(nexus_quote(labels), collapse = " ")
   }, "")
   n_out <- length(characters)
-  ordered <- which(info$type[characters] == "ordered_multistate")
+  keyed_numeric <- !vapply(chosen$keys, is.null, TRUE) & info$states[characters] == 0L
+  ordered <- which(info$type[characters] == "ordered_multistate" | keyed_numeric)
   unordered <- setdiff(seq_len(n_out), ordered)
   files <- c(p$get_filename(), p$get_items_filename(),
              if (p$has_specifications()) p$get_specs_filename())
@@ -59,23 +42,26 @@ write_delta_nexus <- function(p, file, characters = NULL) {
     "#NEXUS",
     sprintf("[Written by Pellux from the DELTA files %s]",
             nexus_comment(paste(basename(files), collapse = ", "))),
-    sprintf("[%d items and %d multistate characters, numbered 1 to %d here; the comment before each character label gives its DELTA number]",
+    sprintf("[%d items and %d characters, numbered 1 to %d here; the comment before each character label gives its DELTA number]",
             n_items, n_out, n_out),
     "[States are renumbered from 0: DELTA state 1 is written 0, state 11 A]",
     "[Values of one item joined by / or & are written as polymorphisms such as (01); a range gives its two ends for an unordered character, every state between for an ordered one]",
+    if (any(!vapply(chosen$keys, is.null, TRUE))) {
+      "[Characters with key states are written through them: an item shows every key state that holds one of its states or overlaps the normal range of its values; a value outside every key state is ?]"
+    },
     "[? stands for U, V and values not given, unless the specifications give an implicit value]",
     "[- stands for inapplicable, also where a dependency rule makes a character inapplicable]",
     "",
     "BEGIN DATA;",
     sprintf("  DIMENSIONS NTAX=%d NCHAR=%d;", n_items, n_out),
     sprintf("  FORMAT DATATYPE=STANDARD MISSING=? GAP=- SYMBOLS=\"%s\";",
-            paste(nexus_symbols[seq_len(max(info$states[characters]))], collapse = " ")),
+            paste(nexus_symbols[seq_len(max(chosen$states))], collapse = " ")),
     "  CHARSTATELABELS",
     sprintf("    [DELTA %d] %d %s / %s%s", characters, seq_len(n_out), nexus_quote(features),
             state_labels, c(rep(",", n_out - 1L), "")),
     "  ;",
     "  MATRIX",
-    sprintf("    %s  %s", format(taxa), do.call(paste0, cells)),
+    sprintf("    %s  %s", format(taxa), rows),
     "  ;",
     "END;",
     "",
@@ -89,47 +75,6 @@ write_delta_nexus <- function(p, file, characters = NULL) {
   writeLines(enc2utf8(lines), file, useBytes = TRUE)
   invisible(data.frame(nexus = seq_len(n_out), character = characters,
                        label = features, stringsAsFactors = FALSE))
-}
-
-# The NEXUS cells of every item, a vector per character, from the coded
-# matrix: the symbol of the one state an item may show, a
-# polymorphism such as (02) for several, ? for an unknown, variable or
-# uncoded cell and for values that name no state, - for an inapplicable one.
-nexus_cells <- function(p, characters) {
-  kinds <- .Call(pellux_cell_kinds, p, characters)
-  sets <- .Call(pellux_state_sets, p, characters)
-  n_items <- p$item_count()
-  # The cell of each kind that is not written with states (-1 for ?, -2 for
-  # -), among the numbers of state sets; Inf for the kinds written with states.
-  kind_cells <- c("not coded" = -1, coded = Inf, implicit = Inf, inapplicable = -2,
-                  "inapplicable by rule" = -2, unknown = -1, variable = -1)[cell_kinds]
-  lapply(seq_along(characters), function(k) {
-    state_set_symbols(sets[[k]], kind_cells[kinds[, k]], n_items)
-  })
-}
-
-# The cells of one character, from the bits of its state sets (a raw
-# matrix, a column per state) and the cells its kinds give (kind_cells):
-# the symbol of the one state an item may show, (...) for several, ? for
-# none.
-state_set_symbols <- function(bits, by_kind, n_items) {
-  n_states <- ncol(bits)
-  shown <- matrix(as.integer(rawToBits(bits)), ncol = n_states)
-  # Each item's set of states as one number, a bit per state; the kinds
-  # without states as their negative numbers.
-  code <- if (n_states == 0L) numeric(n_items) else
-    as.vector(shown %*% 2^(seq_len(n_states) - 1L))[seq_len(n_items)]
-  code <- pmin(code, by_kind)
-  distinct <- unique(code)
-  symbols <- vapply(distinct, function(set) {
-    if (set == -1) return("?")
-    if (set == -2) return("-")
-    states <- which(set %/% 2^(seq_len(n_states) - 1L) %% 2 == 1)
-    if (length(states) == 0L) return("?")
-    if (length(states) == 1L) return(nexus_symbols[states])
-    paste0("(", paste(nexus_symbols[states], collapse = ""), ")")
-  }, "")
-  symbols[match(code, distinct)]
 }
 
 # Labels as NEXUS shows them: comments and RTF control words removed (a

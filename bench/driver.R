@@ -51,10 +51,15 @@ queries <- c("find_all_matching-multistate", "find_all_matching-numeric", "item_
              "get_all_dependencies")
 tables <- c("delta_characters", "delta_states", "delta_items", "delta_attributes", "delta_matrix")
 exports <- c("write_delta_nexus", "delta_plot")
+# Into phylogenetic and phenetic tools; delta_dist is quadratic in items, so it takes the first
+# 1,000 items of the medium set and the first 5,000 of the large one.
+phylo <- c("as_phyDat", "write_delta_nexus-keyed", "write_delta_tnt")
 query_sets <- list(
-  small = c(queries, tables, "delta_best", exports, "delta_check"),
-  medium = c(queries, tables, "delta_identify", "delta_best", exports, "delta_check"),
-  large = c(queries, tables, "delta_identify", "delta_best", "delta_differences", exports, "delta_check")
+  small = c(queries, tables, "delta_best", exports, phylo, "delta_check"),
+  medium = c(queries, tables, "delta_identify", "delta_best", exports, phylo, "delta_dist-1000",
+             "delta_check"),
+  large = c(queries, tables, "delta_identify", "delta_best", "delta_differences", exports, phylo,
+            "delta_dist-5000", "delta_check")
 )
 
 # ---- running the child processes ---------------------------------------------------------------
@@ -380,6 +385,9 @@ for (set in c("medium", "large")) {
                fread_r, 1)
   ratio_target(sprintf("write_delta_nexus / fread (%s)", set), find_query(set, "write_delta_nexus"),
                fread_r, 1)
+  for (op in phylo) {
+    ratio_target(sprintf("%s / fread (%s)", op, set), find_query(set, op), fread_r, 1)
+  }
 }
 # The check's figure finds the coded matrix built: a first call on a fresh parse builds it too.
 check_s <- seconds_of(find_query("large", "delta_check")) + seconds_of(find_reading("large", "model"))
@@ -395,6 +403,8 @@ millisecond_target("delta_identify, five observations (large)", "delta_identify"
 millisecond_target("delta_best, every character for every item (large)", "delta_best", 200)
 ratio_target("delta_best / parse (large)", find_query("large", "delta_best"), large, 0.5)
 millisecond_target("delta_differences of two items (large)", "delta_differences", 5)
+# delta_dist over 5,000 items of the large set is a figure only, in the queries table.
+function_target("delta_dist-1000", "medium", 2)
 plot_s <- seconds_of(find_query("large", "delta_plot"))
 target("delta_plot, large set", "<= 2 s", plot_s, plot_s <= 2, with_unit(format_seconds(plot_s), "s"))
 
@@ -402,7 +412,8 @@ md <- c(md, "", "## Targets", "",
         paste("Parse and queries: issue 5; tidy tables: issue 7; identification: issue 8;",
               "the coded matrix and the functions built on it: issue 13 (ratios to the parse and",
               "to fread of the same run); the two-thread reading: issue 19; identification on",
-              "the coded matrix: issue 15."), "",
+              "the coded matrix: issue 15; the exports to phylogenetic and phenetic tools and",
+              "delta_dist: issue 16."), "",
         row_md("figure", "target", "measured", "met"), row_md("---", "---", "---:", "---"),
         unlist(targets), "",
         sprintf("Finished in %.1f minutes.", as.numeric(Sys.time() - started, units = "mins")))

@@ -94,6 +94,36 @@ setup <- function(operation) {
       file <- tempfile(fileext = ".nex")
       list(run = function() f(p, file), note = "the multistate characters, to a file")
     },
+    "write_delta_nexus-keyed" = {
+      f <- exported("write_delta_nexus")
+      if (is.null(f)) return(NULL)
+      file <- tempfile(fileext = ".nex")
+      numeric <- which(types %in% c(4L, 5L))
+      keys <- paste0(numeric, ",~1/1.01-10/10.01-100/100.01~", collapse = " ")
+      list(run = function() suppressWarnings(f(p, file, key_states = keys)),
+           note = sprintf("the multistate characters and %d numeric ones through four key states each, to a file",
+                          length(numeric)))
+    },
+    "write_delta_tnt" = {
+      f <- exported("write_delta_tnt")
+      if (is.null(f)) return(NULL)
+      file <- tempfile(fileext = ".tnt")
+      list(run = function() suppressWarnings(f(p, file)),
+           note = "the numeric characters as continuous ones and the multistate ones, to a file")
+    },
+    "as_phyDat" = {
+      f <- exported("as_phyDat")
+      if (is.null(f) || !requireNamespace("phangorn", quietly = TRUE)) return(NULL)
+      list(run = function() suppressWarnings(f(p)), note = "the multistate characters")
+    },
+    "delta_dist-1000" = ,
+    "delta_dist-5000" = {
+      f <- exported("delta_dist")
+      if (is.null(f)) return(NULL)
+      n <- min(items_nb, as.integer(sub("^delta_dist-", "", operation)))
+      list(run = function() f(p, items = seq_len(n)),
+           note = sprintf("the first %d items over every character (%d)", n, chars_nb))
+    },
     "delta_plot" = {
       f <- exported("delta_plot")
       if (is.null(f)) return(NULL)

@@ -1,20 +1,26 @@
 \name{write_delta_nexus}
 \alias{write_delta_nexus}
-\title{Write the Multistate Characters as a NEXUS Matrix}
+\title{Write the Discrete Characters as a NEXUS Matrix}
 \description{
-  Writes the multistate characters of a DELTA data set as a NEXUS file
-  with a \code{DATA} block, for phylogenetic programs and
-  \code{ape::read.nexus.data}.
+  Writes the multistate characters of a DELTA data set, and its numeric
+  characters through their key states, as a NEXUS file with a \code{DATA}
+  block, for phylogenetic programs and \code{ape::read.nexus.data}.
 }
 \usage{
-write_delta_nexus(p, file, characters = NULL)
+write_delta_nexus(p, file, characters = NULL, key_states = NULL)
 }
 \arguments{
   \item{p}{a \code{\link{DeltaParser}}, for example from \code{\link{read_delta}}.}
   \item{file}{the name of the file to write (replaced when it exists).}
   \item{characters}{the numbers of the characters to write, in the order
-    wanted; they must be multistate characters. \code{NULL} (the default)
-    writes every multistate character in DELTA order.}
+    wanted: multistate characters, and numeric characters with key states.
+    \code{NULL} (the default) writes every multistate and numeric character
+    in DELTA order.}
+  \item{key_states}{\code{NULL} (the default), or key states in the syntax
+    of the \samp{*KEY STATES} directive, as one string or several that are
+    joined: \samp{"2,~199/200-499/500~ 8,1-3/4-6/7"}. They are added to
+    those of the specifications file; a character they name has theirs
+    only.}
 }
 \details{
   The file holds one \code{DATA} block (\code{DIMENSIONS},
@@ -50,6 +56,21 @@ write_delta_nexus(p, file, characters = NULL)
   \samp{?}. A coded value always counts before the rules and the implicit
   values.
 
+  \strong{Key states.} A numeric character is written as an ordered
+  multistate character through its key states: those of a \samp{*KEY
+  STATES} directive of the specifications file, and those of
+  \code{key_states}. In \samp{2,~199/200-499/500~}, \samp{~199} holds the
+  values up to 199, \samp{500~} those from 500, \samp{200-499} a closed
+  range and \samp{7} one value. An item shows every key state that the
+  normal range of its values overlaps (its extremes, in brackets, are left
+  out); a range outside every key state gives \samp{?}. The state labels are
+  the key states with the character's unit (\samp{"200-499 mm"}). For a
+  multistate character, key states regroup the states (\samp{8,1-3/4-6/7}:
+  states 1 to 3 become the first state written, and so on; their labels
+  join the state texts with \samp{/}); an item shows every group that holds
+  one of its states. Numeric characters without key states are left out
+  with one warning that lists them.
+
   \strong{Labels.} Taxon labels are the item names, character labels the
   features, and state labels the state texts, each with its comments in
   angle brackets and RTF control words (such as \samp{\\i\{\}}) removed,
@@ -75,10 +96,17 @@ write_delta_nexus(p, file, characters = NULL)
 }
 \section{Errors}{
   An error names the problem when \code{file} is not one file name, when
-  \code{characters} holds numbers out of range or characters that are not
-  multistate, and when there is no character or no item to write.
+  \code{characters} holds numbers out of range or characters that are
+  neither multistate nor numeric, when \code{key_states} is not text or
+  its entries are wrong (the message of the key states reader), and when
+  there is no character or no item to write.
 }
 \note{
+  \code{phangorn::read.phyDat(type = "STANDARD")} drops every character
+  that holds a polymorphism such as \samp{(01)}, with a warning: use
+  \code{\link{as_phyDat}}, which keeps them, to make a \code{phyDat}
+  object.
+
   \code{ape::read.nexus.data} reads the matrix only: it ignores the labels
   of the characters and states, turns the blanks of taxon labels into
   underscores and drops their quotes, gives polymorphisms as \samp{"0/2"}
@@ -88,7 +116,9 @@ write_delta_nexus(p, file, characters = NULL)
   built again after a list of the parser changes (a new file, a new parse,
   a new character type).
 }
-\seealso{\code{\link{delta_matrix}} for the values texts themselves.}
+\seealso{\code{\link{as_phyDat}} for phangorn, \code{\link{write_delta_tnt}}
+  for TNT (numeric characters as continuous ones),
+  \code{\link{delta_matrix}} for the values texts themselves.}
 \examples{
 dir <- system.file("extdata", "quercus", package = "Pellux")
 p <- read_delta(file.path(dir, "chars"), file.path(dir, "items"),
@@ -102,6 +132,8 @@ if (requireNamespace("ape", quietly = TRUE)) {
 }
 # Three characters only, in this order.
 write_delta_nexus(p, file, characters = c(12, 2, 19))
+# A numeric character through key states given here.
+write_delta_nexus(p, file, characters = c(2, 3), key_states = "3,~10/10.1-20/20.1~")
 unlink(file)
 }
 \keyword{file}

@@ -3,6 +3,7 @@
 
 #include "binding/data_check.h"
 #include "binding/identification.h"
+#include "binding/export_columns.h"
 #include "binding/model_columns.h"
 
 // The boot routine that RCPP_MODULE(delta_module) defines in binding/delta_module.cpp.
@@ -20,6 +21,11 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_identify", reinterpret_cast<DL_FUNC>(&pellux_identify), 8},
     {"pellux_best", reinterpret_cast<DL_FUNC>(&pellux_best), 4},
     {"pellux_differences", reinterpret_cast<DL_FUNC>(&pellux_differences), 2},
+    {"pellux_key_states", reinterpret_cast<DL_FUNC>(&pellux_key_states), 2},
+    {"pellux_discrete_rows", reinterpret_cast<DL_FUNC>(&pellux_discrete_rows), 4},
+    {"pellux_discrete_patterns", reinterpret_cast<DL_FUNC>(&pellux_discrete_patterns), 4},
+    {"pellux_continuous_rows", reinterpret_cast<DL_FUNC>(&pellux_continuous_rows), 2},
+    {"pellux_item_distances", reinterpret_cast<DL_FUNC>(&pellux_item_distances), 3},
     {nullptr, nullptr, 0},
 };
 }  // namespace

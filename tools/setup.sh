@@ -12,7 +12,7 @@ vignette=(r-cran-knitr r-cran-rmarkdown pandoc)
 # (with GoogleTest's sources), a locale with a decimal comma made for the tests, memory checks of
 # the R suite, the testthat suite with the suggested packages, and R CMD check --as-cran's helpers.
 test=(make g++ cmake libgtest-dev googletest clang libclang-rt-14-dev libc++-dev libc++abi-dev
-      locales valgrind r-cran-testthat r-cran-ape qpdf tidy)
+      locales valgrind r-cran-testthat r-cran-ape r-cran-phangorn r-cran-cluster qpdf tidy)
 # The benchmark: the readers Pellux is measured against, and the data set generator.
 bench=(r-cran-data.table r-cran-ape python3)
 

@@ -1,13 +1,15 @@
 #ifndef PELLUX_TESTS_CODED_DATA_SET_H
 #define PELLUX_TESTS_CODED_DATA_SET_H
 
-// A data set written from texts to temporary files, parsed, and its coded
-// matrix: what the identification tests search.
+// A data set written to temporary files and parsed, with its coded matrix
+// and the key states of its specifications file: what the tests of the
+// identification and of the exports start from.
 
 #include <string>
 
 #include "delta/tDelta.h"
 #include "model/tCodedMatrix.h"
+#include "model/tKeyStates.h"
 #include "test_files.h"
 
 class CodedDataSet {
@@ -17,13 +19,15 @@ class CodedDataSet {
         items_file(items),
         specs_file(specs),
         delta(chars_file.path(), items_file.path(), specs_file.path(), 1),
-        matrix(*delta.chars, *delta.items, delta.specs.get()) {}
+        matrix(*delta.chars, *delta.items, delta.specs.get()),
+        key_states(tKeyStates::from_directives(delta.specs->get_directives(), *delta.chars)) {}
 
   TempFile chars_file;
   TempFile items_file;
   TempFile specs_file;
   tDelta delta;
   tCodedMatrix matrix;
+  tKeyStates key_states;
 };
 
 #endif

@@ -226,7 +226,10 @@ test_that("a parser read back from a saved file raises an R error in every metho
   }
   # So do the package's functions that hand R whole columns.
   columns <- list(pellux_attribute_table = list(TRUE), pellux_value_matrix = list(FALSE, TRUE),
-                  pellux_cell_kinds = list(1L), pellux_state_sets = list(1L))
+                  pellux_cell_kinds = list(1L), pellux_state_sets = list(1L),
+                  pellux_key_states = list(NULL), pellux_discrete_rows = list(1L, NULL, "()"),
+                  pellux_discrete_patterns = list(1L, NULL, TRUE),
+                  pellux_continuous_rows = list(1L), pellux_item_distances = list(1L, 1:2))
   for (name in names(columns)) {
     routine <- get(name, envir = asNamespace("Pellux"))
     expect_identical(quiet_outcome(do.call(.Call, c(list(routine, restored), columns[[name]]))),
@@ -258,6 +261,25 @@ test_that("the column functions refuse characters out of range and what is no pa
   routine <- get("pellux_value_matrix", envir = asNamespace("Pellux"))
   expect_identical(quiet_outcome(.Call(routine, p, NA, TRUE)),
                    list(error = "Expecting TRUE or FALSE, not NA"))
+})
+
+test_that("the export functions refuse numbers out of range and wrong arguments", {
+  p <- fixture_parser()
+  cases <- list(
+    list("pellux_discrete_rows", list(0L, NULL, "()"), "Character number out of range"),
+    list("pellux_discrete_rows", list(1L, NULL, "("), "brackets must be two characters"),
+    list("pellux_discrete_patterns", list(c(1L, NA), NULL, TRUE), "Character number out of range"),
+    list("pellux_discrete_patterns", list(1L, NULL, NA), "Expecting TRUE or FALSE, not NA"),
+    list("pellux_continuous_rows", list(7L), "Character number out of range"),
+    list("pellux_item_distances", list(1L, c(1L, 6L)), "Item number out of range"),
+    list("pellux_item_distances", list(1L, NA_integer_), "Item number out of range"),
+    list("pellux_key_states", list("1,1-9"), "Key states of character 1: the character has no state 9")
+  )
+  for (case in cases) {
+    routine <- get(case[[1]], envir = asNamespace("Pellux"))
+    expect_identical(quiet_outcome(do.call(.Call, c(list(routine, p), case[[2]]))),
+                     list(error = case[[3]]), label = case[[1]])
+  }
 })
 
 # Lines of the process's status file, in kB; NA where /proc is absent.

@@ -143,16 +143,18 @@ test_that("a method called with another number of arguments is refused", {
   expect_identical(p$get_char_feature(1L), "leaf shape")
 })
 
-test_that("only the module's boot routine, the column functions and the data check are reachable from R", {
+test_that("only the module's boot routine, and the internal functions are reachable from R", {
   dll <- getLoadedDLLs()[["Pellux"]]
   expect_false(unclass(dll)[["dynamicLookup"]])
   routines <- getDLLRegisteredRoutines(dll)
   expect_identical(names(routines$.Call),
                    c("_rcpp_module_boot_delta_module", "pellux_attribute_table",
                      "pellux_value_matrix", "pellux_cell_kinds", "pellux_state_sets",
-                     "pellux_data_check"))
+                     "pellux_data_check", "pellux_identify", "pellux_best", "pellux_differences",
+                     "pellux_key_states", "pellux_discrete_rows", "pellux_discrete_patterns",
+                     "pellux_continuous_rows", "pellux_item_distances"))
   expect_identical(unname(vapply(routines$.Call, `[[`, 0L, "numParameters")),
-                   c(0L, 2L, 3L, 2L, 2L, 1L))
+                   c(0L, 2L, 3L, 2L, 2L, 1L, 8L, 4L, 2L, 2L, 4L, 4L, 2L, 3L))
   expect_identical(lengths(routines[c(".C", ".Fortran", ".External")]),
                    c(.C = 0L, .Fortran = 0L, .External = 0L))
   expect_error(getNativeSymbolInfo("R_init_Pellux", "Pellux"), "no such symbol", fixed = TRUE)

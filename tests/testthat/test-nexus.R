@@ -1,52 +1,5 @@
-# write_delta_nexus: the multistate characters as a NEXUS matrix, read back
-# with ape::read.nexus.data.
-
-oaks <- function() {
-  file <- function(name) system.file("extdata", "quercus", name, package = "Pellux")
-  read_delta(file("chars"), file("items"), file("specs"))
-}
-
-nexus_chars <- c(
-  "#1. leaf <blade> shape/ 1. ovate/ 2. lanceolate <narrow>/ 3. linear/",
-  "#2. leaf length/ mm/",
-  "#3. O'Brien's [colour] index/ 1. white/ 2. yellow/",
-  "#4. hairs/ 1. present/ 2. absent/",
-  "#5. hair type/ 1. simple/ 2. stellate/",
-  paste("#6. scales/", paste0(1:12, ". s", 1:12, "/", collapse = " ")),
-  "#7. notes/"
-)
-nexus_specs <- c(
-  "*CHARACTER TYPES 2,RN 5,OM 6,OM 7,TE",
-  "*IMPLICIT VALUES 4,1",
-  "*DEPENDENT CHARACTERS 4,2:5"
-)
-# One row per item and written character (1, 3, 4, 5, 6), the NEXUS cell
-# each should get. Character 1 is unordered, 5 and 6 ordered; 5 depends on
-# state 2 of 4, whose implicit value is 1.
-nexus_items <- c(
-  "# \\i{}Carex\\i0{} nigra <sedge>/ 1,1 3,1/2 4,1 5,1 6,11",
-  "# Poa <O'Brien> annua/ 1,1-3 3,U 4,2 6,2&12",
-  "# Bare/",
-  "# O'Brien's [hybrid] sedge/ 1,V 3,- 4,1/2 5,2<rare>/3 6,(1-)2-3(-4)",
-  "# Juncus/ 1,2/U 3,2/- 4,- 5,7 6,1<a>/2<b>",
-  "# Juncus/ 1,3 2,4.5",
-  "# Luzula/ 1,1/- 4,- 6,2-5"
-)
-nexus_expected <- rbind(
-  "Carex nigra" = c("0", "(01)", "0", "0", "A"),
-  # An unordered range gives its ends; a controlling state makes 5 inapplicable.
-  "Poa annua" = c("(02)", "?", "1", "-", "(1B)"),
-  # Implicit value of 4; 5 is then applicable, and unknown.
-  "Bare" = c("?", "?", "0", "?", "?"),
-  # 'V'; '-'; a state beyond the last one is left out; extremes are ends of the range.
-  "O'Brien's (hybrid) sedge" = c("?", "-", "(01)", "1", "(0123)"),
-  # 'U' and '-' beside a value add nothing; a coded value wins over the rule.
-  "Juncus (item 5)" = c("1", "1", "-", "?", "(01)"),
-  "Juncus (item 6)" = c("2", "?", "0", "?", "?"),
-  # Uncoded 5 is inapplicable under a controlling character coded '-'; an
-  # ordered range gives every state between.
-  "Luzula" = c("0", "?", "-", "-", "(1234)")
-)
+# write_delta_nexus: the multistate characters, and the numeric ones through
+# their key states, as a NEXUS matrix, read back with ape::read.nexus.data.
 
 # A cell as ape::read.nexus.data gives it: (01) as "0/1", letters in lower case.
 as_ape <- function(cells) tolower(gsub("(?<=.)(?=.)", "/", gsub("[()]", "", cells), perl = TRUE))
@@ -54,7 +7,9 @@ as_ape <- function(cells) tolower(gsub("(?<=.)(?=.)", "/", gsub("[()]", "", cell
 test_that("every kind of value gets its NEXUS cell", {
   p <- fixture_parser(chars = nexus_chars, items = nexus_items, specs_lines = nexus_specs)
   file <- tempfile(fileext = ".nex")
-  mapping <- write_delta_nexus(p, file)
+  expect_warning(mapping <- write_delta_nexus(p, file),
+                 "Numeric character 2 left out: it has no key states (give them with key_states or a *KEY STATES directive)",
+                 fixed = TRUE)
   expect_identical(mapping, data.frame(nexus = 1:5, character = c(1L, 3L, 4L, 5L, 6L),
                                        label = c("leaf shape", "O'Brien's (colour) index", "hairs",
                                                  "hair type", "scales"),
@@ -114,14 +69,21 @@ test_that("wrong arguments and characters that cannot be written are refused", {
   cases <- list(
     list(args = list(file = NA_character_), message = "file must be one file name"),
     list(args = list(file = c("a", "b")), message = "file must be one file name"),
-    list(args = list(file = file, characters = 2), message = "Only multistate characters can be written; 2 is not multistate"),
-    list(args = list(file = file, characters = c(1, 2, 7)), message = "Only multistate characters can be written; 2, 7 are not multistate"),
+    list(args = list(file = file, characters = 7), message = "Only multistate and numeric characters can be written; 7 is not"),
+    list(args = list(file = file, characters = c(7, 1, 7, 2)), message = "Only multistate and numeric characters can be written; 7 is not"),
+    list(args = list(file = file, key_states = NA_character_), message = "key_states must be NULL or KEY STATES entries such as \"2,~199/200-499/500~ 8,1-3/4-6/7\""),
+    list(args = list(file = file, key_states = "2,1-x"), message = "Key states of character 2: \"1-x\" is not a key state"),
+    list(args = list(file = file, key_states = "7,1"), message = "Key states: character 7 is neither multistate nor numeric"),
+    list(args = list(file = file, key_states = "9,1"), message = "Key states: character number 9 out of range (the data set has 7 characters)"),
     list(args = list(file = file, characters = c(0, 8)), message = "Character numbers out of range in characters: 0, 8 (the data set has 7 characters)"),
     list(args = list(file = file, characters = "1"), message = "characters must be a vector of character numbers")
   )
   for (case in cases) {
     expect_error(do.call(write_delta_nexus, c(list(p), case$args)), case$message, fixed = TRUE)
   }
+  expect_warning(expect_error(write_delta_nexus(p, file, characters = 2),
+                              "There is no character to write", fixed = TRUE),
+                 "Numeric character 2 left out", fixed = TRUE)
   expect_false(file.exists(file))
   expect_error(write_delta_nexus(1, file), "p must be a DeltaParser", fixed = TRUE)
   expect_error(write_delta_nexus(unserialize(serialize(p, NULL)), file), "This DeltaParser was restored from a saved session and holds no data set", fixed = TRUE)
@@ -138,7 +100,7 @@ test_that("a character with more than 36 states is left out with a warning", {
                  fixed = TRUE)
   expect_identical(mapping$character, 2L)
   expect_warning(expect_error(write_delta_nexus(p, file, characters = 1),
-                              "There is no multistate character to write", fixed = TRUE))
+                              "There is no character to write", fixed = TRUE))
   p <- fixture_parser(specs = FALSE, chars = pattern(36), items = c("# A/ 1,36", "# B/ 1,35/36"))
   write_delta_nexus(p, file)
   expect_true(all(c("    'A'  Z", "    'B'  (YZ)") %in% readLines(file)))
@@ -172,7 +134,8 @@ states_written <- function(values, n, ordered) {
 nexus_disagreements <- function(p) {
   file <- tempfile(fileext = ".nex")
   on.exit(unlink(file))
-  mapping <- write_delta_nexus(p, file)
+  # The numeric characters, without key states, are left out with a warning.
+  mapping <- suppressWarnings(write_delta_nexus(p, file))
   read <- ape::read.nexus.data(file)
   if (length(read) != p$item_count()) return("number of taxa")
   symbols <- tolower(c(0:9, LETTERS))
@@ -216,7 +179,7 @@ test_that("the bundled oaks read back through ape as their values say", {
   p <- oaks()
   expect_identical(nexus_disagreements(p), character(0))
   file <- tempfile(fileext = ".nex")
-  write_delta_nexus(p, file)
+  expect_warning(write_delta_nexus(p, file), "Numeric characters 3, 5, 8, 9, 10, 13, 16, 20, 21 left out", fixed = TRUE)
   read <- ape::read.nexus.data(file)
   expect_identical(names(read)[1:2], c("Quercus_robur_L.", "Quercus_petraea_(Matt.)_Liebl."))
   # Q. suber: leaf margin toothed (12,2) makes sinuses and lobe tips inapplicable;
@@ -231,4 +194,42 @@ test_that("the real data sets read back through ape as their values say", {
     p <- read_delta(files[1], files[2], files[3])
     expect_identical(nexus_disagreements(p), character(0), label = name)
   }
+})
+
+test_that("numeric characters are written through their key states, multistate ones regrouped", {
+  p <- fixture_parser(chars = keyed_chars, items = keyed_items, specs_lines = keyed_specs)
+  file <- tempfile(fileext = ".nex")
+  expect_warning(mapping <- write_delta_nexus(p, file),
+                 "Numeric character 3 left out: it has no key states (give them with key_states or a *KEY STATES directive)",
+                 fixed = TRUE)
+  expect_identical(mapping$character, 1:2)
+  lines <- readLines(file)
+  expect_true(all(c("    [DELTA 1] 1 'leaf shape' / 'ovate/lanceolate' 'linear/round',",
+                    "    [DELTA 2] 2 'leaf length' / '~9.9 mm' '10-19.9 mm' '20~ mm'",
+                    "  FORMAT DATATYPE=STANDARD MISSING=? GAP=- SYMBOLS=\"0 1 2\";",
+                    "  TYPESET * DELTA_TYPES = unord: 1, ord: 2;") %in% lines))
+  skip_if_not_installed("ape")
+  read <- ape::read.nexus.data(file)
+  expect_identical(unname(lapply(read, unname)),
+                   unname(lapply(seq_len(nrow(keyed_expected)),
+                                 function(i) as_ape(keyed_expected[i, ]))))
+})
+
+test_that("key_states adds key states and replaces those of the characters it names", {
+  p <- fixture_parser(chars = keyed_chars, items = keyed_items, specs_lines = keyed_specs)
+  file <- tempfile(fileext = ".nex")
+  mapping <- write_delta_nexus(p, file, key_states = c("3,~4/5~", "2,~15/15.1~"))
+  expect_identical(mapping$character, 1:3)
+  lines <- readLines(file)
+  expect_true("    [DELTA 3] 3 'petals' / '~4' '5~'" %in% lines)
+  expect_true("    [DELTA 2] 2 'leaf length' / '~15 mm' '15.1~ mm'," %in% lines)
+  rows <- sub("^ +'[A-G]' +", "", lines[grep("^    '[A-G]'", lines)])
+  expect_identical(rows, c("000", "111", "00?", "???", "--?", "?0?", "?(01)?"))
+  # Without specifications, only the argument's key states count.
+  p <- fixture_parser(chars = keyed_chars, items = keyed_items,
+                      specs_lines = "*CHARACTER TYPES 2,RN 3,IN 4,TE")
+  mapping <- suppressWarnings(write_delta_nexus(p, file, characters = c(3, 2, 1),
+                                                key_states = "3,1-4/5"))
+  expect_identical(mapping$character, c(3L, 1L))
+  expect_true("    [DELTA 1] 2 'leaf shape' / 'ovate' 'lanceolate' 'linear' 'round'" %in% readLines(file))
 })

@@ -1,0 +1,111 @@
+# A DELTA data set as a TNT matrix (xread): the numeric characters as
+# continuous characters, the multistate ones as discrete states, from the
+# parser's coded matrix.
+
+# TNT writes a discrete state with one symbol, 0-9 then A-V.
+tnt_states_max <- 32L
+
+write_delta_tnt <- function(p, file, characters = NULL) {
+  check_parser(p)
+  if (!is.character(file) || length(file) != 1L || is.na(file) || !nzchar(file)) {
+    stop("file must be one file name", call. = FALSE)
+  }
+  info <- delta_characters(p)
+  is_numeric <- info$type %in% c("integer_numeric", "real_numeric")
+  if (!is.null(characters)) {
+    characters <- check_characters(characters, nrow(info))
+    other <- characters[!(is_numeric | info$states > 0L)[characters]]
+    if (length(other) > 0L) {
+      stop(sprintf("Only multistate and numeric characters can be written; %s %s not",
+                   paste(other, collapse = ", "), if (length(other) > 1L) "are" else "is"),
+           call. = FALSE)
+    }
+    continuous <- characters[is_numeric[characters]]
+    multistate <- characters[!is_numeric[characters]]
+  } else {
+    continuous <- info$character[is_numeric]
+    multistate <- NULL
+  }
+  discrete <- if (is.null(characters) || length(multistate) > 0L) {
+    discrete_characters(p, multistate, NULL, tnt_states_max,
+                        "cannot be written with one TNT symbol each", "", numeric = FALSE)
+  } else {
+    list(characters = integer(0))
+  }
+  n_cont <- length(continuous)
+  n_discrete <- length(discrete$characters)
+  if (n_cont + n_discrete == 0L) stop("There is no character to write", call. = FALSE)
+  n_items <- p$item_count()
+  if (n_items == 0L) stop("There is no item to write", call. = FALSE)
+
+  taxa <- format(tnt_taxon_names(p))
+  blocks <- character(0)
+  if (n_cont > 0L) {
+    rows <- .Call(pellux_continuous_rows, p, continuous)
+    blocks <- c(blocks, "&[cont]", paste(taxa, rows))
+  }
+  if (n_discrete > 0L) {
+    rows <- .Call(pellux_discrete_rows, p, discrete$characters, NULL, "[]")
+    blocks <- c(blocks, "&[num]", paste(taxa, rows))
+  }
+
+  written <- c(continuous, discrete$characters)
+  labels <- nexus_labels(info$feature[written], sprintf("character %d", written))
+  labels <- make_distinct(labels, sprintf("DELTA %d", written))
+  names <- tnt_safe(labels, sprintf("character_%d", written))
+  state_names <- c(rep("", n_cont), if (n_discrete > 0L) {
+    vapply(discrete_state_labels(p, discrete), function(texts) {
+      fallback <- sprintf("state_%d", seq_along(texts))
+      paste0(" ", paste(tnt_safe(nexus_labels(texts, fallback), fallback), collapse = " "))
+    }, "")
+  })
+  numbers <- seq_along(written) - 1L
+  files <- c(p$get_filename(), p$get_items_filename(),
+             if (p$has_specifications()) p$get_specs_filename())
+  map <- c(if (n_cont > 0L) sprintf("TNT characters %s: the continuous DELTA characters %s",
+                                    tnt_span(0L, n_cont - 1L), paste(continuous, collapse = " ")),
+           if (n_discrete > 0L) sprintf("TNT characters %s: the multistate DELTA characters %s (states renumbered from 0)",
+                                        tnt_span(n_cont, n_cont + n_discrete - 1L),
+                                        paste(discrete$characters, collapse = " ")))
+  title <- sprintf("Written by Pellux from the DELTA files %s. %s.",
+                   paste(basename(files), collapse = ", "), paste(map, collapse = "; "))
+  lines <- c(
+    "xread",
+    paste0("'", gsub("'", "\"", title, fixed = TRUE), "'"),
+    sprintf("%d %d", length(written), n_items),
+    blocks,
+    ";",
+    "cnames",
+    sprintf("{%d %s%s ;", numbers, names, state_names),
+    ";",
+    "proc/;"
+  )
+  writeLines(enc2utf8(lines), file, useBytes = TRUE)
+  invisible(data.frame(tnt = numbers, character = written, label = labels,
+                       type = rep(c("continuous", "discrete"), c(n_cont, n_discrete)),
+                       stringsAsFactors = FALSE))
+}
+
+# "0" or "0 to 4".
+tnt_span <- function(first, last) {
+  if (first == last) as.character(first) else sprintf("%d to %d", first, last)
+}
+
+# Names TNT reads as one word: letters, digits and _ . + - only, blanks and
+# anything else turned into _; empty names take their fallback.
+tnt_safe <- function(x, fallback) {
+  x <- gsub("[^\\p{L}\\p{N}_.+-]+", "_", enc2utf8(x), perl = TRUE)
+  x <- gsub("^_+|_+$", "", x)
+  x[!nzchar(x)] <- fallback[!nzchar(x)]
+  x
+}
+
+# Taxon names: the plain names made TNT-safe, a name that occurs twice with
+# its item number added.
+tnt_taxon_names <- function(p) {
+  fallback <- sprintf("item_%d", seq_len(p$item_count()))
+  names <- tnt_safe(plain_names(p, parser_encoding(p)), fallback)
+  twice <- names %in% names[duplicated(names)]
+  names[twice] <- paste0(names[twice], "_", fallback[twice])
+  names
+}
