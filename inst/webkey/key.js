@@ -415,8 +415,10 @@
       if (same) observe(c.number, null);
       return;
     }
-    if (same && same.low === Math.min(low, high) && same.high === Math.max(low, high)) return;
-    observe(c.number, { low: Math.min(low, high), high: Math.max(low, high) });
+    if (!same || same.low !== Math.min(low, high) || same.high !== Math.max(low, high)) {
+      observe(c.number, { low: Math.min(low, high), high: Math.max(low, high) });
+    }
+    showObservation(c);
   }
 
   function observe(number, observation) {
@@ -734,6 +736,8 @@
   document.getElementById("reset").addEventListener("click", function () {
     observed = new Map();
     order = [];
+    tolerance = 0;
+    document.getElementById("tolerance").value = "0";
     compared = new Set();
     usable.forEach(showObservation);
     update(true);
