@@ -468,7 +468,7 @@
     var leftNb = result.left.length;
     result.best = bestCharacters(result.leftSet, leftNb);
     render();
-    if (changed) writeHash();
+    if (changed) scheduleHash();
     performance.mark("pellux-update-end");
     performance.measure("pellux-update", "pellux-update-start", "pellux-update-end");
   }
@@ -663,7 +663,16 @@
 
   // ---- The state in the address: #tolerance=1&12=3,1&8=5_7 ---------------
 
+  // The address follows after the page has answered: browsers take their
+  // time over it, and slow down pages that rewrite it too often.
+  var hashTimer = 0;
+  function scheduleHash() {
+    clearTimeout(hashTimer);
+    hashTimer = setTimeout(writeHash, 100);
+  }
+
   function writeHash() {
+    hashTimer = 0;
     var parts = [];
     if (tolerance > 0) parts.push("tolerance=" + tolerance);
     order.forEach(function (number) {
@@ -740,9 +749,19 @@
     document.getElementById("tolerance").value = "0";
     compared = new Set();
     usable.forEach(showObservation);
-    update(true);
+    update(false);
+    clearTimeout(hashTimer);
+    writeHash();
+  });
+  // A pending address is written before the page is left or reloaded.
+  window.addEventListener("pagehide", function () {
+    if (hashTimer) {
+      clearTimeout(hashTimer);
+      writeHash();
+    }
   });
   window.addEventListener("hashchange", function () {
+    clearTimeout(hashTimer);
     readHash();
     update(false);
   });

@@ -53,6 +53,10 @@ async function open(url) {
   return page;
 }
 
+// A pause as a person makes before copying the address: the page writes it
+// a tenth of a second after the last change.
+const settle = (page) => page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 300)));
+
 // Opens a character in the list, as a click on its heading does.
 async function openCharacter(page, character) {
   const open = await page.$eval(`#character-${character}`, (d) => d.open);
@@ -136,7 +140,9 @@ for (const file of sets) {
         }
         if (expected.differences) assert.deepEqual(seen.differences, expected.differences, "differences");
 
-        // The address holds the state: the same page again from it.
+        // The address holds the state: the same page again from it, once the
+        // address has followed (the page writes it shortly after a change).
+        await settle(page);
         const again = await open(page.url());
         assert.deepEqual(await shown(again), seen, "the page reloaded from its address");
         await again.close();
