@@ -1,51 +1,38 @@
-# The best characters to look at next: the multistate characters ranked by
-# the expected number of items an observation of one of their states leaves.
+# The best characters to look at next: the characters ranked in C++ by the
+# expected number of items an observation of one of their states leaves.
 
-delta_best <- function(p, items = NULL, n = 10) {
+delta_best <- function(p, items = NULL, n = 10, observed = NULL, key_states = NULL) {
   check_parser(p)
   n_items <- p$item_count()
-  items <- check_items(items, n_items)
   if (!is.numeric(n) || length(n) != 1L || is.na(n) || n < 1 || (is.finite(n) && n != round(n))) {
-    stop("n must be one whole number, 1 or more (Inf for every character)", call. = FALSE)
+    stop(sprintf("n must be one whole number, 1 or more (Inf for every character), not %s",
+                 show_value(n)), call. = FALSE)
   }
-  in_set <- logical(n_items)
-  in_set[items] <- TRUE
-  chars <- seq_len(p$char_count())
-  counts <- vapply(chars, p$state_count, 0L)
-  chars <- chars[counts > 0L]
-  # left[[k]][s]: how many of the items agree with state s of character chars[k]
-  # (uncoded, unknown and variable items agree with every state). A search
-  # walks every item, at about a tenth of what a matches call costs per item:
-  # fewer than a sixteenth of the items are tested one by one instead.
-  matches <- p$matches
-  search <- length(items) * 16L >= n_items
-  agreeing <- function(c, s) {
-    if (search) {
-      sum(in_set[p$find_all_matching(c, s, FALSE, TRUE)])
-    } else {
-      sum(vapply(items, function(i) matches(i, c, s, FALSE, TRUE), TRUE))
-    }
+  if (!is.null(key_states) &&
+      (!is.character(key_states) || length(key_states) != 1L || is.na(key_states))) {
+    stop(sprintf("key_states must be NULL or one string of KEY STATES entries, such as \"8,~9/10-15/16~ 12,1/2-3\", not %s",
+                 show_value(key_states)), call. = FALSE)
   }
-  left <- lapply(chars, function(c) vapply(seq_len(counts[c]), function(s) agreeing(c, s), 0L))
-  total <- length(items)
-  separates <- vapply(left, function(l) any(l > 0L & l < total), TRUE)
-  expected <- vapply(left, function(l) if (sum(l) > 0) sum(as.numeric(l)^2) / sum(l) else NA_real_,
-                     0)
-  ranked <- which(separates)
-  ranked <- ranked[order(expected[ranked], chars[ranked])]
-  ranked <- ranked[seq_len(min(n, length(ranked)))]
-  left <- lapply(left[ranked], function(l) {
-    names(l) <- seq_along(l)
-    l
-  })
+  observations <- if (is.null(observed)) NULL else resolve_observed(p, observed)
+  if (!is.null(items)) {
+    items <- check_items(items, n_items)
+  } else if (!is.null(observations)) {
+    items <- items_left(p, observations)
+  } else {
+    items <- seq_len(n_items)
+  }
+  ranked <- .Call(pellux_best, p, items, as.integer(observations$characters), key_states)
+  rows <- seq_len(min(n, length(ranked$character)))
+  characters <- ranked$character[rows]
   result <- data.frame(
-    character = chars[ranked],
-    feature = to_utf8(vapply(chars[ranked], p$char_feature, ""), parser_encoding(p)),
-    states = counts[chars[ranked]],
-    expected_left = expected[ranked],
+    character = characters,
+    feature = to_utf8(vapply(characters, p$char_feature, ""), parser_encoding(p)),
+    type = vapply(characters, p$char_type_name, ""),
+    states = lengths(ranked$left[rows]),
+    expected_left = ranked$expected_left[rows],
     stringsAsFactors = FALSE
   )
-  result$left <- left
+  result$left <- ranked$left[rows]
   result
 }
 
@@ -53,7 +40,8 @@ delta_best <- function(p, items = NULL, n = 10) {
 check_items <- function(items, n_items) {
   if (is.null(items)) return(seq_len(n_items))
   if (!is.numeric(items) || is.object(items) || anyNA(items) || any(items != round(items))) {
-    stop("items must be a vector of item numbers", call. = FALSE)
+    stop(sprintf("items must be a vector of item numbers, not %s", show_value(items)),
+         call. = FALSE)
   }
   outside <- items < 1 | items > n_items
   if (any(outside)) {

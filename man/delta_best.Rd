@@ -2,75 +2,91 @@
 \alias{delta_best}
 \title{The Characters That Best Separate Items}
 \description{
-  Ranks the multistate characters by how well their states split a set
-  of items (taxa): the characters that leave the fewest items, on
-  average, once their state is observed come first. For each character it
-  gives how many items each state would leave.
+  Ranks the characters not yet observed by how well they split a set of
+  items (taxa): the characters that leave the fewest items, on average,
+  once observed come first. For each character it gives how many items
+  each of its states would leave.
 }
 \usage{
-delta_best(p, items = NULL, n = 10)
+delta_best(p, items = NULL, n = 10, observed = NULL, key_states = NULL)
 }
 \arguments{
   \item{p}{a \code{\link{DeltaParser}}, for example from \code{\link{read_delta}}.}
   \item{items}{the item numbers still in question, for example the
     \code{item} column of \code{\link{delta_identify}}; \code{NULL} (the
-    default) takes every item.}
+    default) takes the items that \code{observed} leaves with the defaults
+    of \code{delta_identify}, or every item when nothing is observed.}
   \item{n}{the number of characters to return, at most; \code{Inf} returns
     every character that separates the items.}
+  \item{observed}{the observations made so far, as for
+    \code{\link{delta_identify}}, or \code{NULL}: the characters observed
+    are not ranked again.}
+  \item{key_states}{\code{NULL}, or one string of \samp{KEY STATES}
+    entries, such as \code{"8,~9/10-15/16~ 12,1/2-3"}: the states a
+    character is split by, which replace those of the specifications
+    file's \samp{*KEY STATES} directives for the characters it names.}
 }
 \details{
-  For a character with states \eqn{1, \dots, k}, let \eqn{n_s} be the
-  number of the given items that agree with state \eqn{s} alone: the items
-  that \code{delta_identify(p, list("c" = s))} would keep, that is the
-  search of \code{find_all_matching} with \code{exclude_unknown = FALSE}
-  and \code{use_extremes = TRUE}. An item coded with state \eqn{s}, as one
-  of its alternatives (\samp{1/3}) or inside a range (\samp{1-3}), counts
-  for \eqn{s}; an item that does not code the character, or codes it as
-  unknown (\samp{U}) or variable (\samp{V}), counts for every state, since
-  no observation excludes it; an item coded as inapplicable (\samp{-}),
-  with values that are not states of the character, or with a combination
-  such as \samp{1&3} (which only an observation of all its states agrees
-  with) counts for none. Implicit values of the specifications are not
-  used.
+  The characters ranked are the multistate characters and the numeric
+  characters that have key states. A multistate character is split by its
+  states, or by its key states when it has some; a numeric character by
+  its key states (\samp{~9} is 9 and below, \samp{16~} 16 and above,
+  \samp{10-15} the range between).
+
+  For each state \eqn{s}, \eqn{n_s} is the number of the items whose coded
+  value (see \code{\link{delta_matrix}}: implicit values and dependent
+  characters applied) could show \eqn{s}: an item of several states counts
+  in each of them; a numeric item counts in every key state its normal
+  range meets (its extremes do not count); an unknown or inapplicable
+  item, or one whose value no key state covers, counts in every state,
+  since observing the character would not remove it.
 
   The score of the character is the expected number of items left after
   observing it,
   \deqn{E = \frac{\sum_s n_s^2}{\sum_s n_s},}{E = sum(n_s^2) / sum(n_s),}
-  the mean of \eqn{n_s} when every pair of an item and a state it agrees
-  with is equally likely to be observed. \eqn{E} is smallest when the
-  states split the items into many groups of equal size; when every item
-  agrees with exactly one state, \eqn{E} is the expected size of the group
-  a specimen falls in. Characters are ranked by increasing \eqn{E}, ties by
-  character number. A character that no state separates (every state
-  leaves either all the items or none of them) is not listed, nor are
-  numeric and text characters.
+  the mean of \eqn{n_s} when every pair of an item and a state it could
+  show is equally likely. \eqn{E} is smallest when the states split the
+  items into many groups of equal size. Characters are ranked by
+  increasing \eqn{E}, ties by character number. A character with \eqn{E}
+  equal to the number of items, which no observation would narrow, is
+  not listed.
 
-  The function makes one search over all items per state of every
-  multistate character.
+  The counts run in compiled code on the bit sets of the coded matrix.
 }
 \value{
   A data frame with at most \code{n} rows, best character first, with the
   columns
   \item{character}{the character number (integer).}
   \item{feature}{the character's feature text (UTF-8).}
-  \item{states}{its number of states (integer).}
+  \item{type}{the character's type, as in \code{\link{delta_characters}}.}
+  \item{states}{the number of states it is split by (integer).}
   \item{expected_left}{the score \eqn{E} above (numeric).}
-  \item{left}{a list column: for each character an integer vector named by
-    the state numbers, giving \eqn{n_s}, the number of items each state
-    would leave.}
+  \item{left}{a list column: for each character an integer vector giving
+    \eqn{n_s}, named by the state numbers, or by the key states as
+    \samp{KEY STATES} writes them (\code{"~9"}, \code{"10-15"}).}
   It has no rows when no character separates the items (for instance for
   a single item).
 }
-\seealso{\code{\link{delta_identify}}}
+\section{Errors}{
+  An error names the argument and the value at fault: \code{items} not
+  item numbers or out of range, \code{n} not a whole number of 1 or more,
+  \code{key_states} not one string or not valid \samp{KEY STATES}
+  entries, and the errors of \code{observed} that
+  \code{\link{delta_identify}} raises.
+}
+\seealso{\code{\link{delta_identify}}, \code{\link{delta_differences}}}
 \examples{
 dir <- system.file("extdata", "quercus", package = "Pellux")
 p <- read_delta(file.path(dir, "chars"), file.path(dir, "items"),
                 file.path(dir, "specs"))
 delta_best(p, n = 5)
 # After observing lobed leaves, which character to look at next?
-left <- delta_identify(p, list("12" = 3))$item
-best <- delta_best(p, left, n = 3)
+best <- delta_best(p, observed = list("leaf margin" = "lobed"), n = 3)
 best
 best$left[[1]]
+# Numeric characters ranked by key states given here.
+best <- delta_best(p, n = Inf, key_states = "8,~9/10-15/16~")
+best[best$character == 8, ]
+best$left[best$character == 8]
 }
 \keyword{utilities}

@@ -1,6 +1,7 @@
 #include <R_ext/Rdynload.h>
 #include <Rinternals.h>
 
+#include "binding/identification.h"
 #include "binding/key_page.h"
 #include "binding/model_columns.h"
 
@@ -16,6 +17,9 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_cell_kinds", reinterpret_cast<DL_FUNC>(&pellux_cell_kinds), 2},
     {"pellux_state_sets", reinterpret_cast<DL_FUNC>(&pellux_state_sets), 2},
     {"pellux_key_page_data", reinterpret_cast<DL_FUNC>(&pellux_key_page_data), 2},
+    {"pellux_identify", reinterpret_cast<DL_FUNC>(&pellux_identify), 8},
+    {"pellux_best", reinterpret_cast<DL_FUNC>(&pellux_best), 4},
+    {"pellux_differences", reinterpret_cast<DL_FUNC>(&pellux_differences), 2},
     {nullptr, nullptr, 0},
 };
 }  // namespace

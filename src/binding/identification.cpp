@@ -1,0 +1,266 @@
+#include "binding/identification.h"
+
+#include <Rcpp.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "binding/Pellux.h"
+#include "delta/tDeltaError.h"
+#include "model/tBestCharacters.h"
+#include "model/tIdentification.h"
+#include "model/tKeyStates.h"
+
+namespace {
+
+constexpr const char* not_observable = "Character %d is neither multistate nor numeric";
+constexpr const char* state_out_of_range = "State number out of range";
+constexpr const char* not_a_range = "A numeric observation is one or two finite numbers";
+constexpr const char* unknown_match = "match must be \"overlap\", \"subset\" or \"exact\"";
+constexpr const char* item_out_of_range = "Item number out of range";
+
+// The Pellux object behind a DeltaParser: Rcpp's own check refuses the
+// pointer of an object restored from a saved session.
+Pellux& parser_of(SEXP parser) {
+  const Rcpp::Environment object(parser);
+  Rcpp::XPtr<Pellux> pointer(object.get(".pointer"));
+  return *pointer.checked_get();
+}
+
+std::string format_message(const char* format, int number) {
+  char text[128];
+  std::snprintf(text, sizeof text, format, number);
+  return text;
+}
+
+tIdentification::tMatch match_of(SEXP match) {
+  const std::string name = Rcpp::as<std::string>(match);
+  if (name == "overlap") return tIdentification::match_overlap;
+  if (name == "subset") return tIdentification::match_subset;
+  if (name == "exact") return tIdentification::match_exact;
+  throw std::invalid_argument(unknown_match);
+}
+
+// The observations of characters and values, each checked against the matrix.
+std::vector<tIdentification::tObservation> observations_of(Pellux& pellux,
+                                                           const tCodedMatrix& matrix,
+                                                           SEXP characters, SEXP values) {
+  const Rcpp::IntegerVector numbers(characters);
+  const Rcpp::List observed(values);
+  if (numbers.size() != observed.size()) {
+    throw std::invalid_argument("One list of values per observed character");
+  }
+  std::vector<tIdentification::tObservation> observations;
+  for (R_xlen_t k = 0; k < numbers.size(); ++k) {
+    const int c = numbers[k];
+    pellux.check_character(c);
+    const Rcpp::NumericVector given(observed[k]);
+    tIdentification::tObservation observation;
+    observation.char_number = c;
+    if (matrix.is_numeric(c)) {
+      if (given.size() < 1 || given.size() > 2) throw std::invalid_argument(not_a_range);
+      for (const double value : given) {
+        if (!std::isfinite(value)) throw std::invalid_argument(not_a_range);
+      }
+      observation.low = given[0];
+      observation.high = given[given.size() - 1];
+    } else if (matrix.get_states_nb(c) > 0) {
+      for (const double value : given) {
+        if (!(value >= 1 && value <= matrix.get_states_nb(c)) || value != std::floor(value)) {
+          throw std::out_of_range(state_out_of_range);
+        }
+        observation.states.push_back(static_cast<int>(value));
+      }
+    } else {
+      throw std::invalid_argument(format_message(not_observable, c));
+    }
+    observations.push_back(std::move(observation));
+  }
+  return observations;
+}
+
+// Item numbers, each checked.
+std::vector<int> items_of(const tCodedMatrix& matrix, SEXP items) {
+  const Rcpp::IntegerVector numbers(items);
+  std::vector<int> checked;
+  for (const int item : numbers) {
+    if (item < 1 || item > matrix.get_items_nb()) throw std::out_of_range(item_out_of_range);
+    checked.push_back(item);
+  }
+  return checked;
+}
+
+// The key states of the specifications file, replaced for the characters
+// that the text names. An error says which of the two it comes from.
+tKeyStates read_key_states(const tDelta& data, SEXP text) {
+  tKeyStates keys;
+  const tDeltaSpecs* specs = data.specs.get();
+  if (specs && specs->is_parsed()) {
+    try {
+      keys = tKeyStates::from_directives(specs->get_directives(), *data.chars);
+    } catch (const tDeltaError& error) {
+      throw std::invalid_argument("In the specifications file " + specs->get_filename() + ": " +
+                                  error.what());
+    }
+  }
+  if (!Rf_isNull(text)) {
+    try {
+      keys.replace_entries(Rcpp::as<std::string>(text), *data.chars);
+    } catch (const tDeltaError& error) {
+      throw std::invalid_argument(std::string("key_states: ") + error.what());
+    }
+  }
+  return keys;
+}
+
+// A number as short as it reads back the same.
+std::string number_text(double value) {
+  char text[32];
+  for (int digits = 15; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    if (std::strtod(text, nullptr) == value) break;
+  }
+  return text;
+}
+
+// A key state as KEY STATES writes it: "~199", "200-499", "500~", "7";
+// states "1-3&5".
+std::string key_state_text(const tKeyStates::tKeyState& key) {
+  std::string text;
+  if (!key.states.empty()) {
+    for (size_t k = 0; k < key.states.size();) {
+      size_t last = k;
+      while (last + 1 < key.states.size() && key.states[last + 1] == key.states[last] + 1) ++last;
+      if (!text.empty()) text += '&';
+      text += std::to_string(key.states[k]);
+      if (last > k) text += '-' + std::to_string(key.states[last]);
+      k = last + 1;
+    }
+    return text;
+  }
+  if (std::isinf(key.low)) return '~' + number_text(key.high);
+  if (std::isinf(key.high)) return number_text(key.low) + '~';
+  if (key.low == key.high) return number_text(key.low);
+  return number_text(key.low) + '-' + number_text(key.high);
+}
+
+// The R string of a text's bytes, cut at a NUL as R cuts strings.
+SEXP text_string(std::string_view text) {
+  text = text.substr(0, text.find('\0'));
+  return Rf_mkCharLen(text.data(), static_cast<int>(text.size()));
+}
+
+// The values text of the item's first attribute for the character (its
+// comment when it has no values); NA when it has none.
+SEXP values_text(const tDeltaItemList& items, int item, int c) {
+  for (const tAttrDescr& attribute : items.get_item(item)->attributes) {
+    if (attribute.char_number() != c) continue;
+    std::string_view comment, values;
+    attribute.split(comment, values);
+    return text_string(values.empty() ? comment : values);
+  }
+  return NA_STRING;
+}
+
+}  // namespace
+
+extern "C" SEXP pellux_identify(SEXP parser, SEXP characters, SEXP values, SEXP match,
+                                SEXP unknown, SEXP inapplicable, SEXP tolerance,
+                                SEXP use_extremes) {
+  BEGIN_RCPP
+  Pellux& pellux = parser_of(parser);
+  const tCodedMatrix& matrix = pellux.coded_matrix();
+  tIdentification::tOptions options;
+  options.match = match_of(match);
+  options.unknown = tFlag(unknown);
+  options.inapplicable = tFlag(inapplicable);
+  options.use_extremes = tFlag(use_extremes);
+  const int most = Rcpp::as<int>(tolerance);
+  const std::vector<tIdentification::tCandidate> kept =
+      tIdentification(matrix).identify(observations_of(pellux, matrix, characters, values),
+                                       options, most);
+
+  const tDeltaItemList& items = *pellux.data_set().items;
+  const R_xlen_t rows = static_cast<R_xlen_t>(kept.size());
+  Rcpp::IntegerVector item(rows);
+  Rcpp::CharacterVector name(rows);
+  Rcpp::IntegerVector disagreements(rows);
+  Rcpp::List disagreeing(rows);
+  for (R_xlen_t row = 0; row < rows; ++row) {
+    const tIdentification::tCandidate& candidate = kept[row];
+    item[row] = candidate.item;
+    SET_STRING_ELT(name, row, text_string(items.get_item_name(candidate.item, 0)));
+    disagreements[row] = static_cast<int>(candidate.disagreeing.size());
+    disagreeing[row] =
+        Rcpp::IntegerVector(candidate.disagreeing.begin(), candidate.disagreeing.end());
+  }
+  return Rcpp::List::create(Rcpp::Named("item") = item, Rcpp::Named("name") = name,
+                            Rcpp::Named("disagreements") = disagreements,
+                            Rcpp::Named("disagreeing") = disagreeing);
+  END_RCPP
+}
+
+extern "C" SEXP pellux_best(SEXP parser, SEXP items, SEXP observed, SEXP key_states) {
+  BEGIN_RCPP
+  Pellux& pellux = parser_of(parser);
+  const tCodedMatrix& matrix = pellux.coded_matrix();
+  const std::vector<int> set = items_of(matrix, items);
+  const Rcpp::IntegerVector observed_numbers(observed);
+  for (const int c : observed_numbers) pellux.check_character(c);
+  const tKeyStates keys = read_key_states(pellux.data_set(), key_states);
+  const std::vector<tBestCharacters::tRanked> ranked =
+      tBestCharacters(matrix, keys).rank(
+          set, std::vector<int>(observed_numbers.begin(), observed_numbers.end()));
+
+  const R_xlen_t rows = static_cast<R_xlen_t>(ranked.size());
+  Rcpp::IntegerVector character(rows);
+  Rcpp::LogicalVector keyed(rows);
+  Rcpp::NumericVector expected_left(rows);
+  Rcpp::List left(rows);
+  for (R_xlen_t row = 0; row < rows; ++row) {
+    const tBestCharacters::tRanked& found = ranked[row];
+    character[row] = found.char_number;
+    keyed[row] = found.keyed;
+    expected_left[row] = found.expected_left;
+    Rcpp::IntegerVector counts(found.left.begin(), found.left.end());
+    Rcpp::CharacterVector names(counts.size());
+    for (R_xlen_t s = 0; s < counts.size(); ++s) {
+      names[s] = found.keyed ? key_state_text(keys.of(found.char_number)[s])
+                             : std::to_string(s + 1);
+    }
+    counts.attr("names") = names;
+    left[row] = counts;
+  }
+  return Rcpp::List::create(Rcpp::Named("character") = character, Rcpp::Named("keyed") = keyed,
+                            Rcpp::Named("expected_left") = expected_left,
+                            Rcpp::Named("left") = left);
+  END_RCPP
+}
+
+extern "C" SEXP pellux_differences(SEXP parser, SEXP items) {
+  BEGIN_RCPP
+  Pellux& pellux = parser_of(parser);
+  const tCodedMatrix& matrix = pellux.coded_matrix();
+  const std::vector<int> given = items_of(matrix, items);
+  const std::vector<int> differing = tIdentification(matrix).find_differences(given);
+
+  const tDeltaItemList& item_list = *pellux.data_set().items;
+  const int rows = static_cast<int>(differing.size());
+  Rcpp::CharacterMatrix texts(rows, static_cast<int>(given.size()));
+  SEXP const out = texts;
+  for (size_t k = 0; k < given.size(); ++k) {
+    for (int row = 0; row < rows; ++row) {
+      SET_STRING_ELT(out, static_cast<R_xlen_t>(k) * rows + row,
+                     values_text(item_list, given[k], differing[row]));
+    }
+  }
+  return Rcpp::List::create(
+      Rcpp::Named("character") = Rcpp::IntegerVector(differing.begin(), differing.end()),
+      Rcpp::Named("values") = texts);
+  END_RCPP
+}

@@ -1,0 +1,42 @@
+#ifndef PELLUX_BINDING_IDENTIFICATION_H
+#define PELLUX_BINDING_IDENTIFICATION_H
+
+// Without R's short aliases of its functions, as Rcpp wants them.
+#ifndef R_NO_REMAP
+#define R_NO_REMAP
+#endif
+#include <Rinternals.h>
+
+// The package's internal functions for identification on the coded matrix,
+// behind delta_identify(), delta_best() and delta_differences(). Each takes
+// a DeltaParser object (one restored from a saved session raises the error
+// every method raises for it) and checks its numbers; the R functions check
+// the shapes of the arguments and resolve names first. Numbers are 1-based.
+extern "C" {
+
+// List of item, name (without its comments, the file's bytes), disagreements
+// and disagreeing (a list of the character numbers, ascending, of the
+// observations each item disagrees with): the items with at most tolerance
+// disagreements, by disagreements then item.
+// characters and values are parallel: values holds, per observation, state
+// numbers of a multistate character or one or two numbers (a range) of a
+// numeric one. match is "overlap", "subset" or "exact".
+SEXP pellux_identify(SEXP parser, SEXP characters, SEXP values, SEXP match, SEXP unknown,
+                     SEXP inapplicable, SEXP tolerance, SEXP use_extremes);
+
+// List of character, keyed (split by key states), expected_left and left
+// (per character an integer vector named by the states, or by the key
+// states written as KEY STATES writes them): the characters that split the
+// items, best first, except those in observed. The key states are those of
+// the specifications file's KEY STATES directives, replaced for the
+// characters that key_states (a text of the same entries, or NULL) names.
+SEXP pellux_best(SEXP parser, SEXP items, SEXP observed, SEXP key_states);
+
+// List of character (the characters that tell the items apart, ascending)
+// and values, a character matrix of those characters by the items: the
+// values text of each item's first attribute for the character (its comment
+// when it has no values), NA where it has none. Texts are the files' bytes.
+SEXP pellux_differences(SEXP parser, SEXP items);
+}
+
+#endif

@@ -1,0 +1,125 @@
+#include "model/tBestCharacters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+int count_bits(std::uint64_t word) { return __builtin_popcountll(word); }
+
+}  // namespace
+
+std::vector<int> tBestCharacters::count_states(int c,
+                                               const std::vector<std::uint64_t>& in_set) const {
+  const size_t words_nb = in_set.size();
+  const std::uint64_t* unknown = matrix.get_unknown_items(c).words();
+  const std::uint64_t* inapplicable = matrix.get_inapplicable_items(c).words();
+  const std::vector<tKeyStates::tKeyState>& keys = key_states.of(c);
+  std::vector<int> left;
+  if (keys.empty()) {
+    for (int s = 1; s <= matrix.get_states_nb(c); ++s) {
+      const std::uint64_t* shown = matrix.get_state_items(c, s).words();
+      int n = 0;
+      for (size_t w = 0; w < words_nb; ++w) {
+        n += count_bits((shown[w] | unknown[w] | inapplicable[w]) & in_set[w]);
+      }
+      left.push_back(n);
+    }
+    return left;
+  }
+  // The items of each key state, then those that no key state holds.
+  std::vector<std::vector<std::uint64_t>> key_items(keys.size(),
+                                                    std::vector<std::uint64_t>(words_nb, 0));
+  std::vector<std::uint64_t> everywhere(words_nb, 0);
+  for (size_t k = 0; k < keys.size(); ++k) {
+    for (const int s : keys[k].states) {
+      const std::uint64_t* shown = matrix.get_state_items(c, s).words();
+      if (shown == nullptr) continue;
+      for (size_t w = 0; w < words_nb; ++w) key_items[k][w] |= shown[w];
+    }
+    for (size_t w = 0; w < words_nb; ++w) everywhere[w] |= key_items[k][w];
+  }
+  for (size_t w = 0; w < words_nb; ++w) everywhere[w] = ~everywhere[w] | unknown[w] | inapplicable[w];
+  for (const std::vector<std::uint64_t>& items : key_items) {
+    int n = 0;
+    for (size_t w = 0; w < words_nb; ++w) n += count_bits((items[w] | everywhere[w]) & in_set[w]);
+    left.push_back(n);
+  }
+  return left;
+}
+
+std::vector<int> tBestCharacters::count_key_ranges(
+    int c, const std::vector<std::uint64_t>& in_set) const {
+  const std::vector<tKeyStates::tKeyState>& keys = key_states.of(c);
+  std::vector<int> left(keys.size(), 0);
+  int everywhere = 0;
+  const std::uint8_t* cells = matrix.get_column(c);
+  for (size_t w = 0; w < in_set.size(); ++w) {
+    for (std::uint64_t word = in_set[w]; word != 0; word &= word - 1) {
+      const int i = static_cast<int>(64 * w) + __builtin_ctzll(word);
+      if ((cells[i] & tCodedMatrix::kind_bits) != tCodedMatrix::cell_coded) {
+        ++everywhere;  // unknown, inapplicable, variable
+        continue;
+      }
+      const tCodedMatrix::tRange range = matrix.get_range(i + 1, c);
+      bool met = false;
+      if (!std::isnan(range.min) && !std::isnan(range.max)) {
+        for (size_t k = 0; k < keys.size(); ++k) {
+          if (tKeyStates::overlaps(keys[k], range.min, range.max)) {
+            ++left[k];
+            met = true;
+          }
+        }
+      }
+      if (!met) ++everywhere;
+    }
+  }
+  for (int& n : left) n += everywhere;
+  return left;
+}
+
+std::vector<tBestCharacters::tRanked> tBestCharacters::rank(const std::vector<int>& items,
+                                                            const std::vector<int>& skipped) const {
+  const int items_nb = matrix.get_items_nb();
+  const int chars_nb = matrix.get_chars_nb();
+  std::vector<std::uint64_t> in_set((static_cast<size_t>(items_nb) + 63) / 64, 0);
+  for (const int item : items) {
+    if (item >= 1 && item <= items_nb) in_set[(item - 1) / 64] |= std::uint64_t{1} << ((item - 1) % 64);
+  }
+  long long set_size = 0;
+  for (const std::uint64_t word : in_set) set_size += count_bits(word);
+  std::vector<bool> skip(static_cast<size_t>(chars_nb) + 1, false);
+  for (const int c : skipped) {
+    if (c >= 1 && c <= chars_nb) skip[c] = true;
+  }
+
+  std::vector<tRanked> ranked;
+  for (int c = 1; c <= chars_nb; ++c) {
+    if (skip[c]) continue;
+    const bool keyed = !key_states.of(c).empty();
+    std::vector<int> left;
+    if (matrix.get_states_nb(c) > 0) {
+      left = count_states(c, in_set);
+    } else if (matrix.is_numeric(c) && keyed) {
+      left = count_key_ranges(c, in_set);
+    } else {
+      continue;
+    }
+    long long sum = 0;
+    long long squares = 0;
+    for (const int n : left) {
+      sum += n;
+      squares += static_cast<long long>(n) * n;
+    }
+    // Every state leaving every item (or none) splits nothing.
+    if (sum == 0 || squares == set_size * sum) continue;
+    // Sums below 2^53: equal ratios give equal doubles, so ties stay ties.
+    ranked.push_back({c, keyed, std::move(left),
+                      static_cast<double>(squares) / static_cast<double>(sum)});
+  }
+  std::stable_sort(ranked.begin(), ranked.end(), [](const tRanked& a, const tRanked& b) {
+    return a.expected_left < b.expected_left;
+  });
+  return ranked;
+}
