@@ -11,7 +11,7 @@ STEP := bash $(CURDIR)/tools/step.sh
 export PELLUX_SHARED_DATA ?= $(abspath $(CURDIR)/../shared/data)
 
 .PHONY: setup setup-runtime setup-vignette source-copy install vignette example
-.PHONY: test core-test core-sanitize core-libcxx r-check browser-test clean FORCE
+.PHONY: test core-test core-sanitize core-libcxx r-check browser-test screenshot clean FORCE
 .PHONY: fuzz fuzz-smoke fuzz-build valgrind
 .PHONY: bench
 
@@ -150,6 +150,17 @@ browser-test: install $(BROWSER_NPM)
 	@cd tests/browser && $(STEP) -s '^# pass ' $(BUILD)/browser-test.log \
 	  "Running the identification page in Chromium" \
 	  env PELLUX_BROWSER_PAGES=$(BROWSER_BUILD) node --test key_page.test.mjs
+
+# The README's picture of the page for the oaks (man/figures), taken by the browser of the tests.
+OAKS_PAGE := $(BUILD)/screenshot/oaks.html
+OAKS_R := d <- system.file("extdata", "quercus", package = "Pellux"); \
+  p <- Pellux::read_delta(file.path(d, "chars"), file.path(d, "items"), file.path(d, "specs")); \
+  Pellux::write_delta_key_html(p, "$(OAKS_PAGE)", title = "Oaks of Europe and North America")
+screenshot: install $(BROWSER_NPM)
+	@mkdir -p $(dir $(OAKS_PAGE))
+	@R_LIBS=$(R_LIB) Rscript -e '$(OAKS_R)'
+	@cd tests/browser && node screenshot.mjs $(OAKS_PAGE) $(CURDIR)/man/figures/key-page-oaks.png
+	@echo "Written: man/figures/key-page-oaks.png"
 
 # libFuzzer targets of the readers (clang, ASan, UBSan): each runs for
 # FUZZ_SECONDS on its seed corpus (tests/fuzz/corpus/<target>, left as it is)
