@@ -195,41 +195,34 @@
     return out;
   }
 
+  // The taxa left (at most `tolerance` disagreements) and discarded, each
+  // ordered by disagreements then taxon; a taxon's disagreeing characters
+  // are looked up from the agreeing sets when it is shown.
   function identify() {
-    var disagreements = new Uint8Array(itemsNb);
-    var disagreeing = new Map(); // taxon -> character numbers, only where there are some
+    var disagreements = new Uint16Array(itemsNb);
+    var agree = order.map(function (number) { return agreeing(characters[number - 1], observed.get(number)); });
     var lastMask = itemsNb % 32 === 0 ? 0xffffffff : (1 << itemsNb % 32) - 1;
-    order.forEach(function (number) {
-      var agree = agreeing(characters[number - 1], observed.get(number));
+    agree.forEach(function (set) {
       for (var w = 0; w < wordsNb; w++) {
-        var word = ~agree[w] & (w === wordsNb - 1 ? lastMask : 0xffffffff);
-        for (; word !== 0; word &= word - 1) {
-          var i = w * 32 + 31 - Math.clz32(word & -word);
-          disagreements[i]++;
-          if (!disagreeing.has(i)) disagreeing.set(i, []);
-          disagreeing.get(i).push(number);
-        }
+        var word = ~set[w] & (w === wordsNb - 1 ? lastMask : 0xffffffff);
+        for (; word !== 0; word &= word - 1) disagreements[w * 32 + 31 - Math.clz32(word & -word)]++;
       }
     });
-    var buckets = [[], [], [], [], []];
-    var discarded = [];
-    var left = new Uint32Array(wordsNb);
-    for (var i = 0; i < itemsNb; i++) {
-      var d = disagreements[i];
-      if (d <= tolerance) {
-        buckets[d].push(i);
-        left[i >> 5] |= 1 << (i & 31);
-      } else {
-        discarded.push(i);
-      }
-    }
-    discarded.sort(function (a, b) { return disagreements[a] - disagreements[b] || a - b; });
+    // Taxa by number of disagreements, in taxon order within each.
+    var byCount = [];
+    for (var d = 0; d <= order.length; d++) byCount.push([]);
+    for (var i = 0; i < itemsNb; i++) byCount[disagreements[i]].push(i);
+    var leftSet = new Uint32Array(wordsNb);
+    var left = [].concat.apply([], byCount.slice(0, tolerance + 1));
+    left.forEach(function (t) { leftSet[t >> 5] |= 1 << (t & 31); });
     return {
-      left: [].concat.apply([], buckets),
-      leftSet: left,
-      discarded: discarded,
+      left: left,
+      leftSet: leftSet,
+      discarded: [].concat.apply([], byCount.slice(tolerance + 1)),
       disagreements: disagreements,
-      disagreeing: disagreeing
+      disagreeing: function (t) {
+        return order.filter(function (number, k) { return !has(agree[k], t); });
+      }
     };
   }
 
@@ -522,7 +515,7 @@
       row.appendChild(open);
       var d = result.disagreements[i];
       if (d > 0) {
-        var names = (result.disagreeing.get(i) || []).map(function (n) { return characters[n - 1].feature; });
+        var names = result.disagreeing(i).map(function (n) { return characters[n - 1].feature; });
         row.appendChild(element("span", { "class": "disagreements", "data-disagreements": d },
           d + (d === 1 ? " disagreement: " : " disagreements: ") + names.join(", ")));
       }

@@ -124,7 +124,7 @@ for (const file of sets) {
   const set = JSON.parse(fs.readFileSync(path.join(pages, file), "utf8"));
   const url = pathToFileURL(path.join(pages, set.page)).href;
 
-  describe(`${set.page}${set.compared_with_r ? "" : " (answers written by hand)"}`, () => {
+  describe(set.page, () => {
     for (const sequence of set.sequences) {
       test(sequence.name, async () => {
         const page = await open(url);
@@ -133,7 +133,7 @@ for (const file of sets) {
         const expected = sequence.expected;
         if (expected.left) assert.deepEqual(seen.left, expected.left, "taxa left");
         if (expected.disagreements) assert.deepEqual(seen.disagreements, expected.disagreements, "disagreements");
-        if (expected.discarded) assert.deepEqual([...seen.discarded].sort((a, b) => a - b), expected.discarded, "taxa discarded");
+        if (expected.discarded) assert.deepEqual(seen.discarded, expected.discarded, "taxa discarded, by disagreements");
         if (expected.best) assert.deepEqual(seen.best, expected.best, "best characters");
         if (expected.expected_left) {
           expected.expected_left.forEach((e, k) => assert.ok(Math.abs(seen.expected[k] - e) < 1e-9, `expected left of ${seen.best[k]}`));

@@ -1,8 +1,8 @@
 # The observation sequences of the browser tests: what a person clicks and
 # types in the identification page, one table per data set. For the bundled
 # oaks, the taxa left and the first best characters were worked out by hand
-# from the items file (write_pages.R compares them with delta_identify and
-# delta_best where the package has them).
+# from the items file, and write_pages.R checks them against delta_identify,
+# delta_best and delta_differences, whose answers the page must give.
 
 check <- function(character, state) list(action = "check", character = character, state = state)
 type <- function(character, from, to = NULL) {
@@ -38,6 +38,16 @@ sequences <- list(
     list(name = "a state ticked and unticked",
          steps = list(check(6, 4), check(6, 4), check(23, 3)),
          left = c(8, 9, 10, 12))
+  ),
+  # The oaks with key states for leaf blade length (8) and height (3): the
+  # best characters rank them; answers from delta_best only.
+  oaks_key_states = list(
+    list(name = "densely hairy beneath: numeric characters ranked by their key states",
+         steps = list(check(18, 3))),
+    list(name = "an entire leaf margin",
+         steps = list(check(12, 1))),
+    list(name = "a leaf blade length typed beside a state, one disagreement allowed",
+         steps = list(check(4, 2), type(8, "12"), tolerance(1)))
   ),
   sample = list(
     list(name = "three multistate characters",

@@ -5,9 +5,7 @@
 #   Rscript tests/browser/write_pages.R OUT_DIR
 # Sets: the bundled oaks, the oaks with key states for two numeric
 # characters, and the grass genera of the shared data (skipped when absent).
-# Where the package has no delta_identify of the coded matrix yet (no
-# argument `unknown`), the oaks' expectations are the hand-written ones and
-# the other sets are checked for what holds whatever the answers.
+# The oaks' answers written by hand in sequences.R must be R's as well.
 
 library(Pellux)
 args <- commandArgs(trailingOnly = TRUE)
@@ -18,7 +16,6 @@ here <- local({
   dirname(normalizePath(file))
 })
 source(file.path(here, "sequences.R"))
-with_r_answers <- "unknown" %in% names(formals(delta_identify))
 
 # The observations and tolerance a sequence ends with, as the page keeps them.
 replay <- function(steps) {
@@ -81,34 +78,37 @@ write_set <- function(name, p, cases) {
   write_delta_key_html(p, page, title = paste("Browser test:", name))
   entries <- lapply(cases, function(case) {
     end <- replay(case$steps)
-    expected <- list(left = case$left, discarded = case$discarded, best = case$best,
-                     differences = case$differences)
-    if (with_r_answers) {
-      answers <- r_answers(p, end)
-      for (field in c("left", "discarded", "best", "differences")) {
-        given <- case[[field]]
-        if (!is.null(given) && !identical(as.numeric(given), as.numeric(answers[[field]]))) {
-          stop(sprintf("%s, \"%s\": the hand-written %s (%s) differ from R's (%s)", name,
-                       case$name, field, paste(given, collapse = " "),
-                       paste(answers[[field]], collapse = " ")), call. = FALSE)
-        }
+    answers <- r_answers(p, end)
+    for (field in c("left", "discarded", "best", "differences")) {
+      given <- case[[field]]
+      if (!is.null(given) && !identical(as.numeric(given), as.numeric(answers[[field]]))) {
+        stop(sprintf("%s, \"%s\": the hand-written %s (%s) differ from R's (%s)", name,
+                     case$name, field, paste(given, collapse = " "),
+                     paste(answers[[field]], collapse = " ")), call. = FALSE)
       }
-      expected <- answers
     }
-    expected <- lapply(expected, function(x) if (!is.null(x)) as.list(x))
+    expected <- lapply(answers, function(x) if (!is.null(x)) as.list(x))
     list(name = case$name, steps = case$steps, expected = expected)
   })
   json <- to_json(list(page = basename(page), items = p$item_count(),
-                       compared_with_r = with_r_answers, sequences = entries))
+                       sequences = entries))
   writeLines(json, file.path(out, paste0(name, ".json")), useBytes = TRUE)
-  cat(sprintf("%s: %d sequences, %s\n", name, length(entries),
-              if (with_r_answers) "answers from delta_identify and delta_best" else
-                "hand-written answers"))
+  cat(sprintf("%s: %d sequences, answers from delta_identify, delta_best and delta_differences\n",
+              name, length(entries)))
 }
 
 oaks <- system.file("extdata", "quercus", package = "Pellux")
 write_set("oaks", read_delta(file.path(oaks, "chars"), file.path(oaks, "items"),
                              file.path(oaks, "specs")), sequences$oaks)
+
+# The same oaks with key states for two numeric characters, in a specifications
+# file of their own.
+keyed <- file.path(tempdir(), "oaks-key-states")
+dir.create(keyed, showWarnings = FALSE)
+invisible(file.copy(file.path(oaks, c("chars", "items", "specs")), keyed, overwrite = TRUE))
+cat("\n*KEY STATES 8,~9/10-14/15~ 3,~20/21-30/31~\n", file = file.path(keyed, "specs"), append = TRUE)
+write_set("oaks-key-states", read_delta(file.path(keyed, "chars"), file.path(keyed, "items"),
+                                        file.path(keyed, "specs")), sequences$oaks_key_states)
 
 shared <- Sys.getenv("PELLUX_SHARED_DATA", file.path(here, "..", "..", "..", "shared", "data"))
 grasses <- file.path(shared, "sample")
