@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view specs_text = part_of(input, 2);
   tDeltaCharList chars(chars_file.write(chars_text.data(), chars_text.size()), 0);
   tDeltaItemList items(items_file.write(items_text.data(), items_text.size()), 0);
-  tDeltaSpecs specs(specs_file.write(specs_text.data(), specs_text.size()), &chars, &items, 0);
+  tDeltaSpecs specs(specs_file.write(specs_text.data(), specs_text.size()), &chars, 0);
   parse_quietly([&] { chars.parse_characters(); });
   parse_quietly([&] { items.parse_items(); });
   parse_quietly([&] { specs.parse_specs(); });
