@@ -11,7 +11,7 @@ STEP := bash $(CURDIR)/tools/step.sh
 export PELLUX_SHARED_DATA ?= $(abspath $(CURDIR)/../shared/data)
 
 .PHONY: setup setup-runtime setup-vignette source-copy install vignette example
-.PHONY: test core-test core-sanitize core-libcxx r-check clean FORCE
+.PHONY: test core-test core-sanitize core-libcxx r-check browser-test screenshot clean FORCE
 .PHONY: fuzz fuzz-smoke fuzz-build valgrind
 .PHONY: bench
 
@@ -87,7 +87,7 @@ vignette: $(VIGNETTE_STAMP)
 	@echo 'The vignette: vignette("pellux") in R_LIBS=build/Rlib R; its file: build/Rlib/Pellux/doc/pellux.html'
 
 # Every test.
-test: setup core-test core-sanitize core-libcxx r-check fuzz-smoke valgrind
+test: setup core-test core-sanitize core-libcxx r-check browser-test fuzz-smoke valgrind
 
 # The C++ core alone, with its GoogleTest suite.
 core-test:
@@ -130,6 +130,37 @@ r-check: source-copy
 	  _R_CHECK_FORCE_SUGGESTS_=false R CMD check --as-cran --no-manual Pellux_$(VERSION).tar.gz
 	@! grep -E "^Status:.*(ERROR|WARNING)" $(CHECK_BUILD)/Pellux.Rcheck/00check.log \
 	  || { grep -A12 -E "\.\.\. (WARNING|ERROR)" $(CHECK_BUILD)/Pellux.Rcheck/00check.log; exit 1; }
+
+# The identification page of write_delta_key_html in Debian's Chromium (tests/browser): R writes
+# the pages and the answers they must give, puppeteer-core (npm, pinned by package-lock.json)
+# clicks and types in them. The npm packages are installed again when the lock file changes.
+BROWSER_BUILD := $(BUILD)/browser
+BROWSER_NPM := tests/browser/node_modules/.installed
+
+$(BROWSER_NPM): tests/browser/package.json tests/browser/package-lock.json
+	@bash tools/setup.sh test
+	@cd tests/browser && $(STEP) $(BUILD)/browser-npm.log \
+	  "Installing the browser test's npm packages (npm ci)" npm ci --no-audit --no-fund
+	@touch $@
+
+browser-test: install $(BROWSER_NPM)
+	@rm -rf $(BROWSER_BUILD)
+	@$(STEP) $(BUILD)/browser-pages.log "Writing the pages of the browser test and their answers" \
+	  env R_LIBS=$(R_LIB) Rscript tests/browser/write_pages.R $(BROWSER_BUILD)
+	@cd tests/browser && $(STEP) -s '^# pass ' $(BUILD)/browser-test.log \
+	  "Running the identification page in Chromium" \
+	  env PELLUX_BROWSER_PAGES=$(BROWSER_BUILD) node --test key_page.test.mjs
+
+# The README's picture of the page for the oaks (man/figures), taken by the browser of the tests.
+OAKS_PAGE := $(BUILD)/screenshot/oaks.html
+OAKS_R := d <- system.file("extdata", "quercus", package = "Pellux"); \
+  p <- Pellux::read_delta(file.path(d, "chars"), file.path(d, "items"), file.path(d, "specs")); \
+  Pellux::write_delta_key_html(p, "$(OAKS_PAGE)", title = "Oaks of Europe and North America")
+screenshot: install $(BROWSER_NPM)
+	@mkdir -p $(dir $(OAKS_PAGE))
+	@R_LIBS=$(R_LIB) Rscript -e '$(OAKS_R)'
+	@cd tests/browser && node screenshot.mjs $(OAKS_PAGE) $(CURDIR)/man/figures/key-page-oaks.png
+	@echo "Written: man/figures/key-page-oaks.png"
 
 # libFuzzer targets of the readers (clang, ASan, UBSan): each runs for
 # FUZZ_SECONDS on its seed corpus (tests/fuzz/corpus/<target>, left as it is)

@@ -236,6 +236,60 @@ for (set in sets) {
   }
 }
 
+# ---- the identification page in Chromium ------------------------------------------------------
+
+# write_delta_key_html's page for the medium and large sets, opened in Debian's Chromium by
+# bench/key_page.mjs (puppeteer-core of the browser test, tests/browser): the time from a change
+# to the next frame, the page's own share of it, and the time the page takes to load. Measured
+# when node, chromium and the browser test's npm packages are there.
+repo <- env("BENCH_REPO", file.path(here, ".."))
+chromium <- env("PELLUX_CHROMIUM", "/usr/bin/chromium")
+page_script <- file.path(repo, "bench", "key_page.mjs")
+page_ready <- nzchar(Sys.which("node")) && file.exists(chromium) &&
+  dir.exists(file.path(repo, "tests", "browser", "node_modules", "puppeteer-core"))
+page_missing <- "not measured: needs node, chromium and npm ci in tests/browser"
+page_results <- list()
+json_number <- function(json, name) {
+  found <- regmatches(json, regexpr(sprintf("\"%s\":[-0-9.eE+]+", name), json))
+  if (length(found)) as.numeric(sub(".*:", "", found)) else NA
+}
+for (set in intersect(c("medium", "large"), sets)) {
+  r <- list(set = set)
+  if (!page_ready) {
+    r$error <- page_missing
+  } else {
+    log_line("bench: the identification page of the %s data set in Chromium", set)
+    folder <- file.path(data, set)
+    page <- file.path(tempdir(), paste0("key-", set, ".html"))
+    script <- file.path(tempdir(), "write_page.R")
+    writeLines(c("args <- commandArgs(trailingOnly = TRUE)", "library(Pellux)",
+                 "p <- read_delta(file.path(args[1], 'chars'), file.path(args[1], 'items'), file.path(args[1], 'specs'))",
+                 "t0 <- Sys.time()", "write_delta_key_html(p, args[2])",
+                 "cat('WRITTEN', as.numeric(Sys.time() - t0, units = 'secs'), '\\n')"), script)
+    written <- run_program(rscript, c(script, folder, page), child_env)
+    line <- grep("^WRITTEN ", written$output, value = TRUE)
+    if (!written$ok || length(line) != 1) {
+      r$error <- failure_text(written$output)
+    } else {
+      r$write_s <- as.numeric(sub("^WRITTEN ", "", line))
+      r$megabytes <- file.size(page) / mb
+      measured <- run_program("node", c(page_script, page, as.character(runs)))
+      json <- grep("^\\{", measured$output, value = TRUE)
+      if (!measured$ok || length(json) != 1) {
+        r$error <- failure_text(measured$output)
+      } else {
+        for (name in c("load_s", "changes", "median_ms", "max_ms", "script_median_ms")) {
+          r[[name]] <- json_number(json, name)
+        }
+        if (!grepl("\"errors\":\\[\\]", json)) r$error <- "the page raised errors"
+      }
+    }
+    unlink(page)
+    log_line("  %s page: %s", set, if (is.null(r$error)) sprintf("%.1f ms a change", r$median_ms) else r$error)
+  }
+  page_results[[set]] <- r
+}
+
 # ---- the table ---------------------------------------------------------------------------------
 
 format_seconds <- function(s) {
@@ -303,6 +357,16 @@ for (set in sets) {
                        if (is.finite(mem_ratio)) format_number(mem_ratio, 2) else "-",
                        sprintf("%.0f%%", 100 * r$spread), format_number(r$check, 0)))
   }
+}
+
+md <- c(md, "", "## The identification page in Chromium", "",
+        sprintf("write_delta_key_html's page opened from a file in Debian's Chromium (headless, bench/key_page.mjs); %d rounds of six changes (a state ticked and unticked, a value typed and removed, the tolerance set to 1 and back to 0), each timed from the event to the next frame drawn. Script: the page's own work (identification, best characters, lists), drawing aside.", runs), "",
+        row_md("set", "page MB", "written in s", "loaded in s", "changes", "median ms a change", "slowest ms", "script ms (median)"),
+        row_md("---", "---:", "---:", "---:", "---:", "---:", "---:", "---:"))
+for (r in page_results) {
+  md <- c(md, if (!is.null(r$error)) row_md(r$set, r$error, "-", "-", "-", "-", "-", "-") else
+    row_md(r$set, format_number(r$megabytes), format_number(r$write_s), format_number(r$load_s),
+           r$changes, format_number(r$median_ms), format_number(r$max_ms), format_number(r$script_median_ms)))
 }
 
 md <- c(md, "", "## Queries on a parsed data set", "",
@@ -408,12 +472,19 @@ function_target("delta_dist-1000", "medium", 2)
 plot_s <- seconds_of(find_query("large", "delta_plot"))
 target("delta_plot, large set", "<= 2 s", plot_s, plot_s <= 2, with_unit(format_seconds(plot_s), "s"))
 
+for (set in names(page_results)) {
+  r <- page_results[[set]]
+  ms <- if (is.null(r$error)) r$median_ms else NA
+  target(sprintf("identification page, a change answered in Chromium (%s set, median)", set),
+         "<= 100 ms", ms, ms <= 100, if (is.na(ms)) "-" else with_unit(format_number(ms), "ms"))
+}
+
 md <- c(md, "", "## Targets", "",
         paste("Parse and queries: issue 5; tidy tables: issue 7; identification: issue 8;",
               "the coded matrix and the functions built on it: issue 13 (ratios to the parse and",
               "to fread of the same run); the two-thread reading: issue 19; identification on",
               "the coded matrix: issue 15; the exports to phylogenetic and phenetic tools and",
-              "delta_dist: issue 16."), "",
+              "delta_dist: issue 16; the identification page: issue 18."), "",
         row_md("figure", "target", "measured", "met"), row_md("---", "---", "---:", "---"),
         unlist(targets), "",
         sprintf("Finished in %.1f minutes.", as.numeric(Sys.time() - started, units = "mins")))

@@ -24,6 +24,8 @@ export BENCH_QUERY_CALLS="${BENCH_QUERY_CALLS:-11}"
 export BENCH_LIB="${BENCH_LIB:-$repo/build/bench/Rlib}"
 export BENCH_OUT="${BENCH_OUT:-$here/results.md}"
 export BENCH_DATA="$data"
+# The identification page's measure runs from the repository (bench/key_page.mjs, tests/browser).
+export BENCH_REPO="$repo"
 seed=1
 # Far above any item's joined attribute text: no attribute is dropped.
 max_item_text=100000000

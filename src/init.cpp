@@ -4,6 +4,7 @@
 #include "binding/data_check.h"
 #include "binding/identification.h"
 #include "binding/export_columns.h"
+#include "binding/key_page.h"
 #include "binding/model_columns.h"
 
 // The boot routine that RCPP_MODULE(delta_module) defines in binding/delta_module.cpp.
@@ -18,6 +19,7 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_cell_kinds", reinterpret_cast<DL_FUNC>(&pellux_cell_kinds), 2},
     {"pellux_state_sets", reinterpret_cast<DL_FUNC>(&pellux_state_sets), 2},
     {"pellux_data_check", reinterpret_cast<DL_FUNC>(&pellux_data_check), 1},
+    {"pellux_key_page_data", reinterpret_cast<DL_FUNC>(&pellux_key_page_data), 2},
     {"pellux_identify", reinterpret_cast<DL_FUNC>(&pellux_identify), 8},
     {"pellux_best", reinterpret_cast<DL_FUNC>(&pellux_best), 4},
     {"pellux_differences", reinterpret_cast<DL_FUNC>(&pellux_differences), 2},
@@ -31,7 +33,8 @@ const R_CallMethodDef call_routines[] = {
 }  // namespace
 
 // Only the module's boot routine and the internal functions that hand R whole
-// columns and the data check can be reached from R.
+// columns (the data check, identification, exports and the identification page's
+// data) can be reached from R.
 extern "C" void R_init_Pellux(DllInfo* dll) {
   R_registerRoutines(dll, nullptr, call_routines, nullptr, nullptr);
   R_useDynamicSymbols(dll, FALSE);

@@ -12,7 +12,9 @@ vignette=(r-cran-knitr r-cran-rmarkdown pandoc)
 # (with GoogleTest's sources), a locale with a decimal comma made for the tests, memory checks of
 # the R suite, the testthat suite with the suggested packages, and R CMD check --as-cran's helpers.
 test=(make g++ cmake libgtest-dev googletest clang libclang-rt-14-dev libc++-dev libc++abi-dev
-      locales valgrind r-cran-testthat r-cran-ape r-cran-phangorn r-cran-cluster qpdf tidy)
+      locales valgrind r-cran-testthat r-cran-ape r-cran-phangorn r-cran-cluster qpdf tidy chromium)
+# Node.js and npm drive the browser test; a machine that has them from elsewhere keeps them.
+node_packages=(nodejs npm)
 # The benchmark: the readers Pellux is measured against, and the data set generator.
 bench=(r-cran-data.table r-cran-ape python3)
 
@@ -25,7 +27,10 @@ for set in "$@"; do
   case "$set" in
     runtime) wanted+=("${runtime[@]}") ;;
     vignette) wanted+=("${runtime[@]}" "${vignette[@]}") ;;
-    test) wanted+=("${runtime[@]}" "${vignette[@]}" "${test[@]}") ;;
+    test)
+      wanted+=("${runtime[@]}" "${vignette[@]}" "${test[@]}")
+      command -v node > /dev/null && command -v npm > /dev/null || wanted+=("${node_packages[@]}")
+      ;;
     bench) wanted+=("${runtime[@]}" "${bench[@]}") ;;
     *) echo "setup: unknown set '$set' (runtime, vignette, test, bench)" >&2; exit 2 ;;
   esac

@@ -1,0 +1,76 @@
+# An interactive identification page: one HTML file that holds the data set
+# as JSON (made by the parser from its coded matrix) and the page's own
+# script and style (inst/webkey), and needs nothing else to run.
+
+write_delta_key_html <- function(p, file, title = NULL) {
+  check_parser(p)
+  if (!is.character(file) || length(file) != 1L || is.na(file) || !nzchar(file)) {
+    stop("file must be one file name", call. = FALSE)
+  }
+  if (is.null(title)) title <- "Identification key"
+  if (!is.character(title) || length(title) != 1L || is.na(title)) {
+    stop("title must be one string, or NULL for \"Identification key\"", call. = FALSE)
+  }
+  if (p$item_count() == 0L) stop("There is no item to identify", call. = FALSE)
+  data <- .Call(pellux_key_page_data, p, key_page_texts(p, enc2utf8(title)))
+  page <- key_page_template(title)
+  con <- file(file, "wb")
+  on.exit(close(con))
+  writeBin(charToRaw(page$before), con)
+  writeBin(data, con)
+  writeBin(charToRaw(page$after), con)
+  invisible(file)
+}
+
+# The texts of the page, in UTF-8: names, features, units and states plain
+# and as written, the values text of each item's first attribute for each
+# character, and the comments of those attributes.
+key_page_texts <- function(p, title) {
+  characters <- delta_characters(p)
+  states <- delta_states(p)
+  by_character <- factor(states$character, levels = characters$character)
+  attributes <- delta_attributes(p)
+  cell <- attributes$item * (nrow(characters) + 1) + attributes$character
+  noted <- !duplicated(cell) & nzchar(attributes$comment)
+  list(
+    title = title,
+    names = delta_items(p)$plain_name,
+    features = characters$feature_plain,
+    full_features = characters$feature,
+    units = characters$unit,
+    states = unname(split(plain_text(states$text), by_character)),
+    full_states = unname(split(states$text, by_character)),
+    values = unclass(delta_matrix(p)),
+    comment_items = attributes$item[noted],
+    comment_characters = attributes$character[noted],
+    comments = attributes$comment[noted],
+    descriptions = NULL
+  )
+}
+
+# The page around its data: the HTML of inst/webkey/key.html with its style
+# and script put in, split where the data go.
+key_page_template <- function(title) {
+  read_file <- function(name) {
+    path <- system.file("webkey", name, package = "Pellux", mustWork = TRUE)
+    paste(readLines(path, encoding = "UTF-8", warn = FALSE), collapse = "\n")
+  }
+  html <- read_file("key.html")
+  parts <- list(
+    "<!-- title -->" = html_escape(title),
+    "/* style */" = read_file("key.css"),
+    "/* script */" = read_file("key.js")
+  )
+  for (marker in names(parts)) {
+    html <- paste(strsplit(html, marker, fixed = TRUE)[[1L]], collapse = parts[[marker]])
+  }
+  halves <- strsplit(html, "<!-- data -->", fixed = TRUE)[[1L]]
+  list(before = enc2utf8(halves[1L]), after = enc2utf8(paste0(halves[2L], "\n")))
+}
+
+# A text as HTML text: its markup characters as entities.
+html_escape <- function(x) {
+  entities <- c("&" = "&amp;", "<" = "&lt;", ">" = "&gt;", "\"" = "&quot;")
+  for (markup in names(entities)) x <- gsub(markup, entities[[markup]], x, fixed = TRUE)
+  x
+}

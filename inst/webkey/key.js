@@ -1,0 +1,763 @@
+// The identification page of write_delta_key_html: reads the data set from
+// the JSON element "key-data" and answers every change of the observations.
+// Sets of taxa are bitsets (Uint32Array, taxon n in bit (n - 1) % 32 of word
+// (n - 1) / 32), so that a change costs a few passes over words.
+(function () {
+  "use strict";
+
+  var LIST_LIMIT = 200; // taxa shown in a list; the rest are counted
+  var BEST_SHOWN = 10; // best characters shown before "Show all"
+  var DIFFERENCES_ALL_LEFT = 8; // taxa left compared without ticking them
+
+  var data = JSON.parse(document.getElementById("key-data").textContent);
+  var itemsNb = data.matrix.items;
+  var wordsNb = data.matrix.words;
+  var bits = wordsOf(decodeBase64(data.matrix.bits));
+  var characters = data.characters.map(readCharacter);
+  var usable = characters.filter(function (c) { return c.kind !== "text"; });
+  var comments = readComments(data.comments);
+
+  // What the user has observed: character number -> {states: [..]} or {low, high}.
+  var observed = new Map();
+  var order = []; // the characters observed, in the order they were used
+  var tolerance = 0;
+  var compared = new Set(); // taxa ticked for the differences
+  var showAllBest = false;
+  var result = null;
+
+  // ---- Reading the data -------------------------------------------------
+
+  function decodeBase64(text) {
+    var binary = atob(text);
+    var bytes = new Uint8Array(binary.length);
+    for (var k = 0; k < binary.length; k++) bytes[k] = binary.charCodeAt(k);
+    return bytes;
+  }
+
+  // Little-endian 32-bit words, whatever the machine's byte order.
+  function wordsOf(bytes) {
+    var words = new Uint32Array(bytes.length >> 2);
+    for (var w = 0, b = 0; w < words.length; w++, b += 4) {
+      words[w] = (bytes[b] | bytes[b + 1] << 8 | bytes[b + 2] << 16 | bytes[b + 3] << 24) >>> 0;
+    }
+    return words;
+  }
+
+  function setAt(index) {
+    return index < 0 ? null : bits.subarray(index * wordsNb, (index + 1) * wordsNb);
+  }
+
+  function readCharacter(texts, k) {
+    var m = data.matrix.characters[k];
+    var c = {
+      number: k + 1,
+      feature: texts.feature || texts.full || "character " + (k + 1),
+      full: texts.full || "",
+      unit: texts.unit || "",
+      states: texts.states.map(function (s, j) { return s || texts.full_states[j] || "state " + (j + 1); }),
+      fullStates: texts.full_states,
+      kind: m.kind,
+      ordered: m.ordered,
+      implicit: m.implicit,
+      unknown: setAt(m.sets[0]),
+      inapplicable: setAt(m.sets[1]),
+      variable: setAt(m.sets[2]),
+      implicitItems: setAt(m.sets[3]),
+      stateSets: [],
+      values: data.values[k],
+      valueIndex: null
+    };
+    for (var s = 0; s < m.states; s++) c.stateSets.push(setAt(m.sets[4 + s]));
+    // Taxa that agree with any observation of the character.
+    c.always = union([c.unknown, c.inapplicable, c.variable]);
+    if (m.kind === "numeric") {
+      var coded = setAt(m.sets[4]);
+      var count = m.ranges.length / 2;
+      c.codedItems = new Int32Array(count);
+      c.low = new Float64Array(count);
+      c.high = new Float64Array(count);
+      var n = 0;
+      forEachItem(coded, function (i) {
+        c.codedItems[n] = i;
+        c.low[n] = m.ranges[2 * n] === null ? NaN : m.ranges[2 * n];
+        c.high[n] = m.ranges[2 * n + 1] === null ? NaN : m.ranges[2 * n + 1];
+        n++;
+      });
+      if (m.keys) c.keySets = numericKeySets(c, m.keys);
+    }
+    return c;
+  }
+
+  // For each key state, the taxa whose normal range overlaps it; a range no
+  // key state covers, or no range at all, counts in every key state.
+  function numericKeySets(c, keys) {
+    var sets = keys.map(function () { return new Uint32Array(wordsNb); });
+    for (var n = 0; n < c.codedItems.length; n++) {
+      var i = c.codedItems[n];
+      var low = c.low[n];
+      var high = c.high[n];
+      var hit = [];
+      if (!isNaN(low) && !isNaN(high)) {
+        for (var k = 0; k < keys.length; k++) {
+          if (keys[k][0] <= high && low <= keys[k][1]) hit.push(k);
+        }
+      }
+      if (hit.length === 0) hit = keys.map(function (key, k) { return k; });
+      for (var h = 0; h < hit.length; h++) sets[hit[h]][i >> 5] |= 1 << (i & 31);
+    }
+    return sets.map(function (set, k) {
+      return { label: keyLabel(keys[k]), items: set };
+    });
+  }
+
+  function keyLabel(key) {
+    if (key[0] === -Infinity) return "up to " + key[1];
+    if (key[1] === Infinity) return key[0] + " or more";
+    return key[0] === key[1] ? String(key[0]) : key[0] + " to " + key[1];
+  }
+
+  // Attribute comments by taxon: "item,character" -> comment.
+  function readComments(flat) {
+    var found = new Map();
+    for (var k = 0; k + 2 < flat.length; k += 3) found.set(flat[k] + "," + flat[k + 1], flat[k + 2]);
+    return found;
+  }
+
+  // The values text of a taxon (0-based) for a character; null when it has no attribute.
+  function valuesText(c, i) {
+    if (!c.valueIndex) {
+      var bytes = decodeBase64(c.values.index);
+      var width = c.values.width;
+      c.valueIndex = new Uint32Array(itemsNb);
+      for (var j = 0; j < itemsNb; j++) {
+        var v = 0;
+        for (var b = width - 1; b >= 0; b--) v = v * 256 + bytes[j * width + b];
+        c.valueIndex[j] = v;
+      }
+    }
+    var index = c.valueIndex[i];
+    return index === 0 ? null : c.values.texts[index - 1];
+  }
+
+  // ---- Sets of taxa -----------------------------------------------------
+
+  function has(set, i) {
+    return set !== null && (set[i >> 5] >>> (i & 31) & 1) === 1;
+  }
+
+  function union(sets) {
+    var out = new Uint32Array(wordsNb);
+    sets.forEach(function (set) {
+      if (set === null) return;
+      for (var w = 0; w < wordsNb; w++) out[w] |= set[w];
+    });
+    return out;
+  }
+
+  function popcount(x) {
+    x -= x >>> 1 & 0x55555555;
+    x = (x & 0x33333333) + (x >>> 2 & 0x33333333);
+    return Math.imul(x + (x >>> 4) & 0x0f0f0f0f, 0x01010101) >>> 24;
+  }
+
+  function forEachItem(set, visit) {
+    if (set === null) return;
+    for (var w = 0; w < wordsNb; w++) {
+      for (var word = set[w]; word !== 0; word &= word - 1) {
+        visit(w * 32 + 31 - Math.clz32(word & -word));
+      }
+    }
+  }
+
+  // ---- Identification ---------------------------------------------------
+
+  // The taxa that agree with an observation: those whose states or range
+  // overlap it, and those unknown, inapplicable or variable for it.
+  function agreeing(c, observation) {
+    var out = c.always.slice();
+    if (c.kind === "multistate") {
+      observation.states.forEach(function (s) {
+        var set = c.stateSets[s - 1];
+        if (set === null) return;
+        for (var w = 0; w < wordsNb; w++) out[w] |= set[w];
+      });
+    } else {
+      for (var n = 0; n < c.codedItems.length; n++) {
+        var low = c.low[n];
+        var high = c.high[n];
+        // A value that is no number says nothing: it agrees, as unknown.
+        if (isNaN(low) || isNaN(high) || (low <= observation.high && observation.low <= high)) {
+          var i = c.codedItems[n];
+          out[i >> 5] |= 1 << (i & 31);
+        }
+      }
+    }
+    return out;
+  }
+
+  // The taxa left (at most `tolerance` disagreements) and discarded, each
+  // ordered by disagreements then taxon; a taxon's disagreeing characters
+  // are looked up from the agreeing sets when it is shown.
+  function identify() {
+    var disagreements = new Uint16Array(itemsNb);
+    var agree = order.map(function (number) { return agreeing(characters[number - 1], observed.get(number)); });
+    var lastMask = itemsNb % 32 === 0 ? 0xffffffff : (1 << itemsNb % 32) - 1;
+    agree.forEach(function (set) {
+      for (var w = 0; w < wordsNb; w++) {
+        var word = ~set[w] & (w === wordsNb - 1 ? lastMask : 0xffffffff);
+        for (; word !== 0; word &= word - 1) disagreements[w * 32 + 31 - Math.clz32(word & -word)]++;
+      }
+    });
+    // Taxa by number of disagreements, in taxon order within each.
+    var byCount = [];
+    for (var d = 0; d <= order.length; d++) byCount.push([]);
+    for (var i = 0; i < itemsNb; i++) byCount[disagreements[i]].push(i);
+    var leftSet = new Uint32Array(wordsNb);
+    var left = [].concat.apply([], byCount.slice(0, tolerance + 1));
+    left.forEach(function (t) { leftSet[t >> 5] |= 1 << (t & 31); });
+    return {
+      left: left,
+      leftSet: leftSet,
+      discarded: [].concat.apply([], byCount.slice(tolerance + 1)),
+      disagreements: disagreements,
+      disagreeing: function (t) {
+        return order.filter(function (number, k) { return !has(agree[k], t); });
+      }
+    };
+  }
+
+  // The characters not used yet that split the taxa left, by the expected
+  // number of taxa left once observed: sum(n_s^2) / sum(n_s), where n_s
+  // counts the taxa that could show state s (unknown, inapplicable and
+  // variable taxa in every state).
+  function bestCharacters(left, leftNb) {
+    var ranked = [];
+    usable.forEach(function (c) {
+      if (observed.has(c.number)) return;
+      var groups;
+      if (c.kind === "multistate") {
+        groups = c.stateSets;
+      } else if (c.keySets) {
+        groups = c.keySets.map(function (k) { return k.items; });
+      } else {
+        return;
+      }
+      var counts = [];
+      var sum = 0;
+      var squares = 0;
+      var splits = false;
+      for (var s = 0; s < groups.length; s++) {
+        var set = groups[s];
+        var n = 0;
+        for (var w = 0; w < wordsNb; w++) {
+          var word = c.always[w] | (set === null ? 0 : set[w]);
+          n += popcount(word & left[w]);
+        }
+        counts.push(n);
+        sum += n;
+        squares += n * n;
+        if (n !== 0 && n !== leftNb) splits = true;
+      }
+      if (sum === 0 || !splits) return;
+      ranked.push({ character: c, expected: squares / sum, counts: counts });
+    });
+    ranked.sort(function (a, b) {
+      return a.expected - b.expected || a.character.number - b.character.number;
+    });
+    return ranked;
+  }
+
+  // The characters for which two of the taxa have known values that do not overlap.
+  function differences(taxa) {
+    var found = [];
+    usable.forEach(function (c) {
+      var known = [];
+      taxa.forEach(function (i) {
+        if (has(c.unknown, i) || has(c.inapplicable, i) || has(c.variable, i)) return;
+        if (c.kind === "multistate") {
+          var shown = [];
+          for (var s = 0; s < c.stateSets.length; s++) if (has(c.stateSets[s], i)) shown.push(s);
+          known.push(shown);
+        } else {
+          var n = codedIndex(c, i);
+          if (n >= 0 && !isNaN(c.low[n]) && !isNaN(c.high[n])) known.push([c.low[n], c.high[n]]);
+        }
+      });
+      for (var a = 0; a < known.length; a++) {
+        for (var b = a + 1; b < known.length; b++) {
+          if (!overlap(c, known[a], known[b])) {
+            found.push(c);
+            return;
+          }
+        }
+      }
+    });
+    return found;
+  }
+
+  function overlap(c, x, y) {
+    if (c.kind === "numeric") return x[0] <= y[1] && y[0] <= x[1];
+    return x.some(function (s) { return y.indexOf(s) >= 0; });
+  }
+
+  // Where a taxon's range is among a numeric character's coded taxa; -1 when it is not.
+  function codedIndex(c, i) {
+    var lo = 0;
+    var hi = c.codedItems.length - 1;
+    while (lo <= hi) {
+      var mid = (lo + hi) >> 1;
+      if (c.codedItems[mid] === i) return mid;
+      if (c.codedItems[mid] < i) lo = mid + 1; else hi = mid - 1;
+    }
+    return -1;
+  }
+
+  // ---- The page -----------------------------------------------------------
+
+  var list = document.getElementById("character-list");
+  var summary = document.getElementById("summary");
+
+  function element(tag, attributes, text) {
+    var node = document.createElement(tag);
+    Object.keys(attributes || {}).forEach(function (name) { node.setAttribute(name, attributes[name]); });
+    if (text !== undefined) node.textContent = text;
+    return node;
+  }
+
+  function characterLabel(c) {
+    return c.number + ". " + c.feature;
+  }
+
+  function buildCharacterList() {
+    var fragment = document.createDocumentFragment();
+    usable.forEach(function (c) {
+      var details = element("details", { id: "character-" + c.number, "class": "character" });
+      var summaryNode = element("summary");
+      summaryNode.appendChild(element("span", { "class": "number" }, c.number + "."));
+      summaryNode.appendChild(document.createTextNode(" " + c.feature));
+      if (c.full && c.full !== c.feature) summaryNode.appendChild(element("span", { "class": "full" }, c.full));
+      details.appendChild(summaryNode);
+      var box = element("fieldset");
+      box.appendChild(element("legend", { "class": "visually-hidden" }, characterLabel(c)));
+      if (c.kind === "multistate") {
+        c.states.forEach(function (text, j) {
+          var id = "c" + c.number + "s" + (j + 1);
+          var row = element("div", { "class": "state" });
+          var input = element("input", { type: "checkbox", id: id, "data-character": c.number, "data-state": j + 1 });
+          input.addEventListener("change", function () { readStates(c); });
+          row.appendChild(input);
+          var label = element("label", { "for": id }, text);
+          var full = c.fullStates[j];
+          if (full && full !== text) label.appendChild(element("span", { "class": "full" }, full));
+          row.appendChild(label);
+          box.appendChild(row);
+        });
+      } else {
+        var unit = c.unit ? " (" + c.unit + ")" : "";
+        ["from", "to"].forEach(function (end) {
+          var id = "c" + c.number + end;
+          var row = element("div", { "class": "value" });
+          row.appendChild(element("label", { "for": id }, (end === "from" ? "Value, or from" : "to") + unit));
+          var input = element("input", { type: "text", inputmode: "decimal", id: id, "data-character": c.number, autocomplete: "off" });
+          input.addEventListener("change", function () { readRange(c); });
+          input.addEventListener("keydown", function (event) {
+            if (event.key === "Enter") readRange(c);
+          });
+          row.appendChild(input);
+          box.appendChild(row);
+        });
+        box.appendChild(element("p", { "class": "error", id: "c" + c.number + "error", role: "alert" }));
+      }
+      details.appendChild(box);
+      fragment.appendChild(details);
+    });
+    list.appendChild(fragment);
+  }
+
+  function readStates(c) {
+    var states = [];
+    c.states.forEach(function (text, j) {
+      if (document.getElementById("c" + c.number + "s" + (j + 1)).checked) states.push(j + 1);
+    });
+    observe(c.number, states.length ? { states: states } : null);
+  }
+
+  function readNumber(text) {
+    var trimmed = text.trim();
+    if (trimmed === "") return null;
+    var value = Number(trimmed.replace(",", "."));
+    return isFinite(value) ? value : NaN;
+  }
+
+  function readRange(c) {
+    var from = document.getElementById("c" + c.number + "from");
+    var to = document.getElementById("c" + c.number + "to");
+    var error = document.getElementById("c" + c.number + "error");
+    var low = readNumber(from.value);
+    var high = readNumber(to.value);
+    var wrong = [];
+    if (Number.isNaN(low)) wrong.push(from);
+    if (Number.isNaN(high)) wrong.push(to);
+    [from, to].forEach(function (input) { input.setAttribute("aria-invalid", wrong.indexOf(input) >= 0); });
+    error.textContent = wrong.length ? "Type a number, such as 12 or 2.5" : "";
+    if (wrong.length) return;
+    if (low === null) low = high;
+    if (high === null) high = low;
+    var same = observed.get(c.number);
+    if (low === null) {
+      if (same) observe(c.number, null);
+      return;
+    }
+    if (!same || same.low !== Math.min(low, high) || same.high !== Math.max(low, high)) {
+      observe(c.number, { low: Math.min(low, high), high: Math.max(low, high) });
+    }
+    showObservation(c);
+  }
+
+  function observe(number, observation) {
+    if (observation === null) {
+      observed.delete(number);
+      order = order.filter(function (n) { return n !== number; });
+    } else {
+      if (!observed.has(number)) order.push(number);
+      observed.set(number, observation);
+    }
+    update(true);
+  }
+
+  // Puts the inputs of a character in line with what is observed.
+  function showObservation(c) {
+    var observation = observed.get(c.number);
+    if (c.kind === "multistate") {
+      c.states.forEach(function (text, j) {
+        document.getElementById("c" + c.number + "s" + (j + 1)).checked =
+          !!observation && observation.states.indexOf(j + 1) >= 0;
+      });
+    } else {
+      var from = document.getElementById("c" + c.number + "from");
+      var to = document.getElementById("c" + c.number + "to");
+      from.value = observation ? String(observation.low) : "";
+      to.value = observation && observation.high !== observation.low ? String(observation.high) : "";
+      from.removeAttribute("aria-invalid");
+      to.removeAttribute("aria-invalid");
+      document.getElementById("c" + c.number + "error").textContent = "";
+    }
+    document.getElementById("character-" + c.number).classList.toggle("used", !!observation);
+  }
+
+  function observationText(c, observation) {
+    if (c.kind === "multistate") {
+      return observation.states.map(function (s) { return c.states[s - 1]; }).join(" or ");
+    }
+    var unit = c.unit ? " " + c.unit : "";
+    return observation.low === observation.high
+      ? observation.low + unit
+      : observation.low + " to " + observation.high + unit;
+  }
+
+  function update(changed) {
+    performance.mark("pellux-update-start");
+    result = identify();
+    var leftNb = result.left.length;
+    result.best = bestCharacters(result.leftSet, leftNb);
+    render();
+    if (changed) scheduleHash();
+    performance.mark("pellux-update-end");
+    performance.measure("pellux-update", "pellux-update-start", "pellux-update-end");
+  }
+
+  function render() {
+    var leftNb = result.left.length;
+    summary.textContent = leftNb + (leftNb === 1 ? " taxon" : " taxa") + " left of " + itemsNb +
+      ", " + order.length + (order.length === 1 ? " character" : " characters") + " used";
+    renderUsed();
+    renderTaxa(document.getElementById("left"), document.getElementById("left-more"), result.left, true);
+    renderTaxa(document.getElementById("discarded"), document.getElementById("discarded-more"), result.discarded, false);
+    renderBest();
+    renderDifferences();
+  }
+
+  function renderUsed() {
+    var used = document.getElementById("used");
+    used.textContent = "";
+    if (order.length === 0) {
+      used.appendChild(element("li", { "class": "empty" }, "None yet: open a character and tick or type what you see."));
+      return;
+    }
+    order.forEach(function (number) {
+      var c = characters[number - 1];
+      var item = element("li", { "data-character": number });
+      item.appendChild(element("span", {}, characterLabel(c) + ": " + observationText(c, observed.get(number))));
+      var remove = element("button", { type: "button", "class": "remove", "aria-label": "Remove " + characterLabel(c) }, "Remove");
+      remove.addEventListener("click", function () {
+        observe(number, null);
+        showObservation(c);
+        var next = document.querySelector("#used button.remove") || document.getElementById("reset");
+        next.focus();
+      });
+      item.appendChild(remove);
+      used.appendChild(item);
+    });
+  }
+
+  function taxonName(i) {
+    return data.items[i] || "taxon " + (i + 1);
+  }
+
+  function renderTaxa(target, more, taxa, isLeft) {
+    target.textContent = "";
+    var shown = Math.min(taxa.length, LIST_LIMIT);
+    for (var k = 0; k < shown; k++) {
+      var i = taxa[k];
+      var row = element("li", { "data-item": i + 1 });
+      var open = element("button", { type: "button", "class": "taxon" }, taxonName(i));
+      open.addEventListener("click", describe.bind(null, i));
+      row.appendChild(open);
+      var d = result.disagreements[i];
+      if (d > 0) {
+        var names = result.disagreeing(i).map(function (n) { return characters[n - 1].feature; });
+        row.appendChild(element("span", { "class": "disagreements", "data-disagreements": d },
+          d + (d === 1 ? " disagreement: " : " disagreements: ") + names.join(", ")));
+      }
+      if (isLeft) {
+        var id = "compare-" + (i + 1);
+        var tick = element("input", { type: "checkbox", id: id, "class": "compare" });
+        tick.checked = compared.has(i);
+        tick.addEventListener("change", function (taxon, event) {
+          if (event.target.checked) compared.add(taxon); else compared.delete(taxon);
+          renderDifferences();
+        }.bind(null, i));
+        row.appendChild(tick);
+        row.appendChild(element("label", { "for": id, "class": "compare-label" }, "compare"));
+      }
+      target.appendChild(row);
+    }
+    more.textContent = taxa.length > shown ? "… and " + (taxa.length - shown) + " more (" + taxa.length + " in all)" : "";
+    if (taxa.length === 0) target.appendChild(element("li", { "class": "empty" }, "None"));
+  }
+
+  function renderBest() {
+    var target = document.getElementById("best");
+    target.textContent = "";
+    var ranked = result.best;
+    var shown = showAllBest ? ranked.length : Math.min(ranked.length, BEST_SHOWN);
+    for (var k = 0; k < shown; k++) {
+      var entry = ranked[k];
+      var c = entry.character;
+      var row = element("li", { "data-character": c.number, "data-expected": entry.expected });
+      var go = element("button", { type: "button", "class": "go" }, characterLabel(c));
+      go.addEventListener("click", openCharacter.bind(null, c));
+      row.appendChild(go);
+      row.appendChild(element("span", { "class": "expected" }, " about " + entry.expected.toFixed(2) + " left"));
+      target.appendChild(row);
+    }
+    if (ranked.length === 0) {
+      target.appendChild(element("li", { "class": "empty" }, "No character left separates these taxa."));
+    } else if (ranked.length > BEST_SHOWN) {
+      var row2 = element("li", { "class": "toggle" });
+      var toggle = element("button", { type: "button", id: "best-all" },
+        showAllBest ? "Show the first " + BEST_SHOWN : "Show all " + ranked.length);
+      toggle.addEventListener("click", function () {
+        showAllBest = !showAllBest;
+        renderBest();
+        document.getElementById("best-all").focus();
+      });
+      row2.appendChild(toggle);
+      target.appendChild(row2);
+    }
+  }
+
+  function renderDifferences() {
+    var target = document.getElementById("differences");
+    target.textContent = "";
+    var taxa = result.left.filter(function (i) { return compared.has(i); });
+    if (taxa.length < 2) {
+      if (result.left.length >= 2 && result.left.length <= DIFFERENCES_ALL_LEFT) {
+        taxa = result.left.slice();
+      } else {
+        target.appendChild(element("p", { "class": "hint" },
+          result.left.length < 2 ? "Differences need two taxa or more left."
+            : "Tick \u201ccompare\u201d beside two taxa or more to see how they differ."));
+        return;
+      }
+    }
+    taxa.sort(function (a, b) { return a - b; });
+    var found = differences(taxa);
+    if (found.length === 0) {
+      target.appendChild(element("p", { "class": "hint" }, "No character tells these taxa apart."));
+      return;
+    }
+    var table = element("table", { id: "differences-table" });
+    table.appendChild(element("caption", {}, found.length + (found.length === 1 ? " character differs" : " characters differ")));
+    var head = element("tr");
+    head.appendChild(element("th", { scope: "col" }, "Character"));
+    taxa.forEach(function (i) { head.appendChild(element("th", { scope: "col", "data-item": i + 1 }, taxonName(i))); });
+    table.appendChild(element("thead")).appendChild(head);
+    var body = table.appendChild(element("tbody"));
+    found.forEach(function (c) {
+      var row = element("tr", { "data-character": c.number });
+      row.appendChild(element("th", { scope: "row" }, characterLabel(c)));
+      taxa.forEach(function (i) { row.appendChild(element("td", {}, cellText(c, i))); });
+      body.appendChild(row);
+    });
+    target.appendChild(table);
+  }
+
+  // What a taxon says of a character: its values, with the states they
+  // stand for, or what applies where it says nothing.
+  function cellText(c, i) {
+    var text = valuesText(c, i);
+    var comment = comments.get((i + 1) + "," + c.number);
+    var shown = [];
+    if (c.kind === "multistate") {
+      c.stateSets.forEach(function (set, s) { if (has(set, i)) shown.push(c.states[s]); });
+    }
+    if (text === null) {
+      if (has(c.implicitItems, i)) return shown.join(" or ") + " (implicit)";
+      if (has(c.inapplicable, i)) return "inapplicable";
+      return "\u2014";
+    }
+    var out = text;
+    if (shown.length && !has(c.variable, i)) out += " (" + shown.join(", ") + ")";
+    else if (c.kind === "numeric" && c.unit && !has(c.unknown, i) && !has(c.inapplicable, i)) out += " " + c.unit;
+    return comment ? "<" + comment + "> " + out : out;
+  }
+
+  function describe(i) {
+    var dialog = document.getElementById("description");
+    document.getElementById("description-title").textContent = taxonName(i);
+    var body = document.getElementById("description-body");
+    body.textContent = "";
+    if (data.descriptions && data.descriptions[i]) {
+      // The description is the package's own HTML, escaped when it was made.
+      body.innerHTML = data.descriptions[i];
+    } else {
+      var listNode = element("dl", { "class": "attributes" });
+      characters.forEach(function (c) {
+        var text = valuesText(c, i);
+        var comment = comments.get((i + 1) + "," + c.number);
+        if (text === null && !comment) return;
+        listNode.appendChild(element("dt", {}, characterLabel(c)));
+        listNode.appendChild(element("dd", {}, text === null ? "<" + comment + ">" : cellText(c, i)));
+      });
+      body.appendChild(listNode);
+    }
+    if (typeof dialog.showModal === "function") dialog.showModal(); else dialog.setAttribute("open", "");
+    document.getElementById("description-close").focus();
+  }
+
+  function openCharacter(c) {
+    var details = document.getElementById("character-" + c.number);
+    details.hidden = false;
+    details.open = true;
+    details.scrollIntoView({ block: "nearest" });
+    details.querySelector("input").focus();
+  }
+
+  // ---- The state in the address: #tolerance=1&12=3,1&8=5_7 ---------------
+
+  // The address follows after the page has answered: browsers take their
+  // time over it, and slow down pages that rewrite it too often.
+  var hashTimer = 0;
+  function scheduleHash() {
+    clearTimeout(hashTimer);
+    hashTimer = setTimeout(writeHash, 100);
+  }
+
+  function writeHash() {
+    hashTimer = 0;
+    var parts = [];
+    if (tolerance > 0) parts.push("tolerance=" + tolerance);
+    order.forEach(function (number) {
+      var o = observed.get(number);
+      parts.push(number + "=" + (o.states ? o.states.join(",") : o.low === o.high ? o.low : o.low + "_" + o.high));
+    });
+    var hash = parts.length ? "#" + parts.join("&") : "";
+    if (hash !== location.hash && !(hash === "" && location.hash === "#")) {
+      history.replaceState(null, "", hash || location.pathname + location.search);
+    }
+  }
+
+  function readHash() {
+    observed = new Map();
+    order = [];
+    tolerance = 0;
+    location.hash.replace(/^#/, "").split("&").forEach(function (part) {
+      var pair = part.split("=");
+      if (pair.length !== 2) return;
+      var key = decodeURIComponent(pair[0]);
+      var value = decodeURIComponent(pair[1]);
+      if (key === "tolerance") {
+        var t = Number(value);
+        if (t >= 0 && t <= 3 && t === Math.floor(t)) tolerance = t;
+        return;
+      }
+      var number = Number(key);
+      var c = characters[number - 1];
+      if (!c || c.kind === "text" || observed.has(number)) return;
+      if (c.kind === "multistate") {
+        var states = value.split(",").map(Number).filter(function (s) {
+          return s >= 1 && s <= c.states.length && s === Math.floor(s);
+        });
+        states = states.filter(function (s, k) { return states.indexOf(s) === k; }).sort(function (a, b) { return a - b; });
+        if (states.length) observed.set(number, { states: states });
+      } else {
+        var ends = value.split("_").map(Number);
+        if (ends.length > 2 || ends.some(function (x) { return !isFinite(x); })) return;
+        observed.set(number, { low: Math.min.apply(null, ends), high: Math.max.apply(null, ends) });
+      }
+      if (observed.has(number)) order.push(number);
+    });
+    document.getElementById("tolerance").value = String(tolerance);
+    usable.forEach(showObservation);
+  }
+
+  // ---- Search -------------------------------------------------------------
+
+  function search(text) {
+    var words = text.toLowerCase().split(/\s+/).filter(Boolean);
+    usable.forEach(function (c) {
+      if (!c.searchText) {
+        c.searchText = [c.number + ".", c.feature, c.full].concat(c.states, c.fullStates, [c.unit]).join(" ").toLowerCase();
+      }
+      var hit = words.every(function (w) { return c.searchText.indexOf(w) >= 0; });
+      document.getElementById("character-" + c.number).hidden = !hit;
+    });
+  }
+
+  // ---- Start --------------------------------------------------------------
+
+  document.title = data.title || document.title;
+  document.getElementById("title").textContent = data.title || "Identification key";
+  buildCharacterList();
+  document.getElementById("search").addEventListener("input", function (event) { search(event.target.value); });
+  document.getElementById("tolerance").addEventListener("change", function (event) {
+    tolerance = Number(event.target.value);
+    update(true);
+  });
+  document.getElementById("reset").addEventListener("click", function () {
+    observed = new Map();
+    order = [];
+    tolerance = 0;
+    document.getElementById("tolerance").value = "0";
+    compared = new Set();
+    usable.forEach(showObservation);
+    update(false);
+    clearTimeout(hashTimer);
+    writeHash();
+  });
+  // A pending address is written before the page is left or reloaded.
+  window.addEventListener("pagehide", function () {
+    if (hashTimer) {
+      clearTimeout(hashTimer);
+      writeHash();
+    }
+  });
+  window.addEventListener("hashchange", function () {
+    clearTimeout(hashTimer);
+    readHash();
+    update(false);
+  });
+  readHash();
+  update(false);
+})();

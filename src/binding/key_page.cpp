@@ -1,0 +1,150 @@
+#include "binding/key_page.h"
+
+#include <Rcpp.h>
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "binding/Pellux.h"
+#include "model/key_page_json.h"
+#include "model/tKeyStates.h"
+
+namespace {
+
+// The Pellux object behind a DeltaParser: Rcpp's own check refuses the
+// pointer of an object restored from a saved session.
+Pellux& parser_of(SEXP parser) {
+  const Rcpp::Environment object(parser);
+  Rcpp::XPtr<Pellux> pointer(object.get(".pointer"));
+  return *pointer.checked_get();
+}
+
+// The element of the list texts named name; R_NilValue when there is none.
+SEXP find_element(SEXP texts, const char* name) {
+  SEXP const names = Rf_getAttrib(texts, R_NamesSymbol);
+  if (TYPEOF(names) != STRSXP) return R_NilValue;
+  for (R_xlen_t k = 0; k < Rf_xlength(texts); ++k) {
+    if (std::string_view(CHAR(STRING_ELT(names, k))) == name) return VECTOR_ELT(texts, k);
+  }
+  return R_NilValue;
+}
+
+// The element of the list texts named name, of the type and length wanted
+// (length -1: any); throws when it is missing or not so.
+SEXP element(SEXP texts, const char* name, int type, R_xlen_t length) {
+  SEXP const found = find_element(texts, name);
+  if (TYPEOF(found) != type || (length >= 0 && Rf_xlength(found) != length)) {
+    throw std::invalid_argument(std::string("The page's texts lack a valid ") + name);
+  }
+  return found;
+}
+
+std::optional<std::string_view> text_at(SEXP strings, R_xlen_t k) {
+  SEXP const string = STRING_ELT(strings, k);
+  if (string == NA_STRING) return std::nullopt;
+  return std::string_view(Rf_translateCharUTF8(string));
+}
+
+void append_text(std::string& out, std::optional<std::string_view> text) {
+  if (text) {
+    append_json_string(out, *text);
+  } else {
+    out += "null";
+  }
+}
+
+void append_texts(std::string& out, SEXP strings) {
+  out += '[';
+  for (R_xlen_t k = 0; k < Rf_xlength(strings); ++k) {
+    if (k > 0) out += ',';
+    append_text(out, text_at(strings, k));
+  }
+  out += ']';
+}
+
+}  // namespace
+
+extern "C" SEXP pellux_key_page_data(SEXP parser, SEXP texts) {
+  BEGIN_RCPP
+  Pellux& pellux = parser_of(parser);
+  const tCodedMatrix& matrix = pellux.coded_matrix();
+  const tDelta& delta = pellux.data_set();
+  const int items_nb = matrix.get_items_nb();
+  const int chars_nb = matrix.get_chars_nb();
+  if (TYPEOF(texts) != VECSXP) throw std::invalid_argument("The page's texts must be a list");
+  SEXP const features = element(texts, "features", STRSXP, chars_nb);
+  SEXP const full_features = element(texts, "full_features", STRSXP, chars_nb);
+  SEXP const units = element(texts, "units", STRSXP, chars_nb);
+  SEXP const states = element(texts, "states", VECSXP, chars_nb);
+  SEXP const full_states = element(texts, "full_states", VECSXP, chars_nb);
+  SEXP const values = element(texts, "values", STRSXP, static_cast<R_xlen_t>(items_nb) * chars_nb);
+  SEXP const comment_items = element(texts, "comment_items", INTSXP, -1);
+  SEXP const comments = element(texts, "comments", STRSXP, Rf_xlength(comment_items));
+  SEXP const comment_characters =
+      element(texts, "comment_characters", INTSXP, Rf_xlength(comment_items));
+  const tDeltaSpecs* specs = delta.specs.get();
+  const tKeyStates keys = specs && specs->is_parsed()
+                              ? tKeyStates::from_directives(specs->get_directives(), *delta.chars)
+                              : tKeyStates();
+
+  std::string out = "{\"title\":";
+  append_text(out, text_at(element(texts, "title", STRSXP, 1), 0));
+  out += ",\"items\":";
+  append_texts(out, element(texts, "names", STRSXP, items_nb));
+  out += ",\"characters\":[";
+  for (int c = 0; c < chars_nb; ++c) {
+    if (c > 0) out += ',';
+    out += "{\"feature\":";
+    append_text(out, text_at(features, c));
+    out += ",\"full\":";
+    append_text(out, text_at(full_features, c));
+    out += ",\"unit\":";
+    append_text(out, text_at(units, c));
+    for (SEXP const list : {states, full_states}) {
+      SEXP const state_texts = VECTOR_ELT(list, c);
+      if (TYPEOF(state_texts) != STRSXP ||
+          Rf_xlength(state_texts) != matrix.get_states_nb(c + 1)) {
+        throw std::invalid_argument("The page's texts give a character the wrong states");
+      }
+      out += list == states ? ",\"states\":" : ",\"full_states\":";
+      append_texts(out, state_texts);
+    }
+    out += '}';
+  }
+  out += "],\"matrix\":";
+  append_key_matrix(out, matrix, keys);
+  out += ",\"values\":[";
+  std::vector<std::optional<std::string_view>> column(items_nb);
+  for (int c = 0; c < chars_nb; ++c) {
+    for (int i = 0; i < items_nb; ++i) {
+      column[i] = text_at(values, static_cast<R_xlen_t>(c) * items_nb + i);
+    }
+    if (c > 0) out += ',';
+    append_text_column(out, column);
+  }
+  out += "],\"comments\":[";
+  for (R_xlen_t k = 0; k < Rf_xlength(comments); ++k) {
+    if (k > 0) out += ',';
+    out += std::to_string(INTEGER(comment_items)[k]);
+    out += ',';
+    out += std::to_string(INTEGER(comment_characters)[k]);
+    out += ',';
+    append_text(out, text_at(comments, k));
+  }
+  out += "],\"descriptions\":";
+  if (Rf_isNull(find_element(texts, "descriptions"))) {
+    out += "null";
+  } else {
+    append_texts(out, element(texts, "descriptions", STRSXP, items_nb));
+  }
+  out += '}';
+  // Raw bytes: a large data set's JSON may exceed what one R string holds.
+  Rcpp::RawVector bytes(out.size());
+  std::copy(out.begin(), out.end(), bytes.begin());
+  return bytes;
+  END_RCPP
+}

@@ -1,0 +1,60 @@
+# The observation sequences of the browser tests: what a person clicks and
+# types in the identification page, one table per data set. For the bundled
+# oaks, the taxa left and the first best characters were worked out by hand
+# from the items file, and write_pages.R checks them against delta_identify,
+# delta_best and delta_differences, whose answers the page must give.
+
+check <- function(character, state) list(action = "check", character = character, state = state)
+type <- function(character, from, to = NULL) {
+  list(action = "type", character = character, from = from, to = to)
+}
+tolerance <- function(value) list(action = "tolerance", value = value)
+remove <- function(character) list(action = "remove", character = character)
+reset <- function() list(action = "reset")
+
+sequences <- list(
+  oaks = list(
+    list(name = "lobed leaves, then acorns of the second year",
+         steps = list(check(12, 3), check(19, 2)),
+         left = c(4, 5, 6, 9),
+         best = c(22, 14, 18, 23, 7, 4, 11, 17, 6, 15)),
+    list(name = "a leaf blade 13 cm long (extremes do not count)",
+         steps = list(type(8, "13")),
+         left = c(2, 3, 4, 5, 6, 10)),
+    list(name = "a narrow leaf, glabrous beneath, one disagreement allowed",
+         steps = list(type(9, "2", "1"), check(18, 1), tolerance(1)),
+         left = c(12, 1, 3, 4, 5, 6, 7, 8, 11),
+         discarded = c(2, 9, 10)),
+    list(name = "two observations that exclude each other, one removed",
+         steps = list(check(12, 3), check(2, 2), remove(12)),
+         left = c(7, 12),
+         differences = c(3, 4, 16, 18, 19, 23)),
+    list(name = "a reset in between",
+         steps = list(check(24, 2), reset(), check(17, 4)),
+         left = 1),
+    list(name = "inapplicable lobes agree",
+         steps = list(type(13, "7"), check(14, 1), check(14, 3)),
+         left = c(2, 7, 8, 9, 11, 12)),
+    list(name = "a state ticked and unticked",
+         steps = list(check(6, 4), check(6, 4), check(23, 3)),
+         left = c(8, 9, 10, 12))
+  ),
+  # The oaks with key states for leaf blade length (8) and height (3): the
+  # best characters rank them; answers from delta_best only.
+  oaks_key_states = list(
+    list(name = "densely hairy beneath: numeric characters ranked by their key states",
+         steps = list(check(18, 3))),
+    list(name = "an entire leaf margin",
+         steps = list(check(12, 1))),
+    list(name = "a leaf blade length typed beside a state, one disagreement allowed",
+         steps = list(check(4, 2), type(8, "12"), tolerance(1)))
+  ),
+  sample = list(
+    list(name = "three multistate characters",
+         steps = list(check(3, 1), check(6, 2), check(10, 2))),
+    list(name = "a numeric range and a tolerance",
+         steps = list(type(2, "10", "100"), check(15, 1), tolerance(2))),
+    list(name = "observations removed one by one",
+         steps = list(check(3, 2), check(36, 1), type(26, "3"), remove(36), remove(3)))
+  )
+)

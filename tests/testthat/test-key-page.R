@@ -1,0 +1,119 @@
+# write_delta_key_html: one self-contained page, whose embedded data cannot
+# break out of their script element, and the errors of its arguments. What
+# the page answers is tested in a browser (tests/browser).
+
+oaks <- function() {
+  file <- function(name) system.file("extdata", "quercus", name, package = "Pellux")
+  read_delta(file("chars"), file("items"), file("specs"))
+}
+
+key_page <- function(p, ...) {
+  file <- tempfile(fileext = ".html")
+  write_delta_key_html(p, file, ...)
+  rawToChar(readBin(file, "raw", file.size(file)))
+}
+
+# The data of the page: the text of its JSON element.
+key_page_data <- function(html) {
+  start <- regexpr("<script type=\"application/json\" id=\"key-data\">", html, fixed = TRUE)
+  rest <- substring(html, start + attr(start, "match.length"))
+  substring(rest, 1L, regexpr("</script>", rest, fixed = TRUE) - 1L)
+}
+
+test_that("the page holds everything it needs and loads nothing", {
+  file <- tempfile(fileext = ".html")
+  expect_identical(withVisible(write_delta_key_html(oaks(), file))$visible, FALSE)
+  html <- readLines(file, encoding = "UTF-8")
+  expect_identical(html[1], "<!DOCTYPE html>")
+  page <- paste(html, collapse = "\n")
+  for (outside in c("http:", "https:", "src=", "<link", "@import", "url(")) {
+    expect_false(grepl(outside, page, fixed = TRUE), label = outside)
+  }
+  # Two script elements: the data, then the page's script.
+  expect_identical(lengths(regmatches(page, gregexpr("<script", page, fixed = TRUE))), 2L)
+  expect_match(page, "<title>Identification key</title>", fixed = TRUE)
+  data <- key_page_data(page)
+  expect_match(data, "\"items\":[\"Quercus robur L.\",\"Quercus petraea (Matt.) Liebl.\"",
+               fixed = TRUE)
+  expect_match(data, "\"matrix\":{\"items\":12,\"words\":1,", fixed = TRUE)
+})
+
+test_that("texts of the data set cannot end the script element or add markup", {
+  hostile <- "</script><script>alert(1)</script><!--"
+  p <- fixture_parser(
+    chars = c("*CHARACTER LIST", sprintf("#1. shape %s/ 1. round %s/ 2. flat/", hostile, hostile),
+              "#2. length/ mm/"),
+    items = c("*ITEM DESCRIPTIONS", sprintf("# Carex %s/ 1,1<%s> 2,3", hostile, "a & b"),
+              "# Poa/ 1,2 2,4"),
+    specs_lines = "*CHARACTER TYPES 2,RN")
+  html <- key_page(p, title = "Sedges & <grasses>")
+  # The two script elements end where the page ends them, and nowhere else.
+  expect_identical(lengths(regmatches(html, gregexpr("</script", html, fixed = TRUE))), 2L)
+  expect_false(grepl("<!--", key_page_data(html), fixed = TRUE))
+  expect_match(html, "<title>Sedges &amp; &lt;grasses&gt;</title>", fixed = TRUE)
+  data <- key_page_data(html)
+  expect_match(data, "\"full\":\"shape \\u003c/script\\u003e\\u003cscript\\u003ealert(1)",
+               fixed = TRUE)
+  expect_match(data, "\"texts\":[\"1\\u003ca \\u0026 b\\u003e\",\"2\"]", fixed = TRUE)
+})
+
+test_that("texts reach the page as UTF-8, Windows-1252 bytes included", {
+  p <- fixture_parser(
+    chars = c("*CHARACTER LIST", "#1. leaf \x96 shape/ 1. ovate/ 2. \xe9troit/"),
+    items = c("*ITEM DESCRIPTIONS", "# Carex \xe9l\xe9gans/ 1,2", "# Poa/ 1,1"),
+    specs = FALSE)
+  data <- key_page_data(key_page(p))
+  Encoding(data) <- "UTF-8"
+  expect_match(data, "\"Carex \u00e9l\u00e9gans\"", fixed = TRUE)
+  expect_match(data, "\"leaf \u2013 shape\"", fixed = TRUE)
+  expect_match(data, "\"\u00e9troit\"", fixed = TRUE)
+  expect_true(validUTF8(data))
+})
+
+test_that("each character's values text goes once, and comments of attributes beside them", {
+  data <- key_page_data(key_page(fixture_parser()))
+  # Character 1 of the fixture: 1, 2/3, nothing, 2, 3: four texts, item 3 without one.
+  expect_match(data, "\"values\":[{\"texts\":[\"1\",\"2/3\",\"2\",\"3\"],\"width\":1,\"index\":\"AQIAAwQ=\"}",
+               fixed = TRUE)
+  # The comment of character 2 of item 1, and of 4 (a text character) of item 1.
+  expect_match(data, "\"comments\":[1,2,\"approx\",1,4,\"tufted\"]", fixed = TRUE)
+  expect_match(data, "\"descriptions\":null}", fixed = TRUE)
+})
+
+test_that("wrong arguments are refused with a message naming them", {
+  p <- oaks()
+  file <- tempfile(fileext = ".html")
+  cases <- list(
+    list(quote(write_delta_key_html("oaks", file)), "p must be a DeltaParser (see read_delta())"),
+    list(quote(write_delta_key_html(p, NA_character_)), "file must be one file name"),
+    list(quote(write_delta_key_html(p, c("a", "b"))), "file must be one file name"),
+    list(quote(write_delta_key_html(p, file, title = 3)),
+         "title must be one string, or NULL for \"Identification key\""),
+    list(quote(write_delta_key_html(p, file, title = NA_character_)),
+         "title must be one string, or NULL for \"Identification key\"")
+  )
+  for (case in cases) {
+    expect_identical(error_message(eval(case[[1]])), case[[2]], label = deparse(case[[1]]))
+  }
+  expect_false(file.exists(file))
+  empty <- fixture_parser(items = "*ITEM DESCRIPTIONS", specs = FALSE)
+  expect_identical(error_message(write_delta_key_html(empty, file)), "There is no item to identify")
+})
+
+test_that("a parser restored from a saved session is refused", {
+  saved <- tempfile(fileext = ".rds")
+  saveRDS(oaks(), saved)
+  expect_identical(
+    error_message(write_delta_key_html(readRDS(saved), tempfile())),
+    paste0("This DeltaParser was restored from a saved session and holds no data set; ",
+           "read the files again with read_delta()"))
+})
+
+test_that("the page's script and style contain nothing that would end their elements", {
+  for (name in c("key.js", "key.css")) {
+    text <- paste(readLines(system.file("webkey", name, package = "Pellux")), collapse = "\n")
+    expect_false(grepl("</script", text, fixed = TRUE), label = name)
+    expect_false(grepl("</style", text, fixed = TRUE), label = name)
+    expect_false(grepl("<!--", text, fixed = TRUE), label = name)
+  }
+})
