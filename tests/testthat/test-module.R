@@ -149,8 +149,10 @@ test_that("only the module's boot routine and the column functions are reachable
   routines <- getDLLRegisteredRoutines(dll)
   expect_identical(names(routines$.Call),
                    c("_rcpp_module_boot_delta_module", "pellux_attribute_table",
-                     "pellux_value_matrix", "pellux_cell_kinds", "pellux_state_sets"))
-  expect_identical(unname(vapply(routines$.Call, `[[`, 0L, "numParameters")), c(0L, 2L, 3L, 2L, 2L))
+                     "pellux_value_matrix", "pellux_cell_kinds", "pellux_state_sets",
+                     "pellux_summary_counts"))
+  expect_identical(unname(vapply(routines$.Call, `[[`, 0L, "numParameters")),
+                   c(0L, 2L, 3L, 2L, 2L, 1L))
   expect_identical(lengths(routines[c(".C", ".Fortran", ".External")]),
                    c(.C = 0L, .Fortran = 0L, .External = 0L))
   expect_error(getNativeSymbolInfo("R_init_Pellux", "Pellux"), "no such symbol", fixed = TRUE)
