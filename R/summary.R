@@ -21,41 +21,19 @@ summary.Rcpp_DeltaParser <- function(object, ...) {
   types <- tabulate(match(vapply(seq_len(n_chars), p$char_type_name, ""), names(type_labels)),
                     length(type_labels))
   names(types) <- names(type_labels)
-  attributes <- vapply(seq_len(n_items), p$attribute_count, 0L)
-  specs <- p$has_specifications()
+  counts <- .Call(pellux_summary_counts, p)
   structure(list(
     characters = n_chars,
     types = types,
     items = n_items,
-    attributes = sum(attributes),
-    coded_cells = count_coded_cells(p, n_chars, attributes),
+    attributes = counts$attributes,
+    coded_cells = counts$coded_cells,
     cells = as.numeric(n_items) * n_chars,
-    specifications = specs,
-    implicit_values = if (specs) sum(p$implicit_values(1L) != 0L) else 0L,
-    dependency_rules = if (specs) count_rules(p$get_all_dependencies()) else 0L,
-    directives = if (specs) count_directives(p$specs_filename()) else 0L
+    specifications = p$has_specifications(),
+    implicit_values = counts$implicit_values,
+    dependency_rules = counts$dependency_rules,
+    directives = counts$directives
   ), class = "summary.Rcpp_DeltaParser")
-}
-
-# The item x character cells that an item codes: characters of the data set
-# for which it has at least one attribute (attributes: the count of each item).
-count_coded_cells <- function(p, n_chars, attributes) {
-  items <- which(attributes > 0L)
-  characters <- unlist(lapply(items, function(item) p$item_attributes(item)$character))
-  owners <- rep(items, attributes[items])
-  inside <- !is.na(characters) & characters >= 1L & characters <= n_chars
-  length(unique((owners[inside] - 1) * n_chars + characters[inside]))
-}
-
-# The directives of a specifications file: its lines that begin with '*' and
-# something after it, blanks before the '*' allowed; NA when the file cannot
-# be read any more.
-count_directives <- function(file) {
-  lines <- tryCatch(suppressWarnings(readLines(file, warn = FALSE, encoding = "bytes")),
-                    error = function(e) NULL)
-  if (is.null(lines)) return(NA_integer_)
-  if (length(lines) > 0L) lines[1L] <- sub("^\xef\xbb\xbf", "", lines[1L], useBytes = TRUE)
-  sum(grepl("^[ \t]*\\*.", lines, useBytes = TRUE))
 }
 
 print.summary.Rcpp_DeltaParser <- function(x, ...) {
@@ -76,11 +54,7 @@ print.summary.Rcpp_DeltaParser <- function(x, ...) {
     if (x$specifications) {
       list(row("characters with implicit values", number(x$implicit_values)),
            row("dependency rules", number(x$dependency_rules)),
-           if (is.na(x$directives)) {
-             row("specification directives", "?", "(the file cannot be read any more)")
-           } else {
-             row("specification directives", number(x$directives))
-           })
+           row("specification directives", number(x$directives)))
     } else {
       list(row("specifications", "none"))
     }

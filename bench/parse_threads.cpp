@@ -14,7 +14,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "delta/tDelta.h"
+#include "delta/tDeltaCharList.h"
+#include "delta/tDeltaItemList.h"
+#include "delta/tDeltaSpecs.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -23,17 +25,20 @@ int main(int argc, char** argv) {
   }
   const int threads = std::atoi(argv[1]);
   const std::string folder = argv[2];
-  // No items file is large enough to be read in two parts.
-  if (threads == 1) tDeltaItemList::two_part_min_bytes = LONG_MAX;
   double seconds = 0;
   int items = 0;
   rusage usage{};
   if (threads > 0) {
+    // The lists in the data set's order; on one thread no items file is
+    // large enough to be read in two parts.
+    const long two_part_min_bytes =
+        threads == 1 ? LONG_MAX : tDeltaItemList::default_two_part_min_bytes;
     const auto start = std::chrono::steady_clock::now();
-    const tDelta data((folder + "/chars").c_str(), (folder + "/items").c_str(),
-                      (folder + "/specs").c_str(), 1);
+    tDeltaCharList chars((folder + "/chars").c_str(), 1);
+    const tDeltaItemList item_list((folder + "/items").c_str(), 1, two_part_min_bytes);
+    const tDeltaSpecs specs((folder + "/specs").c_str(), &chars, 1);
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    items = data.items->get_items_nb();
+    items = item_list.get_items_nb();
   }
   getrusage(RUSAGE_SELF, &usage);  // the peak, ru_maxrss, is in kB on Linux
   std::printf("RESULT %.6f %ld %d\n", seconds, usage.ru_maxrss, items);

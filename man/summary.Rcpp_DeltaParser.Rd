@@ -50,9 +50,8 @@
   \item{dependency_rules}{the number of dependency rules: the states of one
     character that make the same characters inapplicable, as a
     \code{DEPENDENT CHARACTERS} directive writes them.}
-  \item{directives}{the number of directives of the specifications file
-    (lines that begin with \code{*} and something after it); \code{NA} when
-    the file cannot be read any more.}
+  \item{directives}{the number of directives of the specifications file as
+    it was parsed (lines that begin with \code{*} and something after it).}
   Without a specifications file the last three are 0.
 
   \code{dim}: an integer vector, the number of items and the number of

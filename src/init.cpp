@@ -28,6 +28,7 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_discrete_patterns", reinterpret_cast<DL_FUNC>(&pellux_discrete_patterns), 4},
     {"pellux_continuous_rows", reinterpret_cast<DL_FUNC>(&pellux_continuous_rows), 2},
     {"pellux_item_distances", reinterpret_cast<DL_FUNC>(&pellux_item_distances), 3},
+    {"pellux_summary_counts", reinterpret_cast<DL_FUNC>(&pellux_summary_counts), 1},
     {nullptr, nullptr, 0},
 };
 }  // namespace

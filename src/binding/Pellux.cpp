@@ -2,14 +2,10 @@
 
 #include <stdexcept>
 
+#include "binding/binding_messages.h"
+
 namespace {
 constexpr const char* version_text = "0.20 (August 2001) - R integration";
-constexpr const char* failed_to_parse = "Failed to parse DELTA files";
-constexpr const char* no_specifications = "No specifications object available";
-constexpr const char* character_out_of_range = "Character number out of range";
-constexpr const char* state_out_of_range = "State number out of range";
-constexpr const char* item_out_of_range = "Item number out of range";
-constexpr const char* attribute_out_of_range = "Attribute number out of range";
 }  // namespace
 
 // A parse that fails with an error throws out of tDelta's constructor, and
@@ -18,7 +14,7 @@ constexpr const char* attribute_out_of_range = "Attribute number out of range";
 Pellux::Pellux(const std::string& chars_name, const std::string& items_name)
     : delta(std::make_unique<tDelta>(chars_name.c_str(), items_name.c_str(), 1)) {
   if (!delta->chars->is_parsed() || !delta->items->is_parsed())
-    throw std::runtime_error(failed_to_parse);
+    throw std::runtime_error(binding_msg::failed_to_parse);
 }
 
 Pellux::Pellux(const std::string& chars_name, const std::string& items_name,
@@ -27,7 +23,7 @@ Pellux::Pellux(const std::string& chars_name, const std::string& items_name,
           std::make_unique<tDelta>(chars_name.c_str(), items_name.c_str(), specs_name.c_str(), 1)) {
   if (!delta->chars->is_parsed() || !delta->items->is_parsed() ||
       (delta->specs && !delta->specs->is_parsed()))
-    throw std::runtime_error(failed_to_parse);
+    throw std::runtime_error(binding_msg::failed_to_parse);
 }
 
 std::string Pellux::get_filename() const {
@@ -111,24 +107,24 @@ std::string Pellux::get_version() const {
 
 void Pellux::check_character(int char_num) const {
   if (char_num < 1 || char_num > delta->chars->get_chars_nb())
-    throw std::out_of_range(character_out_of_range);
+    throw std::out_of_range(binding_msg::character_out_of_range);
 }
 
 void Pellux::check_state(int char_num, int state_num) const {
   check_character(char_num);
   if (state_num < 1 || state_num > delta->chars->get_states_nb(char_num))
-    throw std::out_of_range(state_out_of_range);
+    throw std::out_of_range(binding_msg::state_out_of_range);
 }
 
 void Pellux::check_item(int item_num) const {
   if (item_num < 1 || item_num > delta->items->get_items_nb())
-    throw std::out_of_range(item_out_of_range);
+    throw std::out_of_range(binding_msg::item_out_of_range);
 }
 
 void Pellux::check_attribute(int item_num, int attr_num) const {
   check_item(item_num);
   if (attr_num < 1 || attr_num > delta->items->get_attributes_nb(item_num))
-    throw std::out_of_range(attribute_out_of_range);
+    throw std::out_of_range(binding_msg::attribute_out_of_range);
 }
 
 const tCodedMatrix& Pellux::coded_matrix() {
@@ -142,7 +138,7 @@ tDeltaSpecs* Pellux::find_specs() const {
 
 tDeltaSpecs& Pellux::require_specs() const {
   tDeltaSpecs* specs = find_specs();
-  if (!specs) throw std::runtime_error(no_specifications);
+  if (!specs) throw std::runtime_error(binding_msg::no_specifications);
   return *specs;
 }
 

@@ -1,6 +1,7 @@
 #include <stdexcept>
 
 #include "binding/Pellux.h"
+#include "binding/binding_messages.h"
 
 namespace {
 struct tTypeName {
@@ -17,7 +18,6 @@ constexpr tTypeName type_names[] = {
     {char_text, "text"},
 };
 constexpr const char* unknown_type_name = "unknown";
-constexpr const char* invalid_type_name = "Invalid character type name";
 }  // namespace
 
 int Pellux::get_chars_nb() const {
@@ -44,7 +44,7 @@ void Pellux::set_char_type_by_name(int char_num, const std::string& type_name) {
       return;
     }
   }
-  throw std::invalid_argument(invalid_type_name);
+  throw std::invalid_argument(binding_msg::invalid_type_name);
 }
 
 std::string Pellux::get_char_type_name(int char_num) const {

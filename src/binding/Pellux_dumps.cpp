@@ -3,9 +3,9 @@
 #include <string>
 
 #include "binding/Pellux.h"
+#include "binding/binding_messages.h"
 
 namespace {
-constexpr const char* no_specifications_text = "No specifications available";
 constexpr const char* rule = "========================================\n";
 
 // Sends Rcout into a string for its lifetime. The console's buffer is put
@@ -43,7 +43,7 @@ std::string Pellux::get_items_debug() const {
 
 std::string Pellux::get_specs_debug() const {
   const tDeltaSpecs* specs = find_specs();
-  return specs ? capture_dump(*specs) : no_specifications_text;
+  return specs ? capture_dump(*specs) : binding_msg::no_specifications_text;
 }
 
 std::string Pellux::get_all_debug() const {

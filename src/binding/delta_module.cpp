@@ -1,15 +1,14 @@
 #include <stdexcept>
 
 #include "binding/Pellux.h"
+#include "binding/binding_messages.h"
 
 namespace {
 // Without a constructor of no arguments, new(DeltaParser) would give an
 // object whose C++ side does not exist and whose methods abort R; this one
 // turns the call into an R error instead.
 Pellux* refuse_without_files() {
-  throw std::invalid_argument(
-      "DeltaParser needs a characters file and an items file: new(DeltaParser, chars, items) or "
-      "new(DeltaParser, chars, items, specs)");
+  throw std::invalid_argument(binding_msg::no_files);
 }
 }  // namespace
 

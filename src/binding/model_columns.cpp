@@ -2,8 +2,11 @@
 
 #include <Rcpp.h>
 
+#include <climits>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "binding/Pellux.h"
@@ -25,6 +28,11 @@ Rcpp::IntegerVector checked_characters(Pellux& pellux, SEXP characters) {
   Rcpp::IntegerVector numbers(characters);
   for (const int c : numbers) pellux.check_character(c);
   return numbers;
+}
+
+// A count as R keeps it: an integer, or a double beyond R's integers.
+SEXP count_for_r(double count) {
+  return count <= INT_MAX ? Rf_ScalarInteger(static_cast<int>(count)) : Rf_ScalarReal(count);
 }
 
 // Marks a result whose texts held bytes that Windows-1252 does not define.
@@ -185,5 +193,47 @@ extern "C" SEXP pellux_state_sets(SEXP parser, SEXP characters) {
     sets[k] = bits;
   }
   return sets;
+  END_RCPP
+}
+
+extern "C" SEXP pellux_summary_counts(SEXP parser) {
+  BEGIN_RCPP
+  Pellux& pellux = parser_of(parser);
+  const tDelta& data = pellux.data_set();
+  const tCodedMatrix& coded = pellux.coded_matrix();
+  const int items_nb = coded.get_items_nb();
+  const int chars_nb = coded.get_chars_nb();
+  double attributes = 0;
+  for (int i = 1; i <= items_nb; ++i) attributes += data.items->get_attributes_nb(i);
+  // A cell holds an attribute's kind, or one that the item's silence leaves.
+  double coded_cells = 0;
+  for (int c = 1; c <= chars_nb; ++c) {
+    const std::uint8_t* column = coded.get_column(c);
+    for (int i = 0; i < items_nb; ++i) {
+      const int kind = column[i] & tCodedMatrix::kind_bits;
+      coded_cells += kind != tCodedMatrix::cell_not_coded && kind != tCodedMatrix::cell_implicit &&
+                     kind != tCodedMatrix::cell_inapplicable_by_rule;
+    }
+  }
+  int implicit_values = 0;
+  int directives = 0;
+  // A rule written for several states of its character answers for each of them.
+  std::set<std::pair<int, std::vector<int>>> rules;
+  if (const tDeltaSpecs* specs = data.specs.get()) {
+    for (int c = 1; c <= chars_nb; ++c) {
+      implicit_values += specs->get_implicit_value(c, 1) != 0;
+      for (int s = 1; s <= data.chars->get_states_nb(c); ++s) {
+        std::vector<int> dependents = specs->get_all_depchar(c, s);
+        if (!dependents.empty()) rules.emplace(c, std::move(dependents));
+      }
+    }
+    directives = static_cast<int>(specs->get_directives().size());
+  }
+  return Rcpp::List::create(
+      Rcpp::Named("attributes") = count_for_r(attributes),
+      Rcpp::Named("coded_cells") = count_for_r(coded_cells),
+      Rcpp::Named("implicit_values") = implicit_values,
+      Rcpp::Named("dependency_rules") = static_cast<int>(rules.size()),
+      Rcpp::Named("directives") = directives);
   END_RCPP
 }

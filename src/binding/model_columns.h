@@ -8,7 +8,7 @@
 #include <Rinternals.h>
 
 // The package's internal functions that hand R a parsed data set as whole
-// columns, from the attributes and the coded matrix. Each takes a
+// columns, and its counts, from the attributes and the coded matrix. Each takes a
 // DeltaParser object; one restored from a saved session, whose C++ side is
 // gone, raises the error every method raises for it. Texts are the files'
 // bytes, as the methods return them, or with utf8 TRUE UTF-8 as the tables'
@@ -35,6 +35,13 @@ SEXP pellux_cell_kinds(SEXP parser, SEXP characters);
 // bits say which items may show the state (bit j of byte b for item 8b + j + 1,
 // as rawToBits() reads them); no column for a character without states.
 SEXP pellux_state_sets(SEXP parser, SEXP characters);
+
+// List of the counts of the data set as parsed: attributes; coded_cells, the
+// items x characters cells for which the item gives an attribute; and,
+// 0 without specifications, implicit_values (characters with a primary
+// implicit value), dependency_rules (distinct pairs of a controlling
+// character and its dependents) and directives of the specifications file.
+SEXP pellux_summary_counts(SEXP parser);
 }
 
 #endif

@@ -14,8 +14,8 @@
 
 tDeltaItemList::tDeltaItemList() = default;
 
-tDeltaItemList::tDeltaItemList(const char* name, int parse_now)
-    : file(std::make_unique<tDeltaFile>(name)) {
+tDeltaItemList::tDeltaItemList(const char* name, int parse_now, long two_part_min_bytes)
+    : file(std::make_unique<tDeltaFile>(name)), two_part_min_bytes(two_part_min_bytes) {
   if (parse_now) parse_items();
 }
 
@@ -30,11 +30,8 @@ void tDeltaItemList::set_filename(const char* name, int parse_now) {
 
 std::string tDeltaItemList::get_filename() const { return file ? file->get_name() : ""; }
 
-long tDeltaItemList::two_part_min_bytes = 8L * 1024 * 1024;
-
 int tDeltaItemList::parse_items() {
   if (!file) return 0;
-  parts_read = 1;
   if (const long split = find_split(); split > 0 && parse_in_two_parts(split)) return 1;
   return parse_part(0, -1);
 }
@@ -106,7 +103,6 @@ bool tDeltaItemList::parse_in_two_parts(long split) {
   for (std::string& directive : tail.directives) directives.push_back(std::move(directive));
   items_read += tail.items_read;
   parsed = 1;
-  parts_read = 2;
   return true;
 }
 

@@ -37,8 +37,16 @@ class tDeltaItemList {
 
   // An empty list without a file; parsing it answers 0.
   tDeltaItemList();
-  // An empty list on the named file, parsed at once when parse_now is nonzero.
-  tDeltaItemList(const char* name, int parse_now);
+  // An items file of at least this many bytes is read in two parts at once,
+  // each on its own thread, when the machine has two cores.
+  static constexpr long default_two_part_min_bytes = 8L * 1024 * 1024;
+
+  // An empty list on the named file, parsed at once when parse_now is
+  // nonzero. Its parses read a file of at least two_part_min_bytes bytes in
+  // two parts at once; the lists are the same as those of one reading from
+  // the start.
+  tDeltaItemList(const char* name, int parse_now,
+                 long two_part_min_bytes = default_two_part_min_bytes);
   ~tDeltaItemList();
   tDeltaItemList(const tDeltaItemList&) = delete;
   tDeltaItemList& operator=(const tDeltaItemList&) = delete;
@@ -50,16 +58,10 @@ class tDeltaItemList {
   std::string get_filename() const;
   // 1 after a parse completed, else 0.
   int is_parsed() const { return parsed; }
-  // 2 when the last parse read the file in two parts at once, else 1.
-  int get_parts_read() const { return parts_read; }
 
   // Reads the whole file into empty lists: 1 on success; 0 without a file or
   // when the file ends right after an item name. Raises the parse errors.
   int parse_items();
-  // An items file of at least this many bytes is read in two parts at once,
-  // each on its own thread, when the machine has two cores; the lists are
-  // the same as those of one reading from the start.
-  static long two_part_min_bytes;
   // The parse steps on the parse's line buffer and cursor: one directive with
   // its continuation lines; one item record (0 when the file ends right after
   // its name); the record's attribute text, up to the next line that begins
@@ -118,8 +120,8 @@ class tDeltaItemList {
   tItemDescr current_item;
   std::vector<tItemDescr> items;
   std::vector<std::string> directives;
+  long two_part_min_bytes = default_two_part_min_bytes;
   int parsed = 0;
-  int parts_read = 1;
   int items_read = 0;
   // The item last returned by a search; 0 before any and after a failed first_matching.
   int match_cursor = 0;

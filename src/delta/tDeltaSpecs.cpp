@@ -338,11 +338,3 @@ int tDeltaSpecs::tCharDep::get_dependent(int dep_index, int limit) const {
       static_cast<long long>(range.first) + (dep_index - range.dependents_before) - 1;
   return found <= range.last && found <= limit ? static_cast<int>(found) : 0;
 }
-
-std::string tDeltaSpecs::tCharDep::dep_flags() const {
-  std::string flags(list_chars_nb, '0');
-  for (const tRange& range : dep_ranges) {
-    flags.replace(range.first - 1, range.last - range.first + 1, range.last - range.first + 1, '1');
-  }
-  return flags;
-}

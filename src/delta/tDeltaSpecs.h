@@ -41,9 +41,6 @@ class tDeltaSpecs {
     // The dep_index-th dependent character in increasing order among the
     // first limit characters; 0 when there is none.
     int get_dependent(int dep_index, int limit) const;
-    // The dependents as text: '1' at c - 1 when character c depends, one
-    // per character of the list.
-    std::string dep_flags() const;
   };
 
   // An object without file or character list; parsing it answers 0.

@@ -47,8 +47,6 @@ void clear_bit(std::uint64_t* set, int index) {
 
 }  // namespace
 
-long tCodedMatrix::two_part_min_attributes = 200000;
-
 // Reads the alternatives of one attribute into the cell they make: its kind
 // and flags, the states it shows and its range. The states go into the
 // words of the block of 64 items under way, one word per state.
@@ -198,13 +196,13 @@ class tCodedMatrix::tCellReader {
 };
 
 tCodedMatrix::tCodedMatrix(const tDeltaCharList& chars, const tDeltaItemList& items,
-                           const tDeltaSpecs* specs)
+                           const tDeltaSpecs* specs, long two_part_min_attributes)
     : items_nb(items.get_items_nb()), words_nb((static_cast<size_t>(items_nb) + 63) / 64) {
   if (specs && !specs->is_parsed()) specs = nullptr;
   lay_out(chars, specs);
 
   // Each part gets room for a range per attribute; it writes what it needs.
-  const int split = find_split(items);
+  const int split = find_split(items, two_part_min_attributes);
   std::vector<tPart> parts;
   if (split > 0) parts.push_back({0, split, nullptr, nullptr});
   parts.push_back({split, items_nb, nullptr, nullptr});
@@ -281,11 +279,11 @@ void tCodedMatrix::lay_out(const tDeltaCharList& chars, const tDeltaSpecs* specs
   bits = static_cast<std::uint64_t*>(memory.allocate(words * sizeof(std::uint64_t)));
 }
 
-int tCodedMatrix::find_split(const tDeltaItemList& items) const {
+int tCodedMatrix::find_split(const tDeltaItemList& items, long min_attributes) const {
   if (std::thread::hardware_concurrency() < 2) return 0;
   long attributes_nb = 0;
   for (int item = 1; item <= items_nb; ++item) attributes_nb += items.get_attributes_nb(item);
-  if (attributes_nb < two_part_min_attributes) return 0;
+  if (attributes_nb < min_attributes) return 0;
   // Half the attributes on each side, at a multiple of 64 items: the two
   // threads then never write the same word of a set.
   long seen = 0;

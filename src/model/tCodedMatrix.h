@@ -49,14 +49,17 @@ class tCodedMatrix {
     double extreme_max;
   };
 
+  // The number of attributes from which a data set is read on two threads.
+  static constexpr long default_two_part_min_attributes = 200000;
+
   // Reads the lists (specs may be null; unparsed specifications count as
   // none). A data set of at least two_part_min_attributes attributes is
-  // read on two threads when the machine has two cores.
-  tCodedMatrix(const tDeltaCharList& chars, const tDeltaItemList& items, const tDeltaSpecs* specs);
+  // read on two threads when the machine has two cores; the matrix is the
+  // same as that of one thread.
+  tCodedMatrix(const tDeltaCharList& chars, const tDeltaItemList& items, const tDeltaSpecs* specs,
+               long two_part_min_attributes = default_two_part_min_attributes);
   tCodedMatrix(const tCodedMatrix&) = delete;
   tCodedMatrix& operator=(const tCodedMatrix&) = delete;
-  // The number of attributes from which a data set is read on two threads.
-  static long two_part_min_attributes;
 
   // Number of items, and of characters.
   int get_items_nb() const { return items_nb; }
@@ -137,8 +140,9 @@ class tCodedMatrix {
                    const tRange* block_ranges, tPart& part);
   // Marks the cells that the dependency rules make inapplicable, following chains to their end.
   void apply_rules(const tDeltaSpecs& specs);
-  // Where to split the items for two threads; 0 for one thread.
-  int find_split(const tDeltaItemList& items) const;
+  // Where to split the items for two threads; 0 for one thread, always
+  // when the data set has fewer than min_attributes attributes.
+  int find_split(const tDeltaItemList& items, long min_attributes) const;
 
   std::uint64_t* item_set(int char_index, int set) {
     return bits + columns[char_index].bits_at + static_cast<size_t>(set) * words_nb;

@@ -12,10 +12,10 @@
 
 namespace {
 
-// The list's parse of the named file; the error's message, or "".
-std::string parse(tDeltaItemList& list, const char* name) {
+// The list's parse; the error's message, or "".
+std::string parse(tDeltaItemList& list) {
   try {
-    list.set_filename(name, 1);
+    list.parse_items();
   } catch (const tDeltaError& error) {
     return error.what();
   }
@@ -44,12 +44,10 @@ bool same_lists(const tDeltaItemList& one, const tDeltaItemList& other) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static tInputFile input("items");
   const char* name = input.write(data, size);
-  tDeltaItemList list;
-  tDeltaItemList::two_part_min_bytes = LONG_MAX;
-  const std::string error = parse(list, name);
-  tDeltaItemList in_parts;
-  tDeltaItemList::two_part_min_bytes = 0;
-  if (parse(in_parts, name) != error || !same_lists(list, in_parts)) __builtin_trap();
+  tDeltaItemList list(name, 0, LONG_MAX);
+  const std::string error = parse(list);
+  tDeltaItemList in_parts(name, 0, 0);
+  if (parse(in_parts) != error || !same_lists(list, in_parts)) __builtin_trap();
   for (int i = 0; i <= list.get_items_nb() + 1; ++i) {
     if (list.get_item_name(i, 0).size() > size) __builtin_trap();
     for (int a = 0; a <= list.get_attributes_nb(i) + 1; ++a) list.get_attribute(i, a);

@@ -111,10 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   parse_quietly([&] { items.parse_items(); });
   parse_quietly([&] { specs.parse_specs(); });
 
-  tCodedMatrix::two_part_min_attributes = LONG_MAX;
-  const tCodedMatrix one(chars, items, &specs);
-  tCodedMatrix::two_part_min_attributes = 0;
-  const tCodedMatrix two(chars, items, &specs);
+  const tCodedMatrix one(chars, items, &specs, LONG_MAX);
+  const tCodedMatrix two(chars, items, &specs, 0);
   if (!same_cells(one, two) || !sets_agree(one)) __builtin_trap();
   if (!findings_sound(tDataCheck(chars, items, &specs, one), items.get_items_nb())) __builtin_trap();
   return 0;

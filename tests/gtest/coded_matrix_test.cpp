@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -433,12 +434,8 @@ TEST(TwoThreads, GiveTheMatrixOfOne) {
   const TempFile specs_file(
       "*CHARACTER TYPES 2,OM\n*IMPLICIT VALUES 4,2\n*DEPENDENT CHARACTERS 1,1:4:5 5,2:7\n");
   tDelta delta(chars_file.path(), items_file.path(), specs_file.path(), 1);
-  const long kept = tCodedMatrix::two_part_min_attributes;
-  tCodedMatrix::two_part_min_attributes = 1L << 40;
-  const tCodedMatrix one(*delta.chars, *delta.items, delta.specs.get());
-  tCodedMatrix::two_part_min_attributes = 0;
-  const tCodedMatrix two(*delta.chars, *delta.items, delta.specs.get());
-  tCodedMatrix::two_part_min_attributes = kept;
+  const tCodedMatrix one(*delta.chars, *delta.items, delta.specs.get(), LONG_MAX);
+  const tCodedMatrix two(*delta.chars, *delta.items, delta.specs.get(), 0);
   int ruled = 0;
   for (int c = 1; c <= chars_nb; ++c) {
     for (int i = 1; i <= items_nb; ++i) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "delta/tDelta.h"
+#include "rule_flags.h"
 #include "test_files.h"
 
 namespace {
@@ -78,7 +79,7 @@ TEST(DeltaConstruction, ParseNowOneParsesAllThree) {
   EXPECT_EQ(data.chars->get_char_type(3), char_text);
   EXPECT_EQ(data.specs->get_implicit_value(1, 1), 2);
   EXPECT_EQ(data.specs->get_depchar(1, 1, 1), 2);
-  EXPECT_EQ(data.specs->get_char_deps().at(0).dep_flags(), "010");
+  EXPECT_EQ(dep_flags_of(data.specs->get_char_deps().at(0)), "010");
 }
 
 TEST(DeltaConstruction, SpecificationsCheckTypesAgainstTheParsedCharacters) {

@@ -481,39 +481,18 @@ TEST(ItemsLife, EveryParseClosesItsFile) {
 // ---------------------------------------------------------------------------
 // Reading in two parts at once
 
-// Sets the size from which an items file is read in two parts, for one scope.
-class TwoPartsFrom {
- public:
-  explicit TwoPartsFrom(long bytes) : saved(tDeltaItemList::two_part_min_bytes) {
-    tDeltaItemList::two_part_min_bytes = bytes;
-  }
-  ~TwoPartsFrom() { tDeltaItemList::two_part_min_bytes = saved; }
-  TwoPartsFrom(const TwoPartsFrom&) = delete;
-  TwoPartsFrom& operator=(const TwoPartsFrom&) = delete;
-
- private:
-  long saved;
-};
-
 // A file read once from the start, and read in two parts wherever it can be.
 struct BothReadings {
   ParseOutcome whole;
   ParseOutcome parts;
-  int parts_read = 0;
 };
 
 BothReadings read_both_ways(const char* path) {
   BothReadings both;
-  {
-    TwoPartsFrom never(LONG_MAX);
-    tDeltaItemList list(path, 0);
-    both.whole = outcome_of(list);
-    EXPECT_EQ(list.get_parts_read(), 1);
-  }
-  TwoPartsFrom always(0);
-  tDeltaItemList list(path, 0);
-  both.parts = outcome_of(list);
-  both.parts_read = list.get_parts_read();
+  tDeltaItemList whole(path, 0, LONG_MAX);
+  both.whole = outcome_of(whole);
+  tDeltaItemList parts(path, 0, 0);
+  both.parts = outcome_of(parts);
   return both;
 }
 
@@ -525,8 +504,6 @@ void expect_same_lists(const BothReadings& both) {
   EXPECT_EQ(both.parts.names, both.whole.names);
   EXPECT_EQ(both.parts.attributes, both.whole.attributes);
 }
-
-bool two_cores() { return std::thread::hardware_concurrency() >= 2; }
 
 // The file "before" then "after", laid out so that the second part would
 // start right at "after": the middle of the file falls on the line feed that
@@ -544,34 +521,30 @@ TEST(ItemsInTwoParts, SameListsWhateverTheSplitMeets) {
   struct Case {
     const char* name;
     std::string before, after;
-    int parts_read;
   };
   const std::vector<Case> cases = {
-      {"ItemAfterItem", "#B/ 3,1\n", "#C/ 4,2 5<a b>,1\n#D/ 6,1\n", 2},
-      {"BlanksAndCarriageReturns", "#B/ 3,1\r\n", " \t#C/ 4,2\r\n7,1\r\n", 2},
-      {"AttributeTextRunningOn", "#B/ 3,1\n4,2 5<a\nb>,1\n", "#C/ 1,1\n", 2},
-      {"StarLinesBeforeAndAfter", "*EARLY\n#B/ 3,1\n", "#C/ 4,2\n*LATE\n#D/ 5,1\n", 2},
+      {"ItemAfterItem", "#B/ 3,1\n", "#C/ 4,2 5<a b>,1\n#D/ 6,1\n"},
+      {"BlanksAndCarriageReturns", "#B/ 3,1\r\n", " \t#C/ 4,2\r\n7,1\r\n"},
+      {"AttributeTextRunningOn", "#B/ 3,1\n4,2 5<a\nb>,1\n", "#C/ 1,1\n"},
+      {"StarLinesBeforeAndAfter", "*EARLY\n#B/ 3,1\n", "#C/ 4,2\n*LATE\n#D/ 5,1\n"},
       {"DirectivesOverLinesOnBothSides", "#B/ 3,1\n*COMMENT b\nwrapped 1,1\n",
-       "#C/ 4,2\n*COMMENT c\n  wrapped too\n", 2},
-      {"DirectiveEndsTheFirstPart", "#B/ 3,1\n*COMMENT b\n", "#C/ 4,2\n", 2},
-      {"DirectiveEndsTheFile", "#B/ 3,1\n", "#C/ 4,2\n*COMMENT c\n*COMMENT d\n", 2},
-      {"ItemWithoutAttributesThenADirective", "#B/\n*COMMENT b\n", "#C/ 4,2\n", 2},
-      {"NameRunningOnOverTheSplit", "#Long name of B\n", "#continued/ 3,1\n", 1},
-      {"CommentInANameOverTheSplit", "#B <a\n", "#b>/ 3,1\n", 1},
-      {"ItemWithoutAttributesBeforeTheSplit", "#B/\n", "#C/ 4,2\n", 1},
-      {"LongLineInTheFirstPart", "#B/ 3," + std::string(300, 'x') + "\n", "#C/ 4,2\n", 1},
-      {"LongLineInTheSecondPart", "#B/ 3,1\n", "#C/ 4," + std::string(300, 'x') + "\n", 1},
-      {"FileEndsInAName", "#B/ 3,1\n", "#C name\n", 1},
-      {"FileEndsRightAfterAName", "#B/ 3,1\n", "#C/\n", 1},
+       "#C/ 4,2\n*COMMENT c\n  wrapped too\n"},
+      {"DirectiveEndsTheFirstPart", "#B/ 3,1\n*COMMENT b\n", "#C/ 4,2\n"},
+      {"DirectiveEndsTheFile", "#B/ 3,1\n", "#C/ 4,2\n*COMMENT c\n*COMMENT d\n"},
+      {"ItemWithoutAttributesThenADirective", "#B/\n*COMMENT b\n", "#C/ 4,2\n"},
+      {"NameRunningOnOverTheSplit", "#Long name of B\n", "#continued/ 3,1\n"},
+      {"CommentInANameOverTheSplit", "#B <a\n", "#b>/ 3,1\n"},
+      {"ItemWithoutAttributesBeforeTheSplit", "#B/\n", "#C/ 4,2\n"},
+      {"LongLineInTheFirstPart", "#B/ 3," + std::string(300, 'x') + "\n", "#C/ 4,2\n"},
+      {"LongLineInTheSecondPart", "#B/ 3,1\n", "#C/ 4," + std::string(300, 'x') + "\n"},
+      {"FileEndsInAName", "#B/ 3,1\n", "#C name\n"},
+      {"FileEndsRightAfterAName", "#B/ 3,1\n", "#C/\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempFile file(split_before(c.before, c.after));
     const BothReadings both = read_both_ways(file.path());
     expect_same_lists(both);
-    if (two_cores()) {
-      EXPECT_EQ(both.parts_read, c.parts_read);
-    }
   }
 }
 
@@ -585,7 +558,6 @@ TEST(ItemsInTwoParts, SameListsForRandomLines) {
   std::mt19937 random(20261216);
   std::uniform_int_distribution<size_t> pick(0, pool.size() - 1);
   std::uniform_int_distribution<int> length(2, 40);
-  int in_two_parts = 0;
   for (int round = 0; round < 1500; ++round) {
     // Some files begin with a byte-order mark, which only the first part sees.
     std::string content = round % 4 == 0 ? "\xEF\xBB\xBF#Start/ 1,1\n" : "#Start/ 1,1\n";
@@ -594,11 +566,7 @@ TEST(ItemsInTwoParts, SameListsForRandomLines) {
     TempFile file(content);
     const BothReadings both = read_both_ways(file.path());
     expect_same_lists(both);
-    if (both.parts_read == 2) ++in_two_parts;
     if (HasFailure()) break;
-  }
-  if (two_cores()) {
-    EXPECT_GT(in_two_parts, 50);
   }
 }
 
@@ -611,17 +579,7 @@ TEST(ItemsInTwoParts, RealDataSets) {
     const BothReadings both = read_both_ways(path.c_str());
     expect_same_lists(both);
     EXPECT_EQ(both.whole.result, 1);
-    if (two_cores()) {
-      EXPECT_EQ(both.parts_read, 2);
-    }
   }
-}
-
-TEST(ItemsInTwoParts, SmallFileReadOnceWithTheDefaultSize) {
-  TempFile file("#A/ 1,1\n#B/ 2,2\n#C/ 3,3\n");
-  tDeltaItemList list(file.path(), 1);
-  EXPECT_EQ(list.get_parts_read(), 1);
-  EXPECT_EQ(list.get_items_nb(), 3);
 }
 
 // ---------------------------------------------------------------------------

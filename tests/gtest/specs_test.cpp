@@ -13,6 +13,7 @@
 
 #include "delta/tDeltaCharList.h"
 #include "delta/tDeltaSpecs.h"
+#include "rule_flags.h"
 #include "test_files.h"
 
 namespace {
@@ -216,7 +217,7 @@ TEST(SpecsDirectives, InterpretedInFileOrderAroundOthers) {
   EXPECT_EQ(rule.char_number, 1);
   EXPECT_EQ(rule.state_mask, 2u);
   EXPECT_EQ(rule.dep_count, 3);
-  EXPECT_EQ(rule.dep_flags(), "001110000000");
+  EXPECT_EQ(dep_flags_of(rule), "001110000000");
 }
 
 // ---------------------------------------------------------------------------
@@ -392,7 +393,7 @@ TEST(SpecsDependentCharacters, RuleNamesStatesAndDependents) {
   EXPECT_EQ(rule.char_number, 10);
   EXPECT_EQ(rule.state_mask, 0x5u);
   EXPECT_EQ(rule.dep_count, 4);
-  EXPECT_EQ(rule.dep_flags(), "00000000001001110000");
+  EXPECT_EQ(dep_flags_of(rule), "00000000001001110000");
   EXPECT_EQ(data.dependents(10, 1), (std::vector<int>{11, 14, 15, 16}));
   EXPECT_EQ(data.dependents(10, 3), (std::vector<int>{11, 14, 15, 16}));
   EXPECT_EQ(data.specs->get_depchar_nb(10, 2), 0);
@@ -428,7 +429,7 @@ TEST(SpecsDependentCharacters, RepeatsAreCountedButMarkedOnce) {
   tDataSet data(multistate_chars(20));
   ASSERT_EQ(data.parse("*DEPENDENT CHARACTERS 10,1:3:3 11,1:3-5:4"), "");
   EXPECT_EQ(data.specs->get_depchar_nb(10, 1), 2);
-  EXPECT_EQ(data.specs->get_char_deps()[0].dep_flags(), "00100000000000000000");
+  EXPECT_EQ(dep_flags_of(data.specs->get_char_deps()[0]), "00100000000000000000");
   EXPECT_EQ(data.specs->get_depchar(10, 1, 1), 3);
   EXPECT_EQ(data.specs->get_depchar(10, 1, 2), 0);
   EXPECT_EQ(data.specs->get_depchar_nb(11, 1), 4);
@@ -441,7 +442,7 @@ TEST(SpecsDependentCharacters, OverlappingRangesMarkEachCharacterOnce) {
   ASSERT_EQ(data.parse("*DEPENDENT CHARACTERS 10,1:5-8:3:7-12:20:4:13 11,1:4:2-3"), "");
   const tDeltaSpecs::tCharDep& rule = data.specs->get_char_deps()[0];
   EXPECT_EQ(rule.dep_count, 4 + 1 + 6 + 1 + 1 + 1);
-  EXPECT_EQ(rule.dep_flags(), "00111111111110000001");
+  EXPECT_EQ(dep_flags_of(rule), "00111111111110000001");
   EXPECT_EQ(data.dependents(10, 1), (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 20, 0,
                                                       0}));
   EXPECT_EQ(data.specs->get_all_depchar(10, 1),
@@ -506,7 +507,7 @@ TEST(SpecsDependentCharacters, RuleWithoutDependentsIsStored) {
   ASSERT_EQ(data.parse("*DEPENDENT CHARACTERS 11,2:5 10,1:"), "");
   ASSERT_EQ(data.specs->get_char_deps().size(), 2u);
   EXPECT_EQ(data.specs->get_char_deps()[1].dep_count, 0);
-  EXPECT_EQ(data.specs->get_char_deps()[1].dep_flags(), std::string(20, '0'));
+  EXPECT_EQ(dep_flags_of(data.specs->get_char_deps()[1]), std::string(20, '0'));
   EXPECT_EQ(data.specs->get_depchar_nb(10, 1), 0);
   EXPECT_EQ(data.specs->get_depchar(10, 1, 1), 0);
   EXPECT_EQ(data.dependents(11, 2), (std::vector<int>{5}));
@@ -846,7 +847,7 @@ TEST(SpecsCharacterListResized, QueriesNeverReadPastTheStoredLengths) {
 
   // A new parse of the specifications takes the new length.
   ASSERT_EQ(data.specs->parse_specs(), 1);
-  EXPECT_EQ(data.specs->get_char_deps()[0].dep_flags().size(), 20u);
+  EXPECT_EQ(dep_flags_of(data.specs->get_char_deps()[0]).size(), 20u);
   EXPECT_EQ(data.specs->get_implicit_value(12, 1), 5);
   EXPECT_EQ(data.specs->get_implicit_value(20, 1), 0);
 }

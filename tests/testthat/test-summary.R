@@ -82,7 +82,7 @@ test_that("summary counts the data set", {
   }
 })
 
-test_that("summary counts the directives of the specifications file as the parser reads them", {
+test_that("summary counts the directives of the specifications file as the parser read them", {
   specs <- c("\ufeff*SHOW ~ a byte-order mark before the first directive",
              "text before the next directive",
              "   *NUMBER OF CHARACTERS 3",
@@ -97,10 +97,29 @@ test_that("summary counts the directives of the specifications file as the parse
   expect_identical(s$directives, 4L)
   expect_identical(s$implicit_values, 1L)
   expect_identical(s$dependency_rules, 1L)
+  # Cells filled by the implicit value or made inapplicable by the rule are not coded.
+  expect_identical(s$coded_cells, 6L)
+  # The data set as parsed, whatever became of its file since.
   unlink(path)
-  expect_identical(summary(p)$directives, NA_integer_)
+  expect_identical(summary(p)$directives, 4L)
   expect_identical(tail(capture.output(print(summary(p))), 1L),
-                   "  specification directives             ?  (the file cannot be read any more)")
+                   "  specification directives             4")
+})
+
+test_that("summary counts a rule once, whatever the number of its states", {
+  cases <- list(
+    one_state = list(rules = "*DEPENDENT CHARACTERS 1,1:2", expected = 1L),
+    two_states = list(rules = "*DEPENDENT CHARACTERS 1,1/2:2-3", expected = 1L),
+    two_rules = list(rules = "*DEPENDENT CHARACTERS 1,1:2 1,2:3", expected = 2L),
+    same_dependents_written_twice = list(rules = "*DEPENDENT CHARACTERS 1,1:2 1,2:2",
+                                         expected = 1L),
+    none = list(rules = "*IMPLICIT VALUES 1,1", expected = 0L)
+  )
+  for (name in names(cases)) {
+    p <- read_delta(write_delta_file(cells_chars), write_delta_file(cells_items),
+                    write_delta_file(cases[[name]]$rules))
+    expect_identical(summary(p)$dependency_rules, cases[[name]]$expected, label = name)
+  }
 })
 
 test_that("a summary prints one count a line", {

@@ -1,0 +1,22 @@
+#ifndef PELLUX_BINDING_BINDING_MESSAGES_H
+#define PELLUX_BINDING_BINDING_MESSAGES_H
+
+// Every message of the binding that R users see, in one place; the parse
+// messages are the core's (msg:: in delta/tDeltaError.h).
+namespace binding_msg {
+constexpr const char* failed_to_parse = "Failed to parse DELTA files";
+constexpr const char* no_files =
+    "DeltaParser needs a characters file and an items file: new(DeltaParser, chars, items) or "
+    "new(DeltaParser, chars, items, specs)";
+constexpr const char* no_specifications = "No specifications object available";
+constexpr const char* no_specifications_text = "No specifications available";
+constexpr const char* character_out_of_range = "Character number out of range";
+constexpr const char* state_out_of_range = "State number out of range";
+constexpr const char* item_out_of_range = "Item number out of range";
+constexpr const char* attribute_out_of_range = "Attribute number out of range";
+constexpr const char* invalid_type_name = "Invalid character type name";
+constexpr const char* flag_is_na = "Expecting TRUE or FALSE, not NA";
+constexpr const char* file_name_is_na = "Expecting a file name, not NA";
+}  // namespace binding_msg
+
+#endif
