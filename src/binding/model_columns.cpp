@@ -205,7 +205,8 @@ extern "C" SEXP pellux_summary_counts(SEXP parser) {
   const int chars_nb = coded.get_chars_nb();
   double attributes = 0;
   for (int i = 1; i <= items_nb; ++i) attributes += data.items->get_attributes_nb(i);
-  // A cell holds an attribute's kind, or one that the item's silence leaves.
+  // Implicit and ruled-inapplicable cells are where the item is silent; every
+  // other kind but "not coded" comes from one of its attributes.
   double coded_cells = 0;
   for (int c = 1; c <= chars_nb; ++c) {
     const std::uint8_t* column = coded.get_column(c);
@@ -217,7 +218,8 @@ extern "C" SEXP pellux_summary_counts(SEXP parser) {
   }
   int implicit_values = 0;
   int directives = 0;
-  // A rule written for several states of its character answers for each of them.
+  // A rule written for several states answers for each of them: each pair of
+  // a character and its dependents counts once.
   std::set<std::pair<int, std::vector<int>>> rules;
   if (const tDeltaSpecs* specs = data.specs.get()) {
     for (int c = 1; c <= chars_nb; ++c) {
