@@ -80,7 +80,7 @@ find_text <- function(text, texts, label, what, part) {
   }
   nearest <- order(utils::adist(key, candidates, partial = TRUE)[1, ], seq_along(candidates))
   stop(sprintf("%s: no %s matches %s; the nearest: %s", label, part, show_value(text),
-               list_texts(head(nearest, 5L), texts)), call. = FALSE)
+               list_texts(utils::head(nearest, 5L), texts)), call. = FALSE)
 }
 
 # Texts as they are compared: plain, lower case, runs of blanks as one.
@@ -90,7 +90,7 @@ comparable_text <- function(x) {
 
 # Numbered texts for a message: 8 "leaf blade length", 9 "leaf blade width".
 list_texts <- function(numbers, texts) {
-  shown <- head(numbers, 10L)
+  shown <- utils::head(numbers, 10L)
   listed <- paste(sprintf("%d %s", shown, vapply(texts[shown], show_value, "")), collapse = ", ")
   if (length(numbers) > length(shown)) {
     listed <- sprintf("%s and %d more", listed, length(numbers) - length(shown))
