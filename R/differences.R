@@ -3,8 +3,11 @@
 
 delta_differences <- function(p, items) {
   check_parser(p)
-  if (missing(items) || is.null(items)) {
-    stop("items must be a vector of at least two item numbers", call. = FALSE)
+  if (missing(items)) {
+    stop("items must be given: a vector of at least two item numbers", call. = FALSE)
+  }
+  if (is.null(items)) {
+    stop("items must be a vector of at least two item numbers, not NULL", call. = FALSE)
   }
   items <- check_items(items, p$item_count())
   if (length(items) < 2L) {

@@ -3,16 +3,6 @@
 # cut into key states), how many states each has, and the labels of those
 # states. The cells themselves come from the parser's coded matrix.
 
-# key_states as the parser's functions take it: NULL, or the entries as one string.
-check_key_states <- function(key_states) {
-  if (is.null(key_states)) return(NULL)
-  if (!is.character(key_states) || length(key_states) == 0L || anyNA(key_states)) {
-    stop("key_states must be NULL or KEY STATES entries such as \"2,~199/200-499/500~ 8,1-3/4-6/7\"",
-         call. = FALSE)
-  }
-  paste(key_states, collapse = " ")
-}
-
 # The characters to write as discrete states, from those asked for (NULL:
 # every multistate and numeric character): a numeric character without key
 # states and one with more states than most_states are left out with a

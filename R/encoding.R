@@ -2,18 +2,6 @@
 # them into UTF-8 strings marked as such; "auto" keeps a text that is valid
 # UTF-8 and reads any other as Windows-1252, the usual encoding of DELTA files.
 
-# Checks an encoding argument and returns it: "auto" or a name iconv knows.
-check_encoding <- function(encoding) {
-  if (!is.character(encoding) || length(encoding) != 1L || is.na(encoding) ||
-      !nzchar(encoding)) {
-    stop("encoding must be \"auto\" or the name of an encoding, as one string", call. = FALSE)
-  }
-  if (identical(encoding, "auto")) return(encoding)
-  known <- tryCatch(!is.na(iconv("a", encoding, "UTF-8")), error = function(e) FALSE)
-  if (!known) stop(sprintf("Unknown encoding \"%s\" (see iconvlist())", encoding), call. = FALSE)
-  encoding
-}
-
 # The encoding a table function uses: the one given, else the one read_delta
 # stored with the parser, else "auto".
 parser_encoding <- function(p, encoding = NULL) {

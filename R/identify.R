@@ -9,11 +9,7 @@ delta_identify <- function(p, observed, match = c("overlap", "subset", "exact"),
   check_flag(unknown, "unknown")
   check_flag(inapplicable, "inapplicable")
   check_flag(use_extremes, "use_extremes")
-  if (!is.numeric(tolerance) || length(tolerance) != 1L || is.na(tolerance) ||
-      tolerance < 0 || tolerance != round(tolerance)) {
-    stop(sprintf("tolerance must be one whole number, 0 or more (Inf for every item), not %s",
-                 show_value(tolerance)), call. = FALSE)
-  }
+  check_count(tolerance, "tolerance", 0L, "Inf for every item")
   observations <- resolve_observed(p, observed)
   # No more disagreements than observations.
   most <- as.integer(min(tolerance, length(observations$characters)))
@@ -35,21 +31,3 @@ items_left <- function(p, observations) {
         0L, FALSE)$item
 }
 
-# A single TRUE or FALSE; NA would reach the parser as TRUE.
-check_flag <- function(x, name) {
-  if (!is.logical(x) || length(x) != 1L || is.na(x)) {
-    stop(sprintf("%s must be TRUE or FALSE, not %s", name, show_value(x)), call. = FALSE)
-  }
-  invisible(x)
-}
-
-# One of the choices: the first when x is the whole vector of choices (the
-# argument left at its default).
-check_choice <- function(x, choices, name) {
-  if (identical(x, choices)) return(choices[1])
-  if (!is.character(x) || length(x) != 1L || is.na(x) || !(x %in% choices)) {
-    stop(sprintf("%s must be one of %s, not %s", name,
-                 paste0("\"", choices, "\"", collapse = ", "), show_value(x)), call. = FALSE)
-  }
-  x
-}

@@ -4,12 +4,11 @@
 
 write_delta_key_html <- function(p, file, title = NULL) {
   check_parser(p)
-  if (!is.character(file) || length(file) != 1L || is.na(file) || !nzchar(file)) {
-    stop("file must be one file name", call. = FALSE)
-  }
+  check_file(file)
   if (is.null(title)) title <- "Identification key"
   if (!is.character(title) || length(title) != 1L || is.na(title)) {
-    stop("title must be one string, or NULL for \"Identification key\"", call. = FALSE)
+    stop(sprintf("title must be one string, or NULL for \"Identification key\", not %s",
+                 show_value(title)), call. = FALSE)
   }
   if (p$item_count() == 0L) stop("There is no item to identify", call. = FALSE)
   data <- .Call(pellux_key_page_data, p, key_page_texts(p, enc2utf8(title)))

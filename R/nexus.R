@@ -9,9 +9,7 @@ nexus_symbols <- c(as.character(0:9), LETTERS)
 
 write_delta_nexus <- function(p, file, characters = NULL, key_states = NULL) {
   check_parser(p)
-  if (!is.character(file) || length(file) != 1L || is.na(file) || !nzchar(file)) {
-    stop("file must be one file name", call. = FALSE)
-  }
+  check_file(file)
   key_states <- check_key_states(key_states)
   chosen <- discrete_characters(p, characters, key_states, length(nexus_symbols),
                                 "cannot be written with one symbol each",

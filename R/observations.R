@@ -138,9 +138,3 @@ observed_states <- function(p, character, texts, label) {
   }, 0, USE.NAMES = FALSE)
 }
 
-# A value as R code, short enough for a message.
-show_value <- function(x) {
-  text <- paste(deparse(x, width.cutoff = 60L, nlines = 2L), collapse = " ")
-  if (nchar(text) > 60L) text <- paste0(substr(text, 1L, 57L), "...")
-  text
-}

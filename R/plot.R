@@ -96,24 +96,6 @@ axis_positions <- function(n) {
   unique(as.integer(c(1, at)))
 }
 
-# Character numbers: all of them for NULL, else distinct numbers between 1 and n_chars
-# (also for write_delta_nexus); an error names at most five numbers out of range.
-check_characters <- function(characters, n_chars) {
-  if (is.null(characters)) return(seq_len(n_chars))
-  if (!is.numeric(characters) || is.object(characters) || anyNA(characters) ||
-      any(characters != round(characters))) {
-    stop("characters must be a vector of character numbers", call. = FALSE)
-  }
-  outside <- characters < 1 | characters > n_chars
-  if (any(outside)) {
-    stop(sprintf("Character number%s out of range in characters: %s (the data set has %d characters)",
-                 if (sum(outside) > 1L) "s" else "",
-                 paste(characters[outside][seq_len(min(5L, sum(outside)))], collapse = ", "),
-                 n_chars), call. = FALSE)
-  }
-  unique(as.integer(characters))
-}
-
 # plot(p) for a parser: a method of the base generic, so that attaching the
 # package masks nothing.
 plot.Rcpp_DeltaParser <- function(x, y, ...) delta_plot(x, ...)

@@ -7,10 +7,7 @@ read_delta <- function(chars, items, specs = NULL, encoding = "auto") {
   files <- list(chars = chars, items = items, specs = specs)
   files <- files[!vapply(files, is.null, TRUE)]
   for (name in names(files)) {
-    file <- files[[name]]
-    if (!is.character(file) || length(file) != 1L || is.na(file) || !nzchar(file)) {
-      stop(sprintf("%s must be one file name", name), call. = FALSE)
-    }
+    check_file(files[[name]], name)
   }
   files <- lapply(files, path.expand)
   # A folder is no DELTA file either.

@@ -2,25 +2,6 @@
 # without factors. Each column is built in one pass of the parser's methods
 # over the characters or the items, never row by row.
 
-# Whether p is a DeltaParser whose C++ object still exists (an object
-# restored from a saved session keeps its R side only).
-parser_alive <- function(p) {
-  if (!methods::is(p, "Rcpp_DeltaParser")) return(FALSE)
-  pointer <- get0(".pointer", envir = as.environment(p), inherits = FALSE)
-  methods::is(pointer, "externalptr") && !identical(pointer, methods::new("externalptr"))
-}
-
-check_parser <- function(p) {
-  if (!methods::is(p, "Rcpp_DeltaParser")) {
-    stop("p must be a DeltaParser (see read_delta())", call. = FALSE)
-  }
-  if (!parser_alive(p)) {
-    stop("This DeltaParser was restored from a saved session and holds no data set; ",
-         "read the files again with read_delta()", call. = FALSE)
-  }
-  invisible(p)
-}
-
 delta_characters <- function(p, encoding = NULL) {
   check_parser(p)
   encoding <- parser_encoding(p, encoding)

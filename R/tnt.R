@@ -7,9 +7,7 @@ tnt_states_max <- 32L
 
 write_delta_tnt <- function(p, file, characters = NULL) {
   check_parser(p)
-  if (!is.character(file) || length(file) != 1L || is.na(file) || !nzchar(file)) {
-    stop("file must be one file name", call. = FALSE)
-  }
+  check_file(file)
   info <- delta_characters(p)
   is_numeric <- info$type %in% c("integer_numeric", "real_numeric")
   if (!is.null(characters)) {

@@ -68,7 +68,7 @@ test_that("the encoding given to a table overrides the one of read_delta", {
   expect_identical(delta_characters(p)$feature[1], "\u0091quoted\u0092 leaf")
   expect_identical(delta_characters(p, encoding = "auto")$feature[1], expected[["feature"]])
   expect_error(delta_states(p, encoding = "no-such-encoding"),
-               "Unknown encoding \"no-such-encoding\" (see iconvlist())", fixed = TRUE)
+               "encoding must be \"auto\" or an encoding that iconvlist() names, not \"no-such-encoding\"", fixed = TRUE)
 })
 
 test_that("bytes the encoding does not define are shown with a warning", {

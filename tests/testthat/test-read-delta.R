@@ -75,7 +75,7 @@ test_that("bad arguments are refused before any file is read", {
     items_two = list(list(files[1], files[2:3]), "items must be one file name"),
     specs_number = list(list(files[1], files[2], 3), "specs must be one file name"),
     encoding_unknown = list(list(files[1], files[2], encoding = "no-such-encoding"),
-                            "Unknown encoding \"no-such-encoding\" (see iconvlist())"),
+                            "encoding must be \"auto\" or an encoding that iconvlist() names, not \"no-such-encoding\""),
     encoding_na = list(list(files[1], files[2], encoding = NA_character_),
                        "encoding must be \"auto\" or the name of an encoding, as one string")
   )
