@@ -4,7 +4,7 @@
 delta_differences <- function(p, items) {
   check_parser(p)
   if (missing(items)) {
-    stop("items must be given: a vector of at least two item numbers", call. = FALSE)
+    stop("items must be a vector of at least two item numbers; none was given", call. = FALSE)
   }
   if (is.null(items)) {
     stop("items must be a vector of at least two item numbers, not NULL", call. = FALSE)

@@ -84,13 +84,13 @@ test_that("wrong arguments are refused with a message naming them", {
   p <- oaks()
   file <- tempfile(fileext = ".html")
   cases <- list(
-    list(quote(write_delta_key_html("oaks", file)), "p must be a DeltaParser (see read_delta())"),
-    list(quote(write_delta_key_html(p, NA_character_)), "file must be one file name"),
-    list(quote(write_delta_key_html(p, c("a", "b"))), "file must be one file name"),
+    list(quote(write_delta_key_html("oaks", file)), "p must be a DeltaParser (see read_delta()), not \"oaks\""),
+    list(quote(write_delta_key_html(p, NA_character_)), "file must be one file name, not NA_character_"),
+    list(quote(write_delta_key_html(p, c("a", "b"))), "file must be one file name, not c(\"a\", \"b\")"),
     list(quote(write_delta_key_html(p, file, title = 3)),
-         "title must be one string, or NULL for \"Identification key\""),
+         "title must be one string, or NULL for \"Identification key\", not 3"),
     list(quote(write_delta_key_html(p, file, title = NA_character_)),
-         "title must be one string, or NULL for \"Identification key\"")
+         "title must be one string, or NULL for \"Identification key\", not NA_character_")
   )
   for (case in cases) {
     expect_identical(error_message(eval(case[[1]])), case[[2]], label = deparse(case[[1]]))
