@@ -51,10 +51,12 @@ queries <- c("find_all_matching-multistate", "find_all_matching-numeric", "item_
              "get_all_dependencies")
 tables <- c("delta_characters", "delta_states", "delta_items", "delta_attributes", "delta_matrix")
 exports <- c("write_delta_nexus", "delta_plot")
+# The text tables again, with every text then asked for once.
+every_text <- c("delta_attributes-every-text", "delta_matrix-every-text")
 query_sets <- list(
   small = c(queries, tables, "delta_best", exports),
-  medium = c(queries, tables, "delta_identify", "delta_best", exports),
-  large = c(queries, tables, exports)
+  medium = c(queries, tables, every_text, "delta_identify", "delta_best", exports),
+  large = c(queries, tables, every_text, exports)
 )
 
 # ---- running the child processes ---------------------------------------------------------------
@@ -378,6 +380,10 @@ for (set in c("medium", "large")) {
   ratio_target(sprintf("delta_matrix / fread (%s)", set), find_query(set, "delta_matrix"), fread_r, 0.5)
   ratio_target(sprintf("delta_attributes / fread (%s)", set), find_query(set, "delta_attributes"),
                fread_r, 1)
+  ratio_target(sprintf("delta_matrix, every text asked for / fread (%s)", set),
+               find_query(set, "delta_matrix-every-text"), fread_r, 0.5)
+  ratio_target(sprintf("delta_attributes, every text asked for / fread (%s)", set),
+               find_query(set, "delta_attributes-every-text"), fread_r, 1)
   ratio_target(sprintf("write_delta_nexus / fread (%s)", set), find_query(set, "write_delta_nexus"),
                fread_r, 1)
 }
