@@ -54,12 +54,14 @@ exports <- c("write_delta_nexus", "delta_plot")
 # Into phylogenetic and phenetic tools; delta_dist is quadratic in items, so it takes the first
 # 1,000 items of the medium set and the first 5,000 of the large one.
 phylo <- c("as_phyDat", "write_delta_nexus-keyed", "write_delta_tnt")
+# The text tables again, with every text then asked for once.
+every_text <- c("delta_attributes-every-text", "delta_matrix-every-text")
 query_sets <- list(
   small = c(queries, tables, "delta_best", exports, phylo, "delta_check"),
-  medium = c(queries, tables, "delta_identify", "delta_best", exports, phylo, "delta_dist-1000",
-             "delta_check"),
-  large = c(queries, tables, "delta_identify", "delta_best", "delta_differences", exports, phylo,
-            "delta_dist-5000", "delta_check")
+  medium = c(queries, tables, every_text, "delta_identify", "delta_best", exports, phylo,
+             "delta_dist-1000", "delta_check"),
+  large = c(queries, tables, every_text, "delta_identify", "delta_best", "delta_differences",
+            exports, phylo, "delta_dist-5000", "delta_check")
 )
 
 # ---- running the child processes ---------------------------------------------------------------
@@ -447,6 +449,10 @@ for (set in c("medium", "large")) {
   ratio_target(sprintf("delta_matrix / fread (%s)", set), find_query(set, "delta_matrix"), fread_r, 0.5)
   ratio_target(sprintf("delta_attributes / fread (%s)", set), find_query(set, "delta_attributes"),
                fread_r, 1)
+  ratio_target(sprintf("delta_matrix, every text asked for / fread (%s)", set),
+               find_query(set, "delta_matrix-every-text"), fread_r, 0.5)
+  ratio_target(sprintf("delta_attributes, every text asked for / fread (%s)", set),
+               find_query(set, "delta_attributes-every-text"), fread_r, 1)
   ratio_target(sprintf("write_delta_nexus / fread (%s)", set), find_query(set, "write_delta_nexus"),
                fread_r, 1)
   for (op in phylo) {

@@ -135,6 +135,21 @@ setup <- function(operation) {
       }, note = "every item and character, into a PNG file of 1200 x 900 pixels")
     },
     "get_all_dependencies" = list(run = function() p$get_all_dependencies(), note = ""),
+    # The tables hand their texts to R as they are asked for: the same call, then every text
+    # asked for once.
+    "delta_attributes-every-text" = {
+      f <- exported("delta_attributes")
+      if (is.null(f)) return(NULL)
+      list(run = function() {
+        table <- f(p)
+        for (name in c("attribute", "comment", "values")) nchar(table[[name]], "bytes")
+      }, note = "the call, then nchar() of every text")
+    },
+    "delta_matrix-every-text" = {
+      f <- exported("delta_matrix")
+      if (is.null(f)) return(NULL)
+      list(run = function() nchar(f(p), "bytes"), note = "the call, then nchar() of every text")
+    },
     "delta_identify" = {
       f <- exported("delta_identify")
       if (is.null(f)) return(NULL)

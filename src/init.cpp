@@ -5,6 +5,7 @@
 #include "binding/identification.h"
 #include "binding/export_columns.h"
 #include "binding/key_page.h"
+#include "binding/deferred_texts.h"
 #include "binding/model_columns.h"
 
 // The boot routine that RCPP_MODULE(delta_module) defines in binding/delta_module.cpp.
@@ -39,4 +40,5 @@ const R_CallMethodDef call_routines[] = {
 extern "C" void R_init_Pellux(DllInfo* dll) {
   R_registerRoutines(dll, nullptr, call_routines, nullptr, nullptr);
   R_useDynamicSymbols(dll, FALSE);
+  register_deferred_texts(dll);
 }

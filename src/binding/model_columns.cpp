@@ -4,14 +4,17 @@
 
 #include <climits>
 #include <set>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "binding/Pellux.h"
+#include "binding/deferred_texts.h"
 #include "binding/tAttributeGroups.h"
-#include "binding/tTextStrings.h"
+#include "binding/tTextColumn.h"
+#include "binding/tTextIndex.h"
 
 namespace {
 
@@ -36,8 +39,8 @@ SEXP count_for_r(double count) {
 }
 
 // Marks a result whose texts held bytes that Windows-1252 does not define.
-void mark_undefined_bytes(SEXP result, const tTextStrings& strings) {
-  if (strings.met_undefined_bytes())
+void mark_undefined_bytes(SEXP result, const tTextColumn& column) {
+  if (column.met_undefined_bytes())
     Rf_setAttrib(result, Rf_install("undefined_bytes"), Rf_ScalarLogical(TRUE));
 }
 
@@ -50,18 +53,18 @@ extern "C" SEXP pellux_attribute_table(SEXP parser, SEXP utf8) {
   const tDeltaItemList& items = *pellux.data_set().items;
   const int items_nb = items.get_items_nb();
   const int chars_nb = pellux.get_chars_nb();
-  R_xlen_t rows = 0;
+  size_t rows = 0;
   for (int i = 1; i <= items_nb; ++i) rows += items.get_attributes_nb(i);
   Rcpp::IntegerVector item(rows);
   Rcpp::IntegerVector character(rows);
-  Rcpp::CharacterVector attribute(rows);
-  Rcpp::CharacterVector comment(rows);
-  Rcpp::CharacterVector values(rows);
-  tTextStrings attribute_strings(chars_nb, as_utf8);
-  tTextStrings comment_strings(chars_nb, as_utf8);
-  tTextStrings values_strings(chars_nb, as_utf8);
+  auto attribute = std::make_shared<tTextColumn>(rows, as_utf8);
+  auto comment = std::make_shared<tTextColumn>(rows, as_utf8);
+  auto values = std::make_shared<tTextColumn>(rows, as_utf8);
+  tTextIndex attribute_index(chars_nb, *attribute);
+  tTextIndex comment_index(chars_nb, *comment);
+  tTextIndex values_index(chars_nb, *values);
   tAttributeGroups groups(chars_nb, false);
-  R_xlen_t row = 0;
+  std::ptrdiff_t row = 0;
   for (int first = 0; first < items_nb; first += tAttributeGroups::run_items) {
     const int last = std::min(items_nb, first + tAttributeGroups::run_items);
     groups.group(items, first, last, row);
@@ -71,33 +74,30 @@ extern "C" SEXP pellux_attribute_table(SEXP parser, SEXP utf8) {
       for (const tAttributeGroups::tEntry* entry = groups.begin(g); entry != groups.end(g);
            ++entry) {
         const tAttrDescr& found = *entry->attribute;
+        const auto at = static_cast<size_t>(entry->row);
         item[entry->row] = entry->item + 1;
         character[entry->row] = found.char_number();
         // The attribute written anew, as get_attribute writes it, is the
         // same for the same number and text after it.
-        SET_STRING_ELT(attribute, entry->row,
-                       attribute_strings.get(
-                           group, found.text_after_number(),
-                           [&](std::string_view, std::string& text) { found.write_text(text); }));
-        // The text columns start out as empty strings.
+        attribute->set_cell(at, attribute_index.get(group, found.text_after_number(),
+                                                    [&](std::string_view, std::string& text) {
+                                                      found.write_text(text);
+                                                    }));
         std::string_view found_comment, found_values;
         found.split(found_comment, found_values);
-        if (!found_comment.empty()) {
-          SET_STRING_ELT(comment, entry->row, comment_strings.get(group, found_comment));
-        }
-        if (!found_values.empty()) {
-          SET_STRING_ELT(values, entry->row, values_strings.get(group, found_values));
-        }
+        comment->set_cell(at, comment_index.get(group, found_comment));
+        values->set_cell(at, values_index.get(group, found_values));
       }
     }
     for (int i = first; i < last; ++i) row += items.get_attributes_nb(i + 1);
   }
-  Rcpp::List table =
-      Rcpp::List::create(Rcpp::Named("item") = item, Rcpp::Named("character") = character,
-                         Rcpp::Named("attribute") = attribute, Rcpp::Named("comment") = comment,
-                         Rcpp::Named("values") = values);
-  for (const tTextStrings* strings : {&attribute_strings, &comment_strings, &values_strings}) {
-    mark_undefined_bytes(table, *strings);
+  Rcpp::List table = Rcpp::List::create(
+      Rcpp::Named("item") = item, Rcpp::Named("character") = character,
+      Rcpp::Named("attribute") = Rcpp::Shield<SEXP>(deferred_texts(attribute)),
+      Rcpp::Named("comment") = Rcpp::Shield<SEXP>(deferred_texts(comment)),
+      Rcpp::Named("values") = Rcpp::Shield<SEXP>(deferred_texts(values)));
+  for (const auto* column : {attribute.get(), comment.get(), values.get()}) {
+    mark_undefined_bytes(table, *column);
   }
   return table;
   END_RCPP
@@ -111,27 +111,21 @@ extern "C" SEXP pellux_value_matrix(SEXP parser, SEXP implicit, SEXP utf8) {
   const tDeltaItemList& items = *pellux.data_set().items;
   const int items_nb = items.get_items_nb();
   const int chars_nb = pellux.get_chars_nb();
-  Rcpp::CharacterMatrix cells(items_nb, chars_nb);
-  SEXP const out = cells;
-  tTextStrings strings(chars_nb, as_utf8);
+  const auto cells =
+      std::make_shared<tTextColumn>(static_cast<size_t>(items_nb) * chars_nb, as_utf8);
+  tTextIndex index(chars_nb, *cells);
   tAttributeGroups groups(chars_nb, true);
   for (int first = 0; first < items_nb; first += tAttributeGroups::run_items) {
     const int last = std::min(items_nb, first + tAttributeGroups::run_items);
     groups.group(items, first, last, 0);
     for (int c = 0; c < chars_nb; ++c) {
-      // Every cell of the run once: the group's entries come in item order.
-      const tAttributeGroups::tEntry* entry = groups.begin(c);
-      const R_xlen_t column = static_cast<R_xlen_t>(c) * items_nb;
-      for (int i = first; i < last; ++i) {
-        if (entry == groups.end(c) || entry->item != i) {
-          SET_STRING_ELT(out, column + i, NA_STRING);
-          continue;
-        }
+      const size_t column = static_cast<size_t>(c) * items_nb;
+      for (const tAttributeGroups::tEntry* entry = groups.begin(c); entry != groups.end(c);
+           ++entry) {
         // A comment alone, as a text character is coded, is what the item says.
         std::string_view comment, values;
         entry->attribute->split(comment, values);
-        SET_STRING_ELT(out, column + i, strings.get(c, values.empty() ? comment : values));
-        ++entry;
+        cells->set_cell(column + entry->item, index.get(c, values.empty() ? comment : values));
       }
     }
   }
@@ -140,18 +134,20 @@ extern "C" SEXP pellux_value_matrix(SEXP parser, SEXP implicit, SEXP utf8) {
     for (int c = 1; c <= chars_nb; ++c) {
       const int value = coded.get_implicit_value(c);
       if (value == 0) continue;
-      const std::string number = std::to_string(value);
-      SEXP const string = strings.get(c - 1, number);
+      const std::string implicit_text = std::to_string(value);
+      const tTextIndex::tNumber number = index.get(c - 1, implicit_text);
       const std::uint8_t* column = coded.get_column(c);
       for (int i = 0; i < items_nb; ++i) {
         if ((column[i] & tCodedMatrix::kind_bits) == tCodedMatrix::cell_implicit) {
-          SET_STRING_ELT(out, static_cast<R_xlen_t>(c - 1) * items_nb + i, string);
+          cells->set_cell(static_cast<size_t>(c - 1) * items_nb + i, number);
         }
       }
     }
   }
-  mark_undefined_bytes(cells, strings);
-  return cells;
+  Rcpp::Shield<SEXP> matrix(deferred_texts(cells));
+  Rf_setAttrib(matrix, R_DimSymbol, Rcpp::IntegerVector::create(items_nb, chars_nb));
+  mark_undefined_bytes(matrix, *cells);
+  return matrix;
   END_RCPP
 }
 

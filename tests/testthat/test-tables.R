@@ -226,3 +226,147 @@ test_that("the tables refuse what is not a live parser", {
                  fixed = TRUE, label = name)
   }
 })
+
+# The text columns of delta_attributes and delta_matrix are made into R
+# strings only when first asked for; every use must see plain character
+# vectors, equal to copies made element by element.
+plain_copy <- function(x) {
+  copy <- character(length(x))
+  for (i in seq_along(x)) copy[i] <- x[i]
+  attributes(copy) <- attributes(x)
+  copy
+}
+
+text_results <- function(p) {
+  attrs <- delta_attributes(p)
+  list(attribute = attrs$attribute, comment = attrs$comment, values = attrs$values,
+       matrix = delta_matrix(p), implicit = delta_matrix(p, implicit = TRUE))
+}
+
+test_that("the text columns outlive their parser and its next reading", {
+  p <- fixture_parser()
+  results <- text_results(p)
+  expected <- lapply(text_results(fixture_parser()), plain_copy)
+  # The same items file read again frees the texts the results came from.
+  p$set_items_filename_parse(write_delta_file(c("*ITEM DESCRIPTIONS", "# Other/ 1,3")), TRUE)
+  expect_identical(p$item_count(), 1L)
+  rm(p)
+  gc()
+  for (name in names(results)) expect_identical(results[[name]], expected[[name]], label = name)
+})
+
+test_that("the text columns act as plain character vectors in ordinary use", {
+  results <- text_results(table_parser())
+  m <- results$matrix
+  expected_m <- plain_copy(m)
+  expect_identical(m["Carex", ], expected_m["Carex", ])
+  expect_identical(m[, "2"], expected_m[, "2"])
+  expect_identical(m[cbind(c(4, 1), c(1, 3))], c("1", "free, text"))
+  expect_identical(is.na(m), is.na(expected_m))
+  expect_identical(which(m == "U", arr.ind = TRUE), which(expected_m == "U", arr.ind = TRUE))
+  expect_identical(t(m), t(expected_m))
+  values <- results$values
+  plain <- plain_copy(values)
+  expect_identical(values[[1]], "2/1<x>")
+  expect_identical(values[c(FALSE, TRUE)], plain[c(FALSE, TRUE)])
+  expect_identical(values[-1], plain[-1])
+  expect_identical(values == "U", plain == "U")
+  expect_identical(table(values, dnn = NULL), table(plain, dnn = NULL))
+  expect_identical(paste(values, collapse = "|"), "2/1<x>|10-12||2|1|U|<kept>|1")
+  expect_identical(nchar(values), nchar(plain))
+  expect_identical(sort(values), sort(plain))
+  expect_identical(unique(values), unique(plain))
+  expect_identical(match("U", values), 6L)
+  expect_identical(rev(values), rev(plain))
+  expect_identical(c(values, "x"), c(plain, "x"))
+  expect_identical(as.factor(values), as.factor(plain))
+  attrs <- delta_attributes(table_parser())
+  plain_attrs <- attrs
+  for (name in c("attribute", "comment", "values")) plain_attrs[[name]] <- plain_copy(attrs[[name]])
+  expect_identical(capture.output(print(attrs)), capture.output(print(plain_attrs)))
+  expect_identical(capture.output(str(attrs)), capture.output(str(plain_attrs)))
+  expect_identical(attrs[attrs$character == 2, ], plain_attrs[plain_attrs$character == 2, ])
+  expect_identical(capture.output(print(m)), capture.output(print(expected_m)))
+})
+
+test_that("changing a text column, or a copy of it, leaves the others as they were", {
+  for (touched in c(FALSE, TRUE)) {
+    m <- delta_matrix(table_parser())
+    expected <- plain_copy(m)
+    # Before any string is made, and after some are.
+    if (touched) expect_identical(m[1, 1], "2/1<x>")
+    copy <- m
+    copy[2, 1] <- "new"
+    copy[4, 3] <- NA
+    expect_identical(m, expected)
+    changed <- expected
+    changed[2, 1] <- "new"
+    changed[4, 3] <- NA
+    expect_identical(copy, changed)
+    m[] <- toupper(m)
+    expect_identical(m, toupper(expected))
+    expect_identical(copy, changed)
+  }
+  values <- delta_attributes(table_parser())$values
+  values[9] <- "added"
+  expect_identical(values, c("2/1<x>", "10-12", "", "2", "1", "U", "<kept>", "1", "added"))
+})
+
+test_that("a saved text column reads back as a plain character vector", {
+  results <- text_results(fixture_parser())
+  # Saved before and after its strings are made.
+  results$touched <- results$values
+  invisible(nchar(results$touched))
+  for (name in names(results)) {
+    x <- results[[name]]
+    path <- tempfile(fileext = ".rds")
+    saveRDS(x, path)
+    expect_identical(readRDS(path), plain_copy(x), label = name)
+    # Nothing of the package is needed to read it back.
+    expect_length(grepRaw("pellux", serialize(x, NULL), fixed = TRUE), 0)
+  }
+  attrs <- delta_attributes(fixture_parser())
+  path <- tempfile(fileext = ".RData")
+  save(attrs, file = path)
+  saved <- attrs
+  rm(attrs)
+  load(path)
+  expect_identical(attrs, saved)
+})
+
+test_that("the text columns keep NA, the empty text and UTF-8 marks", {
+  p <- read_delta(write_delta_file(c("#1. shape/ 1. ovate/ 2. linear/", "#2. note/")),
+                  write_delta_file(c("# Abies/ 1,1<caf\u00e9> 2<\u00e9t\u00e9>",
+                                     "# Pinus/", "# Picea/ 1,2")),
+                  encoding = "UTF-8")
+  m <- delta_matrix(p)
+  expect_identical(unname(m), matrix(c("1<caf\u00e9>", NA, "2", "\u00e9t\u00e9", NA, NA), 3))
+  expect_identical(Encoding(m[, 1]), c("UTF-8", "unknown", "unknown"))
+  expect_identical(Encoding(m[1, 2]), "UTF-8")
+  attrs <- delta_attributes(p)
+  expect_identical(attrs$comment, c("", "\u00e9t\u00e9", ""))
+  expect_identical(Encoding(attrs$comment), c("unknown", "UTF-8", "unknown"))
+  expect_identical(readRDS({
+    path <- tempfile()
+    saveRDS(m, path)
+    path
+  }), plain_copy(m))
+  expect_identical(Encoding(plain_copy(m)[1, 1]), "UTF-8")
+})
+
+test_that("the text columns survive R's collector running at every allocation", {
+  skip_if(nzchar(Sys.getenv("PELLUX_VALGRIND")), "too slow under valgrind")
+  p <- fixture_parser()
+  expected <- lapply(text_results(p), plain_copy)
+  gctorture(TRUE)
+  results <- text_results(p)
+  whole <- results$matrix[]
+  some <- results$values[2:3]
+  copy <- results$attribute
+  copy[1] <- "x"
+  gctorture(FALSE)
+  for (name in names(results)) expect_identical(results[[name]], expected[[name]], label = name)
+  expect_identical(whole, expected$matrix)
+  expect_identical(some, expected$values[2:3])
+  expect_identical(copy[-1], expected$attribute[-1])
+})

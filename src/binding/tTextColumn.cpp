@@ -1,6 +1,7 @@
-#include "binding/tTextStrings.h"
+#include "binding/tTextColumn.h"
 
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -59,56 +60,34 @@ void append_utf8(std::string& out, unsigned code) {
 
 }  // namespace
 
-tTextStrings::tTextStrings(int groups_nb, bool utf8)
-    : tables(groups_nb > 0 ? static_cast<size_t>(groups_nb) : 0), utf8(utf8) {}
+tTextColumn::tTextColumn(size_t cells_nb, bool utf8)
+    : cells(cells_nb, na), starts{0, 0}, as_utf8(utf8) {}
 
-tTextStrings::tSlot tTextStrings::slot_of(std::uint64_t hash, std::string_view key, SEXP string) {
-  tSlot slot;
-  slot.hash = hash;
-  slot.string = string;
-  slot.size = static_cast<std::uint32_t>(key.size());
-  if (key.size() <= inline_capacity) {
-    std::memcpy(slot.key.bytes, key.data(), key.size());
+tTextColumn::tNumber tTextColumn::add_text(std::string_view text) {
+  if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
+    text = text.substr(0, static_cast<const char*>(nul) - text.data());
+  }
+  if (text.empty()) return blank;
+  // The last number is NA's.
+  if (texts_nb() == na) throw std::length_error("Too many distinct texts for one column");
+  if (!as_utf8 || is_valid_utf8(text)) {
+    bytes.append(text);
   } else {
-    slot.key.pointer = key.data();
-  }
-  return slot;
-}
-
-void tTextStrings::grow(tTable& table) {
-  std::vector<tSlot> old(table.slots.size() * 2);
-  old.swap(table.slots);
-  const size_t mask = table.slots.size() - 1;
-  for (const tSlot& slot : old) {
-    if (slot.string == nullptr) continue;
-    size_t at = slot.hash & mask;
-    while (table.slots[at].string != nullptr) at = (at + 1) & mask;
-    table.slots[at] = slot;
-  }
-}
-
-SEXP tTextStrings::make_string(std::string_view bytes) {
-  if (const void* nul = std::memchr(bytes.data(), '\0', bytes.size())) {
-    bytes = bytes.substr(0, static_cast<const char*>(nul) - bytes.data());
-  }
-  if (bytes.empty()) return R_BlankString;
-  if (utf8 && !is_valid_utf8(bytes)) {
-    converted.clear();
-    for (const char byte : bytes) {
+    for (const char byte : text) {
       const auto c = static_cast<unsigned char>(byte);
       const unsigned code = c >= 0x80 && c < 0xA0 ? windows_1252[c - 0x80] : c;
       if (code != 0) {
-        append_utf8(converted, code);
+        append_utf8(bytes, code);
         continue;
       }
       static const char hex[] = "0123456789abcdef";
-      converted += '<';
-      converted += hex[c >> 4];
-      converted += hex[c & 15];
-      converted += '>';
+      bytes += '<';
+      bytes += hex[c >> 4];
+      bytes += hex[c & 15];
+      bytes += '>';
       undefined_bytes = true;
     }
-    bytes = converted;
   }
-  return Rf_mkCharLenCE(bytes.data(), static_cast<int>(bytes.size()), utf8 ? CE_UTF8 : CE_NATIVE);
+  starts.push_back(bytes.size());
+  return texts_nb() - 1;
 }

@@ -1,7 +1,5 @@
-#ifndef PELLUX_BINDING_TTEXTSTRINGS_H
-#define PELLUX_BINDING_TTEXTSTRINGS_H
-
-#include <Rcpp.h>
+#ifndef PELLUX_BINDING_TTEXTINDEX_H
+#define PELLUX_BINDING_TTEXTINDEX_H
 
 #include <cstdint>
 #include <cstring>
@@ -9,35 +7,32 @@
 #include <string_view>
 #include <vector>
 
-// R strings of the texts of a data set, made once per distinct text of a
-// group (a character: its values repeat from item to item, "1", "2/3").
-// Making an R string costs R a look-up in its table of every string, which
-// is slow when the texts come in no order: callers go through the texts of
-// one group at a time, whose table here stays in the processor's cache.
-//
-// With utf8, texts become UTF-8 as the tables of the package read them
-// ("auto"): a text that is valid UTF-8 is kept, any other is read as
-// Windows-1252, its undefined bytes shown as "<xx>". Without, the strings
-// hold the files' bytes, as the methods return them. Texts are cut at a NUL,
-// as R cuts strings. The keys are not copied: they must stay in place, and
-// the strings given must stay referenced (stored in a vector), while this
-// object is used.
-class tTextStrings {
- public:
-  tTextStrings(int groups_nb, bool utf8);
+#include "binding/tTextColumn.h"
 
-  // The R string of text, a text of group (0 to groups_nb - 1; any other
-  // group makes its strings every time).
-  SEXP get(int group, std::string_view text) {
-    if (text.empty()) return R_BlankString;
+// The numbers of the texts of a tTextColumn, each distinct text of a group
+// (a character: its values repeat from item to item, "1", "2/3") added to
+// the column once. Callers go through the texts of one group at a time,
+// whose table here stays in the processor's cache. The keys are not copied:
+// they must stay in place while this object is used.
+class tTextIndex {
+ public:
+  using tNumber = tTextColumn::tNumber;
+
+  // An index of groups_nb groups that adds its texts to column.
+  tTextIndex(int groups_nb, tTextColumn& column);
+
+  // The number of text, a text of group (0 to groups_nb - 1; any other group
+  // adds its texts every time).
+  tNumber get(int group, std::string_view text) {
+    if (text.empty()) return tTextColumn::blank;
     return get(group, text, [](std::string_view key, std::string& out) { out.assign(key); });
   }
-  // The R string of the text that write(key, text) makes, made once per key of the group.
+  // The number of the text that write(key, text) makes, added once per key of the group.
   template <typename Write>
-  SEXP get(int group, std::string_view key, Write write) {
+  tNumber get(int group, std::string_view key, Write write) {
     if (group < 0 || group >= static_cast<int>(tables.size()) || tables[group].passed_by) {
       write(key, text);
-      return make_string(text);
+      return column.add_text(text);
     }
     tTable& table = tables[group];
     ++table.looked_up;
@@ -45,27 +40,27 @@ class tTextStrings {
     if (table.slots.empty()) table.slots.resize(16);
     size_t mask = table.slots.size() - 1;
     size_t at = hash & mask;
-    for (; table.slots[at].string != nullptr; at = (at + 1) & mask) {
+    for (; table.slots[at].number != empty_slot; at = (at + 1) & mask) {
       if (table.slots[at].hash == hash && same_key(table.slots[at], key))
-        return table.slots[at].string;
+        return table.slots[at].number;
     }
     // A group whose texts seldom repeat (measures, notes) costs more in the
-    // table than it saves: its texts go to R at once from then on.
+    // table than it saves: its texts are added at once from then on.
     if (table.used >= texts_tried && 2 * table.used > table.looked_up) table.passed_by = true;
     write(key, text);
-    SEXP const string = make_string(text);
-    table.slots[at] = slot_of(hash, key, string);
+    const tNumber number = column.add_text(text);
+    table.slots[at] = slot_of(hash, key, number);
     if (++table.used * 2 > table.slots.size()) grow(table);
-    return string;
+    return number;
   }
-  // Whether a text held bytes that Windows-1252 does not define (utf8 only).
-  bool met_undefined_bytes() const { return undefined_bytes; }
 
  private:
   static constexpr size_t inline_capacity = 24;
+  // A slot without key: no text has NA's number.
+  static constexpr tNumber empty_slot = tTextColumn::na;
   struct tSlot {
     std::uint64_t hash = 0;
-    SEXP string = nullptr;  // nullptr for an empty slot
+    tNumber number = empty_slot;
     std::uint32_t size = 0;
     // Short keys are kept here, so that a look-up reads nothing else.
     union {
@@ -77,7 +72,7 @@ class tTextStrings {
     std::vector<tSlot> slots;
     size_t used = 0;
     size_t looked_up = 0;
-    bool passed_by = false;  // its texts go to R at once
+    bool passed_by = false;  // its texts are added at once
   };
   static constexpr size_t texts_tried =
       256;  // distinct texts of a group before it may be passed by
@@ -105,16 +100,12 @@ class tTextStrings {
     const char* kept = key.size() <= inline_capacity ? slot.key.bytes : slot.key.pointer;
     return std::memcmp(kept, key.data(), key.size()) == 0;
   }
-  static tSlot slot_of(std::uint64_t hash, std::string_view key, SEXP string);
+  static tSlot slot_of(std::uint64_t hash, std::string_view key, tNumber number);
   static void grow(tTable& table);
-  // The R string of the text's bytes, in UTF-8 when asked.
-  SEXP make_string(std::string_view text);
 
   std::vector<tTable> tables;
-  bool utf8;
-  bool undefined_bytes = false;
-  std::string text;       // the text being made
-  std::string converted;  // the text in UTF-8, when it needed converting
+  tTextColumn& column;
+  std::string text;  // the text being written
 };
 
 #endif

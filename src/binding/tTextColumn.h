@@ -1,0 +1,61 @@
+#ifndef PELLUX_BINDING_TTEXTCOLUMN_H
+#define PELLUX_BINDING_TTEXTCOLUMN_H
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A column of texts kept compactly, outside R, for a character vector whose
+// R strings are made when R first asks for them: each text once, each cell
+// the number of its text or NA. It holds its own copy of the texts, so that
+// it outlives the parser they came from.
+//
+// With utf8, texts become UTF-8 as the tables of the package read them
+// ("auto"): a text that is valid UTF-8 is kept, any other is read as
+// Windows-1252, its undefined bytes shown as "<xx>". Without, they keep the
+// files' bytes. Texts are cut at a NUL, as R cuts strings.
+class tTextColumn {
+ public:
+  using tNumber = std::uint32_t;
+  // The number of a cell without text: R's NA.
+  static constexpr tNumber na = std::numeric_limits<tNumber>::max();
+  // The number of the empty text, which every column has.
+  static constexpr tNumber blank = 0;
+
+  // A column of cells_nb cells, each NA.
+  tTextColumn(size_t cells_nb, bool utf8);
+
+  // The number of cells.
+  size_t size() const { return cells.size(); }
+  // The number of the text of cell at; na for NA.
+  tNumber cell(size_t at) const { return cells[at]; }
+  // Gives cell at the text numbered text (or na).
+  void set_cell(size_t at, tNumber text) { cells[at] = text; }
+
+  // The number of texts, the empty one included.
+  tNumber texts_nb() const { return static_cast<tNumber>(starts.size() - 1); }
+  // The text numbered number, as it is kept (UTF-8 with utf8); empty for blank.
+  std::string_view text(tNumber number) const {
+    return std::string_view(bytes).substr(starts[number], starts[number + 1] - starts[number]);
+  }
+  // Adds the text of bytes (the file's bytes) and answers its number; blank
+  // when it is empty once cut. A text added twice is kept twice.
+  tNumber add_text(std::string_view bytes);
+
+  // Whether the texts are UTF-8 (else the files' bytes).
+  bool utf8() const { return as_utf8; }
+  // Whether an added text held bytes that Windows-1252 does not define (utf8 only).
+  bool met_undefined_bytes() const { return undefined_bytes; }
+
+ private:
+  std::vector<tNumber> cells;
+  std::string bytes;          // the texts one after the other
+  std::vector<size_t> starts;  // where each text starts in bytes, then the end of the last
+  bool as_utf8;
+  bool undefined_bytes = false;
+};
+
+#endif
