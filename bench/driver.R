@@ -53,7 +53,8 @@ tables <- c("delta_characters", "delta_states", "delta_items", "delta_attributes
 exports <- c("write_delta_nexus", "delta_plot")
 query_sets <- list(
   small = c(queries, tables, "delta_best", exports),
-  medium = c(queries, tables, "delta_identify", "delta_best", exports),
+  medium = c(queries, tables, "delta_identify", "delta_best", "delta_describe", "delta_key",
+             exports),
   large = c(queries, tables, exports)
 )
 
@@ -363,6 +364,12 @@ for (op in tables) {
 function_target("delta_identify", "medium", 1)
 function_target("delta_best", "small", 1)
 function_target("delta_best", "medium", 10)
+for (op in c("delta_describe", "delta_key")) {
+  r <- find_query("medium", op)
+  s <- seconds_of(r)
+  target(sprintf("%s, medium set", op), "<= 2 s", s, s <= 2,
+         if (!is.null(r) && !is.null(r$error)) r$error else with_unit(format_seconds(s), "s"))
+}
 # The coded matrix and what is built on it, against the parse and fread of the same run.
 ratio_target <- function(figure, numerator, denominator, limit) {
   ratio <- seconds_of(numerator) / seconds_of(denominator)

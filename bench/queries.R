@@ -112,6 +112,18 @@ setup <- function(operation) {
       list(run = function() f(p, observed),
            note = paste0("observed ", paste(names(observed), unlist(observed), sep = ":", collapse = " ")))
     },
+    "delta_key" = {
+      f <- exported("delta_key")
+      if (is.null(f)) return(NULL)
+      items <- seq_len(min(1000L, p$item_count()))
+      list(run = function() f(p, items = items),
+           note = sprintf("a dichotomous key to the first %d items", length(items)))
+    },
+    "delta_describe" = {
+      f <- exported("delta_describe")
+      if (is.null(f)) return(NULL)
+      list(run = function() f(p), note = "every item, as text")
+    },
     {
       f <- exported(operation)
       if (is.null(f)) return(NULL)
