@@ -143,14 +143,17 @@ test_that("a method called with another number of arguments is refused", {
   expect_identical(p$get_char_feature(1L), "leaf shape")
 })
 
-test_that("only the module's boot routine and the column functions are reachable from R", {
+test_that("only the module's boot routine and the internal functions are reachable from R", {
   dll <- getLoadedDLLs()[["Pellux"]]
   expect_false(unclass(dll)[["dynamicLookup"]])
   routines <- getDLLRegisteredRoutines(dll)
   expect_identical(names(routines$.Call),
                    c("_rcpp_module_boot_delta_module", "pellux_attribute_table",
-                     "pellux_value_matrix", "pellux_cell_kinds", "pellux_state_sets"))
-  expect_identical(unname(vapply(routines$.Call, `[[`, 0L, "numParameters")), c(0L, 2L, 3L, 2L, 2L))
+                     "pellux_value_matrix", "pellux_cell_kinds", "pellux_state_sets",
+                     "pellux_identify", "pellux_best", "pellux_differences", "pellux_describe",
+                     "pellux_key", "pellux_rich_text"))
+  expect_identical(unname(vapply(routines$.Call, `[[`, 0L, "numParameters")),
+                   c(0L, 2L, 3L, 2L, 2L, 8L, 4L, 2L, 4L, 4L, 2L))
   expect_identical(lengths(routines[c(".C", ".Fortran", ".External")]),
                    c(.C = 0L, .Fortran = 0L, .External = 0L))
   expect_error(getNativeSymbolInfo("R_init_Pellux", "Pellux"), "no such symbol", fixed = TRUE)
