@@ -32,7 +32,9 @@ delta_key <- function(p, items = NULL, characters = NULL, max_states = 2) {
   key
 }
 
+# A key cut by `[` loses its texts' attributes: it prints as the data frame it is.
 print.delta_key <- function(x, ...) {
+  if (!is_whole_key(x)) return(NextMethod())
   cat(format(x, ...), sep = "\n")
   invisible(x)
 }
@@ -40,8 +42,8 @@ print.delta_key <- function(x, ...) {
 # The key's lines: text in the indented numbered layout, markdown as a
 # table, HTML as a table whose couplets link to each other.
 format.delta_key <- function(x, format = c("text", "markdown", "html"), ...) {
+  if (!is_whole_key(x)) return(NextMethod())
   format <- check_choice(format, c("text", "markdown", "html"), "format")
-  x <- as_key_leads(x)
   if (nrow(x) == 0L) {
     return("No key: fewer than two items, or no character tells them apart.")
   }
@@ -76,13 +78,10 @@ format.delta_key <- function(x, format = c("text", "markdown", "html"), ...) {
   )
 }
 
-# The key's rows with its attributes, whatever was done to its class.
-as_key_leads <- function(x) {
-  if (!all(c("couplet", "lead", "to_couplet", "to_items") %in% names(x)) ||
-      is.null(attr(x, "rich_text")) || is.null(attr(x, "item_names"))) {
-    stop("x must be a key made by delta_key()", call. = FALSE)
-  }
-  x
+# Whether x has the columns and attributes that delta_key() gives a key.
+is_whole_key <- function(x) {
+  all(c("couplet", "lead", "to_couplet", "to_items") %in% names(x)) &&
+    !is.null(attr(x, "rich_text")) && !is.null(attr(x, "item_names"))
 }
 
 # The depth of each couplet below couplet 1 (0), indexed by couplet number;

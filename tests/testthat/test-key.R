@@ -77,6 +77,8 @@ test_that("the key prints in the indented numbered layout, markdown and HTML", {
     "  4. Leaves lobed ....... Four",
     "  -. Leaves entire ...... Three, Four"))
   expect_identical(capture.output(print(key)), format(key))
+  cut <- key[1:2, c("couplet", "text")]
+  expect_identical(capture.output(print(cut)), capture.output(print(as.data.frame(cut))))
   expect_identical(format(key, "markdown")[c(1, 2, 7, 8)],
                    c("| Couplet | Lead | Go to |", "|---|---|---|",
                      "| 3 | Fruit red | *Quercus* one |", "|  | Fruit black | Two |"))
