@@ -18,6 +18,9 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_identify", reinterpret_cast<DL_FUNC>(&pellux_identify), 8},
     {"pellux_best", reinterpret_cast<DL_FUNC>(&pellux_best), 4},
     {"pellux_differences", reinterpret_cast<DL_FUNC>(&pellux_differences), 2},
+    {"pellux_describe", reinterpret_cast<DL_FUNC>(&pellux_describe), 4},
+    {"pellux_key", reinterpret_cast<DL_FUNC>(&pellux_key), 4},
+    {"pellux_rich_text", reinterpret_cast<DL_FUNC>(&pellux_rich_text), 2},
     {nullptr, nullptr, 0},
 };
 }  // namespace
