@@ -83,25 +83,10 @@ nexus_labels <- function(x, fallback) {
   plain <- remove_comments(x)
   only_comment <- !is.na(plain) & !nzchar(trimws(plain))
   plain[only_comment] <- gsub("[<>]", "", x[only_comment])
-  x <- rtf_symbols_as_text(plain)
-  x <- replace_rtf_escapes(x)
-  x <- gsub("\\\\[a-zA-Z]+-?[0-9]*(\\{\\}| )?", "", x)
+  x <- rich_text(plain, "text")
   x <- chartr("[]", "()", x)
   x <- gsub("[[:space:]]+", " ", trimws(x))
   x[is.na(x) | !nzchar(x)] <- fallback[is.na(x) | !nzchar(x)]
-  x
-}
-
-# RTF escapes of single bytes (\'e9) as the Windows-1252 characters they stand for.
-replace_rtf_escapes <- function(x) {
-  escaped <- which(grepl("\\\\'[0-9a-fA-F]{2}", x))
-  if (length(escaped) == 0L) return(x)
-  found <- gregexpr("\\\\'[0-9a-fA-F]{2}", x[escaped])
-  regmatches(x[escaped], found) <- lapply(regmatches(x[escaped], found), function(codes) {
-    bytes <- lapply(strtoi(substring(codes, 3L), 16L), as.raw)
-    text <- iconv(vapply(bytes, rawToChar, ""), "CP1252", "UTF-8")
-    ifelse(is.na(text), "", text)
-  })
   x
 }
 

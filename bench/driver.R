@@ -59,7 +59,7 @@ every_text <- c("delta_attributes-every-text", "delta_matrix-every-text")
 query_sets <- list(
   small = c(queries, tables, "delta_best", exports, phylo, "delta_check"),
   medium = c(queries, tables, every_text, "delta_identify", "delta_best", exports, phylo,
-             "delta_dist-1000", "delta_check"),
+             "delta_dist-1000", "delta_check", "delta_describe", "delta_key"),
   large = c(queries, tables, every_text, "delta_identify", "delta_best", "delta_differences",
             exports, phylo, "delta_dist-5000", "delta_check")
 )
@@ -434,6 +434,12 @@ for (op in tables) {
 function_target("delta_identify", "medium", 1)
 function_target("delta_best", "small", 1)
 function_target("delta_best", "medium", 10)
+for (op in c("delta_describe", "delta_key")) {
+  r <- find_query("medium", op)
+  s <- seconds_of(r)
+  target(sprintf("%s, medium set", op), "<= 2 s", s, s <= 2,
+         if (!is.null(r) && !is.null(r$error)) r$error else with_unit(format_seconds(s), "s"))
+}
 # The coded matrix and what is built on it, against the parse and fread of the same run.
 ratio_target <- function(figure, numerator, denominator, limit) {
   ratio <- seconds_of(numerator) / seconds_of(denominator)

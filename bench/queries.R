@@ -168,6 +168,17 @@ setup <- function(operation) {
       compared <- c(1L, max(1L, items_nb %/% 2L))
       list(run = function() f(p, compared),
            note = paste("items", paste(compared, collapse = " and ")))
+    "delta_key" = {
+      f <- exported("delta_key")
+      if (is.null(f)) return(NULL)
+      items <- seq_len(min(1000L, p$item_count()))
+      list(run = function() f(p, items = items),
+           note = sprintf("a dichotomous key to the first %d items", length(items)))
+    },
+    "delta_describe" = {
+      f <- exported("delta_describe")
+      if (is.null(f)) return(NULL)
+      list(run = function() f(p), note = "every item, as text")
     },
     {
       f <- exported(operation)

@@ -2,6 +2,7 @@
 
 #include <Rcpp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,9 @@
 #include "binding/Pellux.h"
 #include "delta/tDeltaError.h"
 #include "model/tBestCharacters.h"
+#include "model/tDescription.h"
+#include "model/tKey.h"
+#include "model/tRichText.h"
 #include "model/tIdentification.h"
 #include "model/tKeyStates.h"
 
@@ -277,5 +281,127 @@ extern "C" SEXP pellux_differences(SEXP parser, SEXP items) {
   return Rcpp::List::create(
       Rcpp::Named("character") = Rcpp::IntegerVector(differing.begin(), differing.end()),
       Rcpp::Named("values") = texts);
+  END_RCPP
+}
+
+namespace {
+
+// Character numbers, each checked.
+std::vector<int> characters_of(Pellux& pellux, SEXP characters) {
+  const Rcpp::IntegerVector numbers(characters);
+  for (const int c : numbers) pellux.check_character(c);
+  return std::vector<int>(numbers.begin(), numbers.end());
+}
+
+SEXP bytes_of(const std::string& text) {
+  const std::string_view kept(text.data(), text.find('\0') == std::string::npos
+                                               ? text.size()
+                                               : text.find('\0'));  // R strings end at a NUL
+  return Rf_mkCharLen(kept.data(), static_cast<int>(kept.size()));
+}
+
+}  // namespace
+
+extern "C" SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP implicit) {
+  BEGIN_RCPP
+  Pellux& pellux = parser_of(parser);
+  const tCodedMatrix& matrix = pellux.coded_matrix();
+  const std::vector<int> described = items_of(matrix, items);
+  const std::vector<int> chars = characters_of(pellux, characters);
+  const tDelta& data = pellux.data_set();
+  const tDescription describer(*data.chars, *data.items, matrix);
+  const bool with_implicit = tFlag(implicit);
+  Rcpp::CharacterVector texts(static_cast<R_xlen_t>(described.size()));
+  SEXP const out = texts;
+  for (size_t k = 0; k < described.size(); ++k) {
+    SET_STRING_ELT(out, static_cast<R_xlen_t>(k),
+                   bytes_of(describer.describe(described[k], chars, with_implicit)));
+  }
+  return texts;
+  END_RCPP
+}
+
+extern "C" SEXP pellux_key(SEXP parser, SEXP items, SEXP characters, SEXP max_states) {
+  BEGIN_RCPP
+  Pellux& pellux = parser_of(parser);
+  const tCodedMatrix& matrix = pellux.coded_matrix();
+  const std::vector<int> keyed_items = items_of(matrix, items);
+  const std::vector<int> chars = characters_of(pellux, characters);
+  const tDelta& data = pellux.data_set();
+  const tKeyStates keys = read_key_states(data, R_NilValue);
+  const std::vector<tKey::tLead> leads =
+      tKey(matrix, keys).build(keyed_items, chars, Rcpp::as<int>(max_states));
+  const tDescription describer(*data.chars, *data.items, matrix);
+
+  const R_xlen_t rows = static_cast<R_xlen_t>(leads.size());
+  Rcpp::IntegerVector couplet(rows), lead(rows), character(rows), to_couplet(rows);
+  Rcpp::LogicalVector keyed(rows);
+  Rcpp::List states(rows), to_items(rows);
+  Rcpp::CharacterVector words(rows);
+  SEXP const words_out = words;
+  for (R_xlen_t row = 0; row < rows; ++row) {
+    const tKey::tLead& found = leads[row];
+    const int c = found.char_number;
+    couplet[row] = found.couplet;
+    lead[row] = found.lead;
+    character[row] = c;
+    keyed[row] = found.keyed;
+    states[row] = Rcpp::IntegerVector(found.states.begin(), found.states.end());
+    to_couplet[row] = found.to_couplet == 0 ? NA_INTEGER : found.to_couplet;
+    to_items[row] = Rcpp::IntegerVector(found.to_items.begin(), found.to_items.end());
+    std::string said;
+    if (!found.keyed) {
+      said = describer.describe_states(c, found.states);
+    } else {
+      std::vector<tKeyStates::tKeyState> chosen;
+      for (const int k : found.states) chosen.push_back(keys.of(c)[k - 1]);
+      if (matrix.is_numeric(c)) {
+        said = describer.describe_key_ranges(c, chosen);
+      } else {
+        std::vector<int> held;
+        for (const tKeyStates::tKeyState& key : chosen) {
+          held.insert(held.end(), key.states.begin(), key.states.end());
+        }
+        std::sort(held.begin(), held.end());
+        held.erase(std::unique(held.begin(), held.end()), held.end());
+        said = describer.describe_states(c, held);
+      }
+    }
+    SET_STRING_ELT(words_out, row, bytes_of(tDescription::capitalized(said)));
+  }
+  return Rcpp::List::create(
+      Rcpp::Named("couplet") = couplet, Rcpp::Named("lead") = lead,
+      Rcpp::Named("character") = character, Rcpp::Named("keyed") = keyed,
+      Rcpp::Named("states") = states, Rcpp::Named("words") = words,
+      Rcpp::Named("to_couplet") = to_couplet, Rcpp::Named("to_items") = to_items);
+  END_RCPP
+}
+
+extern "C" SEXP pellux_rich_text(SEXP texts, SEXP format) {
+  BEGIN_RCPP
+  const std::string name = Rcpp::as<std::string>(format);
+  const bool plain = name == "plain";
+  tRichText::tFormat chosen = tRichText::format_text;
+  if (name == "markdown") {
+    chosen = tRichText::format_markdown;
+  } else if (name == "html") {
+    chosen = tRichText::format_html;
+  } else if (name != "text" && !plain) {
+    throw std::invalid_argument("format must be \"text\", \"markdown\" or \"html\"");
+  }
+  const Rcpp::CharacterVector given(texts);
+  Rcpp::CharacterVector converted(given.size());
+  SEXP const out = converted;
+  for (R_xlen_t k = 0; k < given.size(); ++k) {
+    SEXP const text = STRING_ELT(given, k);
+    if (text == NA_STRING) {
+      SET_STRING_ELT(out, k, NA_STRING);
+      continue;
+    }
+    const std::string_view view(CHAR(text), static_cast<size_t>(LENGTH(text)));
+    const std::string result = plain ? tRichText::plain(view) : tRichText::convert(view, chosen);
+    SET_STRING_ELT(out, k, Rf_mkCharLenCE(result.data(), static_cast<int>(result.size()), CE_UTF8));
+  }
+  return converted;
   END_RCPP
 }

@@ -38,6 +38,24 @@ SEXP pellux_best(SEXP parser, SEXP items, SEXP observed, SEXP key_states);
 // values text of each item's first attribute for the character (its comment
 // when it has no values), NA where it has none. Texts are the files' bytes.
 SEXP pellux_differences(SEXP parser, SEXP items);
+
+// Character vector, one description per item of items, by the characters
+// in their order (implicit values when implicit is TRUE): the files' bytes
+// with their RTF marks, "" for an item that describes none of them.
+SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP implicit);
+
+// List of the key's leads, by couplet then lead: couplet, lead, character,
+// keyed, states (per lead the states or key states, ascending), words (the
+// lead's feature and states, the files' bytes with their RTF marks),
+// to_couplet (NA where the lead ends at items) and to_items (per lead the
+// items it ends at). The key to items by characters, with at most
+// max_states leads a couplet, by the specifications file's key states.
+SEXP pellux_key(SEXP parser, SEXP items, SEXP characters, SEXP max_states);
+
+// The texts (UTF-8, NA kept) with their RTF marks in format, "text",
+// "markdown" or "html"; with format "plain", also without comments and
+// with blanks squeezed, as labels show them.
+SEXP pellux_rich_text(SEXP texts, SEXP format);
 }
 
 #endif

@@ -153,9 +153,9 @@ test_that("only the module's boot routine, and the internal functions are reacha
                      "pellux_data_check", "pellux_key_page_data", "pellux_identify", "pellux_best",
                      "pellux_differences", "pellux_key_states", "pellux_discrete_rows",
                      "pellux_discrete_patterns", "pellux_continuous_rows", "pellux_item_distances",
-                     "pellux_summary_counts"))
+                     "pellux_summary_counts", "pellux_describe", "pellux_key", "pellux_rich_text"))
   expect_identical(unname(vapply(routines$.Call, `[[`, 0L, "numParameters")),
-                   c(0L, 2L, 3L, 2L, 2L, 1L, 2L, 8L, 4L, 2L, 2L, 4L, 4L, 2L, 3L, 1L))
+                   c(0L, 2L, 3L, 2L, 2L, 1L, 2L, 8L, 4L, 2L, 2L, 4L, 4L, 2L, 3L, 1L, 4L, 4L, 2L))
   expect_identical(lengths(routines[c(".C", ".Fortran", ".External")]),
                    c(.C = 0L, .Fortran = 0L, .External = 0L))
   expect_error(getNativeSymbolInfo("R_init_Pellux", "Pellux"), "no such symbol", fixed = TRUE)
