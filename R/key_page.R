@@ -23,7 +23,7 @@ write_delta_key_html <- function(p, file, title = NULL) {
 
 # The texts of the page, in UTF-8: names, features, units and states plain
 # and as written, the values text of each item's first attribute for each
-# character, and the comments of those attributes.
+# character, the comments of those attributes, and each item's description as HTML.
 key_page_texts <- function(p, title) {
   characters <- delta_characters(p)
   states <- delta_states(p)
@@ -43,7 +43,8 @@ key_page_texts <- function(p, title) {
     comment_items = attributes$item[noted],
     comment_characters = attributes$character[noted],
     comments = attributes$comment[noted],
-    descriptions = NULL
+    descriptions = unname(describe_items(p, seq_len(p$item_count()), seq_len(p$char_count()),
+                                         "html"))
   )
 }
 

@@ -192,10 +192,11 @@ describe("keyboard alone", () => {
     const dialog = await page.evaluate(() => ({
       open: document.getElementById("description").open,
       title: document.getElementById("description-title").textContent,
-      terms: document.querySelectorAll("#description-body dt").length,
+      text: document.getElementById("description-body").textContent,
     }));
     assert.deepEqual([dialog.open, dialog.title], [true, "Quercus robur L."]);
-    assert.ok(dialog.terms >= 20, "the attributes listed");
+    assert.match(dialog.text, /^Authority, synonyms and common names .*; habit tree; height \(15–\)25–35\(–45\) m; .*\.$/s,
+      "the description delta_describe writes");
     await page.keyboard.press("Escape");
     assert.equal(await page.evaluate(() => document.getElementById("description").open), false);
     assert.deepEqual(page.errors, []);

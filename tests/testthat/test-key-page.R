@@ -77,7 +77,8 @@ test_that("each character's values text goes once, and comments of attributes be
                fixed = TRUE)
   # The comment of character 2 of item 1, and of 4 (a text character) of item 1.
   expect_match(data, "\"comments\":[1,2,\"approx\",1,4,\"tufted\"]", fixed = TRUE)
-  expect_match(data, "\"descriptions\":null}", fixed = TRUE)
+  # Each item's description, as delta_describe writes it in HTML.
+  expect_match(data, "\"descriptions\":[\"", fixed = TRUE)
 })
 
 test_that("wrong arguments are refused with a message naming them", {
