@@ -58,7 +58,12 @@ test_that("numbers of the wrong type, shape or range give an R error or the neut
                          "Invalid character type name"),
     type_name_two = fails(p$set_char_type_by_name(1L, c("text", "text")),
                           "Expecting a single string value: [type=character; extent=2]."),
-    type_na_char = fails(p$set_char_type(NA, 2L), "Character number out of range")
+    type_na_char = fails(p$set_char_type(NA, 2L), "Character number out of range"),
+    type_name_number = fails(p$set_char_type_by_name(1L, 8L),
+                             "Expecting a single string value: [type=integer; extent=1]."),
+    # A file name of another type.
+    name_logical = fails(p$set_filename(NA),
+                         "Expecting a single string value: [type=logical; extent=1].")
   ))
   expect_identical(p$get_char_type(1L), 2L)
   expect_identical(p$get_chars_nb(), 6L)

@@ -213,33 +213,3 @@ test_that("both names of an operation give the same results and the same errors"
     }
   }
 })
-
-test_that("arguments of the wrong shape or type give R errors or neutral answers", {
-  p <- fixture_parser()
-  cases <- list(
-    null_number = list(quote(p$get_char_feature(NULL)), "Expecting a single value: [extent=0]."),
-    empty_number = list(quote(p$get_item_name(integer(0))),
-                        "Expecting a single value: [extent=0]."),
-    two_numbers = list(quote(p$get_state(1:2, 1L)), "Expecting a single value: [extent=2]."),
-    text_number = list(quote(p$get_char_feature("3")),
-                       "Not compatible with requested type: [type=character; target=integer]."),
-    nan_number = list(quote(p$get_char_feature(NaN)), "Character number out of range"),
-    infinite_number = list(quote(suppressWarnings(p$get_item_name(Inf))),
-                           "Item number out of range"),
-    na_name = list(quote(p$set_filename(NA)),
-                   "Expecting a single string value: [type=logical; extent=1]."),
-    number_name = list(quote(p$set_char_type_by_name(1L, 8L)),
-                       "Expecting a single string value: [type=integer; extent=1]."),
-    two_flags = list(quote(p$item_names_comments(c(TRUE, FALSE))),
-                     "Expecting a single value: [extent=2]."),
-    list_values = list(quote(p$find_all_matching(1L, list(2), TRUE, TRUE)),
-                       "Not compatible with requested type: [type=list; target=double].")
-  )
-  for (name in names(cases)) {
-    expect_identical(error_message(eval(cases[[name]][[1]])), cases[[name]][[2]], label = name)
-  }
-  expect_identical(p$get_implicit_value(NaN, 1L), 0L)
-  expect_identical(p$get_all_depchar(NA, NA), integer(0))
-  expect_identical(p$find_all_matching(1L, NA, TRUE, TRUE), integer(0))
-  expect_identical(p$get_chars_nb(), 6L)
-})
