@@ -55,7 +55,7 @@ std::string listed(const std::vector<std::string>& words, const char* last_joine
   return text;
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // The name as written with its runs of blanks made one and its ends trimmed:
 // two items of the same name differ at most in blanks.
@@ -241,7 +241,7 @@ void tDataCheck::check_numbers_of_states(const std::string& directive,
     p = entry_end;
     if (!read) {
       add(severity_warning, problem_declared_count, 0, 0,
-          quoted_name + " holds " + quoted(std::string_view(entry, entry_end - entry)) +
+          quoted_name + " holds " + in_quotes(std::string_view(entry, entry_end - entry)) +
               ", which is not an entry such as 12,3 or 4-6,2");
       continue;
     }
@@ -327,7 +327,7 @@ void tDataCheck::check_names() {
     // read into a name shows as " #".
     if (name.find(" #") != std::string::npos) {
       add(severity_error, problem_name_runs_on, i, 0,
-          "the name " + quoted(name) +
+          "the name " + in_quotes(name) +
               " holds \" #\": the \"/\" that ends an item name is missing, and the next item "
               "was read into this one");
     }
@@ -336,7 +336,7 @@ void tDataCheck::check_names() {
     const auto [found, inserted] = first_of_name.emplace(std::move(key), i);
     if (!inserted) {
       add(severity_warning, problem_duplicated_name, i, 0,
-          "the name " + quoted(found->first) + " is also the name of item " +
+          "the name " + in_quotes(found->first) + " is also the name of item " +
               number(found->second));
     }
   }
@@ -419,7 +419,7 @@ void tDataCheck::check_cell(int item, int char_num, int cell) {
     }
     add(severity_error, problem_coded_again, item, attribute_num, attribute,
         "character " + number(char_num) + " is coded again: only the item's first attribute for it, " +
-            quoted(record.attributes[first_num - 1].to_text()) + ", counts");
+            in_quotes(record.attributes[first_num - 1].to_text()) + ", counts");
     check_values(item, attribute_num, attribute);
   }
 }
@@ -440,7 +440,7 @@ void tDataCheck::check_values(int item, int attribute_num, const tAttrDescr& att
         if (text.empty() || values.empty()) return false;
         if (alternative.separator() == 0 && is_pseudo_value(values[0])) return false;
         if (!multistate) {
-          if (!is_number_text(text)) not_numbers.push_back(quoted(text));
+          if (!is_number_text(text)) not_numbers.push_back(in_quotes(text));
           return false;
         }
         bool is_outside = false;
@@ -470,8 +470,8 @@ void tDataCheck::check_values(int item, int attribute_num, const tAttrDescr& att
             }
           }
         }
-        if (is_outside) outside.push_back(quoted(text));
-        if (is_fractional) fractional.push_back(quoted(text));
+        if (is_outside) outside.push_back(in_quotes(text));
+        if (is_fractional) fractional.push_back(in_quotes(text));
         return false;
       });
   const std::string character = "character " + number(c);
