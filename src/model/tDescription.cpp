@@ -236,7 +236,9 @@ std::string tDescription::describe(int item, const std::vector<int>& characters,
   if (const tDeltaItemList::tItemDescr* described = items.get_item(item)) {
     for (const tAttrDescr& attribute : described->attributes) {
       const int c = attribute.char_number();
-      if (c >= 1 && c < static_cast<int>(first.size()) && first[c] == nullptr) first[c] = &attribute;
+      if (c >= 1 && c < static_cast<int>(first.size()) && first[c] == nullptr) {
+        first[c] = &attribute;
+      }
     }
   }
   std::string text;

@@ -99,89 +99,89 @@ std::vector<std::vector<int>> tKey::group_units(int c, bool keyed, const std::ve
                                                 const std::vector<int>& units,
                                                 int max_states) const {
   const size_t groups_nb = std::min(units.size(), static_cast<size_t>(max_states));
-    std::vector<std::vector<int>> groups;
-    if (groups_nb == units.size()) {
-      for (const int u : units) groups.push_back({u});
-    } else if (keyed || matrix.is_ordered(c)) {
-      // Neighbouring states together, the groups chosen for the smallest
-      // sum of squared lead sizes.
-      const size_t n = units.size();
-      std::vector<std::vector<long long>> cost(n, std::vector<long long>(n, 0));
-      for (size_t i = 0; i < n; ++i) {
-        tSet lead = everywhere;
-        for (size_t j = i; j < n; ++j) {
-          add_to(lead, held[units[j]]);
-          const long long size = count_of(lead);
-          cost[i][j] = size * size;
-        }
+  std::vector<std::vector<int>> groups;
+  if (groups_nb == units.size()) {
+    for (const int u : units) groups.push_back({u});
+  } else if (keyed || matrix.is_ordered(c)) {
+    // Neighbouring states together, the groups chosen for the smallest
+    // sum of squared lead sizes.
+    const size_t n = units.size();
+    std::vector<std::vector<long long>> cost(n, std::vector<long long>(n, 0));
+    for (size_t i = 0; i < n; ++i) {
+      tSet lead = everywhere;
+      for (size_t j = i; j < n; ++j) {
+        add_to(lead, held[units[j]]);
+        const long long size = count_of(lead);
+        cost[i][j] = size * size;
       }
-      const long long none = std::numeric_limits<long long>::max();
-      // best[g][j]: units [0, j) in g groups; cut[g][j]: where the last group starts.
-      std::vector<std::vector<long long>> best(groups_nb + 1, std::vector<long long>(n + 1, none));
-      std::vector<std::vector<size_t>> cut(groups_nb + 1, std::vector<size_t>(n + 1, 0));
-      best[0][0] = 0;
-      for (size_t g = 1; g <= groups_nb; ++g) {
-        for (size_t j = g; j <= n; ++j) {
-          for (size_t i = g - 1; i < j; ++i) {
-            if (best[g - 1][i] == none) continue;
-            const long long total = best[g - 1][i] + cost[i][j - 1];
-            if (total < best[g][j]) {
-              best[g][j] = total;
-              cut[g][j] = i;
-            }
-          }
-        }
-      }
-      groups.assign(groups_nb, {});
-      for (size_t g = groups_nb, j = n; g > 0; j = cut[g][j], --g) {
-        for (size_t k = cut[g][j]; k < j; ++k) groups[g - 1].push_back(units[k]);
-      }
-    } else if (groups_nb == 2 && units.size() <= max_tried_units) {
-      // Every way of putting the states in two groups (the first state in
-      // the first), for the smallest sum of squared lead sizes.
-      const size_t n = units.size();
-      long long best = -1;
-      std::uint32_t chosen = 0;
-      for (std::uint32_t mask = 1; mask < (std::uint32_t{1} << (n - 1)); ++mask) {
-        tSet first = everywhere;
-        tSet second = everywhere;
-        add_to(first, held[units[0]]);
-        for (size_t k = 1; k < n; ++k) add_to(mask >> (k - 1) & 1u ? second : first, held[units[k]]);
-        const long long a = count_of(first);
-        const long long b = count_of(second);
-        if (best < 0 || a * a + b * b < best) {
-          best = a * a + b * b;
-          chosen = mask;
-        }
-      }
-      groups.assign(2, {});
-      groups[0].push_back(units[0]);
-      for (size_t k = 1; k < n; ++k) groups[chosen >> (k - 1) & 1u].push_back(units[k]);
-    } else {
-      // The states that hold most items first, each to the group left smallest.
-      std::vector<int> order = units;
-      std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return count_of(held[a]) > count_of(held[b]);
-      });
-      groups.assign(groups_nb, {});
-      std::vector<tSet> leads(groups_nb, everywhere);
-      for (const int u : order) {
-        size_t smallest = 0;
-        for (size_t g = 1; g < groups_nb; ++g) {
-          if (groups[g].empty() && !groups[smallest].empty()) {
-            smallest = g;
-          } else if (groups[g].empty() == groups[smallest].empty() &&
-                     count_of(leads[g]) < count_of(leads[smallest])) {
-            smallest = g;
-          }
-        }
-        groups[smallest].push_back(u);
-        add_to(leads[smallest], held[u]);
-      }
-      for (std::vector<int>& group : groups) std::sort(group.begin(), group.end());
-      std::sort(groups.begin(), groups.end());
     }
-    return groups;
+    const long long none = std::numeric_limits<long long>::max();
+    // best[g][j]: units [0, j) in g groups; cut[g][j]: where the last group starts.
+    std::vector<std::vector<long long>> best(groups_nb + 1, std::vector<long long>(n + 1, none));
+    std::vector<std::vector<size_t>> cut(groups_nb + 1, std::vector<size_t>(n + 1, 0));
+    best[0][0] = 0;
+    for (size_t g = 1; g <= groups_nb; ++g) {
+      for (size_t j = g; j <= n; ++j) {
+        for (size_t i = g - 1; i < j; ++i) {
+          if (best[g - 1][i] == none) continue;
+          const long long total = best[g - 1][i] + cost[i][j - 1];
+          if (total < best[g][j]) {
+            best[g][j] = total;
+            cut[g][j] = i;
+          }
+        }
+      }
+    }
+    groups.assign(groups_nb, {});
+    for (size_t g = groups_nb, j = n; g > 0; j = cut[g][j], --g) {
+      for (size_t k = cut[g][j]; k < j; ++k) groups[g - 1].push_back(units[k]);
+    }
+  } else if (groups_nb == 2 && units.size() <= max_tried_units) {
+    // Every way of putting the states in two groups (the first state in
+    // the first), for the smallest sum of squared lead sizes.
+    const size_t n = units.size();
+    long long best = -1;
+    std::uint32_t chosen = 0;
+    for (std::uint32_t mask = 1; mask < (std::uint32_t{1} << (n - 1)); ++mask) {
+      tSet first = everywhere;
+      tSet second = everywhere;
+      add_to(first, held[units[0]]);
+      for (size_t k = 1; k < n; ++k) add_to(mask >> (k - 1) & 1u ? second : first, held[units[k]]);
+      const long long a = count_of(first);
+      const long long b = count_of(second);
+      if (best < 0 || a * a + b * b < best) {
+        best = a * a + b * b;
+        chosen = mask;
+      }
+    }
+    groups.assign(2, {});
+    groups[0].push_back(units[0]);
+    for (size_t k = 1; k < n; ++k) groups[chosen >> (k - 1) & 1u].push_back(units[k]);
+  } else {
+    // The states that hold most items first, each to the group left smallest.
+    std::vector<int> order = units;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+      return count_of(held[a]) > count_of(held[b]);
+    });
+    groups.assign(groups_nb, {});
+    std::vector<tSet> leads(groups_nb, everywhere);
+    for (const int u : order) {
+      size_t smallest = 0;
+      for (size_t g = 1; g < groups_nb; ++g) {
+        if (groups[g].empty() && !groups[smallest].empty()) {
+          smallest = g;
+        } else if (groups[g].empty() == groups[smallest].empty() &&
+                   count_of(leads[g]) < count_of(leads[smallest])) {
+          smallest = g;
+        }
+      }
+      groups[smallest].push_back(u);
+      add_to(leads[smallest], held[u]);
+    }
+    for (std::vector<int>& group : groups) std::sort(group.begin(), group.end());
+    std::sort(groups.begin(), groups.end());
+  }
+  return groups;
 }
 
 tKey::tSplit tKey::find_split(const tItems& set, const std::vector<int>& skipped,
@@ -225,6 +225,8 @@ tKey::tSplit tKey::find_split(const tItems& set, const std::vector<int>& skipped
                    [](const tCandidate& a, const tCandidate& b) {
                      return a.least_work < b.least_work;
                    });
+  // Once the least work a character could leave is no less than the best
+  // split's, none after it does better.
   tSplit best;
   double best_work = std::numeric_limits<double>::infinity();
   for (tCandidate& candidate : candidates) {
@@ -266,12 +268,12 @@ int tKey::add_couplet(const tItems& set, const std::vector<int>& skipped, int ma
     tLead lead{couplet, static_cast<int>(g) + 1, split.char_number, split.keyed,
                std::move(split.groups[g]), 0, {}};
     // A lead of one state has said all the character says; a lead that
-    // leaves every item has nothing more to ask.
+    // leaves every item has said nothing of them, and goes on by the others.
     const tSet& words = split.leads[g];
     const int left = count_of(words);
-    if (left > 1 && left < set_size) {
+    if (left > 1) {
       std::vector<int> below = skipped;
-      if (lead.states.size() == 1) below.push_back(split.char_number);
+      if (lead.states.size() == 1 || left == set_size) below.push_back(split.char_number);
       tItems lead_items;
       for (size_t j = 0; j < words.size(); ++j) {
         if (words[j] == 0) continue;

@@ -17,9 +17,9 @@
 // items is m log2 m, the couplets its items would pass through in an even
 // key below, so that an item sent down two leads costs as much as it does
 // and the key stays near its items in size. Below a lead of a single state
-// its character is not asked again. A lead ends at a single item, at the
-// items that no character tells apart, or at every item of its couplet when
-// another lead leaves fewer. Couplets are numbered depth first, from 1.
+// its character is not asked again, nor below a lead that leaves every item
+// of its couplet. A lead ends at a single item or at the items that no
+// character left tells apart. Couplets are numbered depth first, from 1.
 // Numbers are 1-based.
 class tKey {
  public:

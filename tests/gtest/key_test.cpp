@@ -130,6 +130,12 @@ INSTANTIATE_TEST_SUITE_P(
                one_unknown_or_uneven, "", {1, 2, 3, 4, 5, 6, 7, 8, 9}, {1, 2}, 2,
                {"1.1 2:1 -> 2", "1.2 2:2 -> 3", "2.1 1:1 -> [1,2,3,4]", "2.2 1:2 -> [5,6]",
                 "3.1 1:1 -> [9]", "3.2 1:2 -> [7,8,9]"}},
+        // Character 2 would send two items down both leads; the first lead
+        // of character 1 tells nothing of the items, the second keeps A.
+        KeyRow{"ALeadLeavingEveryItemGoesOnByTheOtherCharacters", two_chars, "",
+               "# A/ 1,1/2 2,1\n# B/ 1,1 2,U\n# C/ 1,1 2,U\n# D/ 1,1 2,2\n", "",
+               {1, 2, 3, 4}, {1, 2}, 2,
+               {"1.1 1:1 -> 2", "1.2 1:2 -> [1]", "2.1 2:1 -> [1,2,3]", "2.2 2:2 -> [2,3,4]"}},
         KeyRow{"NumericByKeyStates", "#1. length/ mm/\n", "*CHARACTER TYPES 1,RN\n",
                "# A/ 1,1-3\n# B/ 1,8\n# C/ 1,15\n# D/ 1,U\n", "1,~5/6-10/11~", {1, 2, 3, 4}, {1},
                2,
