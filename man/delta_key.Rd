@@ -29,8 +29,14 @@ delta_key(p, items = NULL, characters = NULL, max_states = 2)
 \details{
   At each couplet the characters are ranked as \code{\link{delta_best}}
   ranks them for the items left (key states of the specifications file
-  included), and the first whose states split the items is used: each
-  lead must leave fewer items than the couplet has. When the character has
+  included); among those whose states split the items (one lead at least
+  leaving fewer items than the couplet has), the key takes the one whose
+  leads leave least work below, a lead of \eqn{m} items counting
+  \eqn{m \log_2 m}{m log2(m)} (the couplets its items would pass in an even
+  key), ties to the better ranked. An item sent down several leads counts
+  in each, so that a character whose items are unknown or of several states
+  gives way to one that splits as well without them, and the key stays
+  near the number of items in size. When the character has
   more states shown by the items than \code{max_states}, its states are
   grouped: neighbouring states of an ordered character (or key states)
   together, chosen for leads of even sizes; the states of an unordered

@@ -10,9 +10,8 @@ int count_bits(std::uint64_t word) { return __builtin_popcountll(word); }
 
 }  // namespace
 
-std::vector<int> tBestCharacters::count_states(int c,
-                                               const std::vector<std::uint64_t>& in_set) const {
-  const size_t words_nb = in_set.size();
+std::vector<int> tBestCharacters::count_states(int c, const std::vector<std::uint64_t>& in_set,
+                                               const std::vector<size_t>& places) const {
   const std::uint64_t* unknown = matrix.get_unknown_items(c).words();
   const std::uint64_t* inapplicable = matrix.get_inapplicable_items(c).words();
   const std::vector<tKeyStates::tKeyState>& keys = key_states.of(c);
@@ -21,41 +20,48 @@ std::vector<int> tBestCharacters::count_states(int c,
     for (int s = 1; s <= matrix.get_states_nb(c); ++s) {
       const std::uint64_t* shown = matrix.get_state_items(c, s).words();
       int n = 0;
-      for (size_t w = 0; w < words_nb; ++w) {
-        n += count_bits((shown[w] | unknown[w] | inapplicable[w]) & in_set[w]);
+      for (const size_t w : places) {
+        n += count_bits(((shown ? shown[w] : 0) | unknown[w] | inapplicable[w]) & in_set[w]);
       }
       left.push_back(n);
     }
     return left;
   }
-  // The items of each key state, then those that no key state holds.
+  // The items of each key state, then those that no key state holds, word
+  // j of each at place j.
+  const size_t places_nb = places.size();
   std::vector<std::vector<std::uint64_t>> key_items(keys.size(),
-                                                    std::vector<std::uint64_t>(words_nb, 0));
-  std::vector<std::uint64_t> everywhere(words_nb, 0);
+                                                    std::vector<std::uint64_t>(places_nb, 0));
+  std::vector<std::uint64_t> everywhere(places_nb, 0);
   for (size_t k = 0; k < keys.size(); ++k) {
     for (const int s : keys[k].states) {
       const std::uint64_t* shown = matrix.get_state_items(c, s).words();
       if (shown == nullptr) continue;
-      for (size_t w = 0; w < words_nb; ++w) key_items[k][w] |= shown[w];
+      for (size_t j = 0; j < places_nb; ++j) key_items[k][j] |= shown[places[j]];
     }
-    for (size_t w = 0; w < words_nb; ++w) everywhere[w] |= key_items[k][w];
+    for (size_t j = 0; j < places_nb; ++j) everywhere[j] |= key_items[k][j];
   }
-  for (size_t w = 0; w < words_nb; ++w) everywhere[w] = ~everywhere[w] | unknown[w] | inapplicable[w];
+  for (size_t j = 0; j < places_nb; ++j) {
+    everywhere[j] = ~everywhere[j] | unknown[places[j]] | inapplicable[places[j]];
+  }
   for (const std::vector<std::uint64_t>& items : key_items) {
     int n = 0;
-    for (size_t w = 0; w < words_nb; ++w) n += count_bits((items[w] | everywhere[w]) & in_set[w]);
+    for (size_t j = 0; j < places_nb; ++j) {
+      n += count_bits((items[j] | everywhere[j]) & in_set[places[j]]);
+    }
     left.push_back(n);
   }
   return left;
 }
 
-std::vector<int> tBestCharacters::count_key_ranges(
-    int c, const std::vector<std::uint64_t>& in_set) const {
+std::vector<int> tBestCharacters::count_key_ranges(int c,
+                                                   const std::vector<std::uint64_t>& in_set,
+                                                   const std::vector<size_t>& places) const {
   const std::vector<tKeyStates::tKeyState>& keys = key_states.of(c);
   std::vector<int> left(keys.size(), 0);
   int everywhere = 0;
   const std::uint8_t* cells = matrix.get_column(c);
-  for (size_t w = 0; w < in_set.size(); ++w) {
+  for (const size_t w : places) {
     for (std::uint64_t word = in_set[w]; word != 0; word &= word - 1) {
       const int i = static_cast<int>(64 * w) + __builtin_ctzll(word);
       if ((cells[i] & tCodedMatrix::kind_bits) != tCodedMatrix::cell_coded) {
@@ -88,7 +94,12 @@ std::vector<tBestCharacters::tRanked> tBestCharacters::rank(const std::vector<in
     if (item >= 1 && item <= items_nb) in_set[(item - 1) / 64] |= std::uint64_t{1} << ((item - 1) % 64);
   }
   long long set_size = 0;
-  for (const std::uint64_t word : in_set) set_size += count_bits(word);
+  std::vector<size_t> places;  // the words that hold items
+  for (size_t w = 0; w < in_set.size(); ++w) {
+    if (in_set[w] == 0) continue;
+    set_size += count_bits(in_set[w]);
+    places.push_back(w);
+  }
   std::vector<bool> skip(static_cast<size_t>(chars_nb) + 1, false);
   for (const int c : skipped) {
     if (c >= 1 && c <= chars_nb) skip[c] = true;
@@ -100,9 +111,9 @@ std::vector<tBestCharacters::tRanked> tBestCharacters::rank(const std::vector<in
     const bool keyed = !key_states.of(c).empty();
     std::vector<int> left;
     if (matrix.get_states_nb(c) > 0) {
-      left = count_states(c, in_set);
+      left = count_states(c, in_set, places);
     } else if (matrix.is_numeric(c) && keyed) {
-      left = count_key_ranges(c, in_set);
+      left = count_key_ranges(c, in_set, places);
     } else {
       continue;
     }

@@ -35,12 +35,15 @@ class tBestCharacters {
 
  private:
   // The n_s of a multistate character, by its states or its key states
-  // (an item of states that no key state holds counts in every one).
-  std::vector<int> count_states(int char_number, const std::vector<std::uint64_t>& in_set) const;
+  // (an item of states that no key state holds counts in every one). Only
+  // the words of in_set at places (those holding items) are read, so that a
+  // few items cost little in a large data set.
+  std::vector<int> count_states(int char_number, const std::vector<std::uint64_t>& in_set,
+                                const std::vector<size_t>& places) const;
   // The n_s of a numeric character by its key states: an item counts in
   // each key state its normal range meets, or, when it meets none, in every one.
-  std::vector<int> count_key_ranges(int char_number,
-                                    const std::vector<std::uint64_t>& in_set) const;
+  std::vector<int> count_key_ranges(int char_number, const std::vector<std::uint64_t>& in_set,
+                                    const std::vector<size_t>& places) const;
 
   const tCodedMatrix& matrix;
   const tKeyStates& key_states;

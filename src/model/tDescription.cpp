@@ -1,9 +1,9 @@
 #include "model/tDescription.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "delta/tAltDescr.h"
 #include "delta/tAttrDescr.h"
@@ -110,12 +110,22 @@ std::string tDescription::capitalized(std::string text) {
 }
 
 std::string tDescription::number_text(double value) {
-  char text[32];
-  for (int digits = 6; digits <= 17; ++digits) {
-    std::snprintf(text, sizeof text, "%.*g", digits, value);
-    if (std::strtod(text, nullptr) == value) break;
+  // Six significant digits as %g writes them, or the digits of the shortest
+  // text that reads back the same when it needs more.
+  char text[64];
+  int digits = 6;
+  if (std::isfinite(value)) {
+    const char* const end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
+    int shortest = 0;
+    for (const char* c = text; c < end && *c != 'e'; ++c) {
+      if (std::isdigit(static_cast<unsigned char>(*c))) ++shortest;
+    }
+    digits = std::max(digits, shortest);
   }
-  return text;
+  const char* const end =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits).ptr;
+  return std::string(text, static_cast<size_t>(end - text));
 }
 
 std::string tDescription::state_words(int c, double state) const {
@@ -158,7 +168,8 @@ std::string tDescription::value_words(int c, const tAltDescr& alternative) const
   return text + high;
 }
 
-std::string tDescription::describe_character(int item, int c, bool implicit) const {
+std::string tDescription::character_words(int item, int c, const tAttrDescr* attribute,
+                                          bool implicit) const {
   const tCodedMatrix::tCellKind kind = matrix.get_kind(item, c);
   if (kind == tCodedMatrix::cell_not_coded || kind == tCodedMatrix::cell_inapplicable ||
       kind == tCodedMatrix::cell_inapplicable_by_rule) {
@@ -173,8 +184,6 @@ std::string tDescription::describe_character(int item, int c, bool implicit) con
     return implicit ? with_feature(state_words(c, matrix.get_implicit_value(c)))
                     : std::string();
   }
-  const tDeltaItemList::tItemDescr* described = items.get_item(item);
-  const tAttrDescr* attribute = described ? described->find_attribute(c) : nullptr;
   if (attribute == nullptr) return {};
 
   std::string_view comment, values;
@@ -222,10 +231,20 @@ std::string tDescription::describe_character(int item, int c, bool implicit) con
 std::string tDescription::describe(int item, const std::vector<int>& characters,
                                    bool implicit) const {
   if (item < 1 || item > matrix.get_items_nb()) return {};
+  // The first attribute of each character, found once for every character asked.
+  std::vector<const tAttrDescr*> first(static_cast<size_t>(matrix.get_chars_nb()) + 1, nullptr);
+  if (const tDeltaItemList::tItemDescr* described = items.get_item(item)) {
+    for (const tAttrDescr& attribute : described->attributes) {
+      const int c = attribute.char_number();
+      if (c >= 1 && c < static_cast<int>(first.size()) && first[c] == nullptr) {
+        first[c] = &attribute;
+      }
+    }
+  }
   std::string text;
   for (const int c : characters) {
     if (c < 1 || c > matrix.get_chars_nb()) continue;
-    const std::string said = describe_character(item, c, implicit);
+    const std::string said = character_words(item, c, first[c], implicit);
     if (said.empty()) continue;
     if (!text.empty()) text += "; ";
     text += said;

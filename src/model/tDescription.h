@@ -27,9 +27,6 @@ class tDescription {
   // range ignored); implicit values are described only when implicit is set.
   // Empty when the item describes none of them, or is out of range.
   std::string describe(int item, const std::vector<int>& characters, bool implicit) const;
-  // The words of one character of the item, feature first ("leaf margin
-  // lobed"); empty when the item describes nothing for it.
-  std::string describe_character(int item, int char_number, bool implicit) const;
   // The words of a lead of a key: the feature and the states, "leaf margin
   // toothed or lobed", ordered neighbours of three or more as "a to c".
   std::string describe_states(int char_number, const std::vector<int>& states) const;
@@ -46,6 +43,11 @@ class tDescription {
   static std::string number_text(double value);
 
  private:
+  // The words of one character of the item, feature first ("leaf margin
+  // lobed"), from its first attribute for it (nullptr when none); empty when
+  // the item describes nothing for it.
+  std::string character_words(int item, int char_number, const tAttrDescr* attribute,
+                              bool implicit) const;
   // The words of one value alternative of a multistate or numeric character;
   // empty for 'U', '-' and a comment alone.
   std::string value_words(int char_number, const tAltDescr& alternative) const;

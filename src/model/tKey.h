@@ -8,15 +8,19 @@
 #include "model/tCodedMatrix.h"
 #include "model/tKeyStates.h"
 
-// A conventional identification key, built top-down: each couplet asks the
-// best character (tBestCharacters) for the items left, and each of its leads
-// is a group of states (or key states) leading to the items that may show
-// one of them; an item of states in several leads, or unknown,
-// inapplicable or of no state, goes down each. Below a lead of a single
-// state its character is not asked again. A lead ends at a single item, at
-// the items that no character tells apart, or at every item of its
-// couplet when another lead leaves fewer. Couplets are numbered depth
-// first, from 1. Numbers are 1-based.
+// A conventional identification key, built top-down: each couplet takes,
+// among the characters the ranking (tBestCharacters) finds splitting the
+// items left, the one whose leads leave least work below, and each of its
+// leads is a group of states (or key states) leading to the items that may
+// show one of them; an item of states in several leads, or unknown,
+// inapplicable or of no state, goes down each. The work of a lead of m
+// items is m log2 m, the couplets its items would pass through in an even
+// key below, so that an item sent down two leads costs as much as it does
+// and the key stays near its items in size. Below a lead of a single state
+// its character is not asked again, nor below a lead that leaves every item
+// of its couplet. A lead ends at a single item or at the items that no
+// character left tells apart. Couplets are numbered depth first, from 1.
+// Numbers are 1-based.
 class tKey {
  public:
   struct tLead {
@@ -40,7 +44,14 @@ class tKey {
                            int max_states) const;
 
  private:
+  // Bits of items, word j of a couplet's sets at place j of its tItems.
   using tSet = std::vector<std::uint64_t>;
+  // The items of a couplet: only the words that hold some, so that a
+  // couplet costs its items and not the data set's.
+  struct tItems {
+    std::vector<size_t> places;  // where each word is among the words of every item
+    tSet words;
+  };
   struct tSplit {
     int char_number = 0;
     bool keyed = false;
@@ -48,15 +59,21 @@ class tKey {
     std::vector<tSet> leads;                // items of each lead
   };
 
-  // The first character of the ranking that splits set in leads of which
-  // one at least leaves fewer items than set; char_number 0 when none.
-  tSplit find_split(const tSet& set, const std::vector<int>& skipped, int max_states) const;
+  // The split of set by the characters of the ranking whose leads leave
+  // least work, one lead at least leaving fewer items than set; ties to the
+  // better ranked; char_number 0 when none.
+  tSplit find_split(const tItems& set, const std::vector<int>& skipped, int max_states) const;
+  // The groups of units (states or key states that lead somewhere) in at
+  // most max_states leads, each the units it takes.
+  std::vector<std::vector<int>> group_units(int c, bool keyed, const std::vector<tSet>& held,
+                                            const tSet& everywhere, const std::vector<int>& units,
+                                            int max_states) const;
   // The items of set each state or key state holds, and the items of set
   // that go down every lead (unknown, inapplicable, or of no state).
-  void split_by_states(int c, bool keyed, const tSet& set, std::vector<tSet>& held,
+  void split_by_states(int c, bool keyed, const tItems& set, std::vector<tSet>& held,
                        tSet& everywhere) const;
   // The couplet of set and those below it, appended to leads; its number.
-  int add_couplet(const tSet& set, const std::vector<int>& skipped, int max_states,
+  int add_couplet(const tItems& set, const std::vector<int>& skipped, int max_states,
                   std::vector<tLead>& leads, int& couplets_nb) const;
 
   const tCodedMatrix& matrix;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "coded_data_set.h"
@@ -140,6 +141,18 @@ TEST(RichText, PlainDropsCommentsAndSqueezesBlanks) {
             "Quercus robur L.");
   EXPECT_EQ(tRichText::plain("a <open"), "a");
   EXPECT_EQ(tRichText::plain("a > b"), "a b");
+}
+
+// Six significant digits as %g writes them, more only when the number
+// needs them to read back the same.
+TEST(NumberText, IsTheShortestOfSixDigitsOrMoreThatReadsBack) {
+  const std::vector<std::pair<double, std::string>> cases = {
+      {0, "0"},          {10, "10"},         {2.5, "2.5"},
+      {-7.25, "-7.25"},  {0.1, "0.1"},       {0.0001, "0.0001"},
+      {1e-5, "1e-05"},   {1e6, "1e+06"},     {1234567, "1234567"},
+      {123456.7, "123456.7"}, {1.0 / 3, "0.3333333333333333"},
+      {0.1 + 0.2, "0.30000000000000004"}, {2e-310, "2e-310"}};
+  for (const auto& [value, text] : cases) EXPECT_EQ(tDescription::number_text(value), text) << text;
 }
 
 }  // namespace

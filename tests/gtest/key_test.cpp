@@ -66,6 +66,26 @@ TEST_P(Keys, AreBuiltTopDown) {
 
 const char* const two_chars = "#1. leaves/ 1. lobed/ 2. entire/\n#2. fruit/ 1. red/ 2. black/\n";
 
+// Character 1 splits the items 4 + 1 unknown / 4 + 1 unknown, character 2
+// splits them 6 / 3: both leave 5 items expected.
+const char* const one_unknown_or_uneven =
+    "# A/ 1,1 2,1\n# B/ 1,1 2,1\n# C/ 1,1 2,1\n# D/ 1,1 2,1\n# E/ 1,2 2,1\n"
+    "# F/ 1,2 2,1\n# G/ 1,2 2,2\n# H/ 1,2 2,2\n# I/ 1,U 2,2\n";
+
+// What the key's row of this fixture shows: the ranking alone would ask
+// character 1 first.
+TEST(KeyChoice, DepartsFromARankingThatTiesOnACharacterOfUnknownItems) {
+  const CodedDataSet data(two_chars, one_unknown_or_uneven, "");
+  const tKeyStates keys;
+  const std::vector<tBestCharacters::tRanked> ranked =
+      tBestCharacters(data.matrix, keys).rank({1, 2, 3, 4, 5, 6, 7, 8, 9}, {});
+  ASSERT_EQ(ranked.size(), 2u);
+  EXPECT_EQ(ranked[0].char_number, 1);
+  EXPECT_EQ(ranked[0].expected_left, ranked[1].expected_left);
+  EXPECT_EQ(tKey(data.matrix, keys).build({1, 2, 3, 4, 5, 6, 7, 8, 9}, {1, 2}, 2)[0].char_number,
+            2);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, Keys,
     testing::Values(
@@ -104,6 +124,18 @@ INSTANTIATE_TEST_SUITE_P(
         KeyRow{"PolytomousLeads", "#1. colour/ 1. red/ 2. blue/ 3. green/\n", "",
                "# A/ 1,1\n# B/ 1,2\n# C/ 1,3\n", "", {1, 2, 3}, {1}, 3,
                {"1.1 1:1 -> [1]", "1.2 1:2 -> [2]", "1.3 1:3 -> [3]"}},
+        // Both characters leave 5 items expected, and the ranking puts the
+        // first ahead; its unknown item would go down both leads.
+        KeyRow{"ACharacterSendingNoItemDownBothLeadsFirst", two_chars, "",
+               one_unknown_or_uneven, "", {1, 2, 3, 4, 5, 6, 7, 8, 9}, {1, 2}, 2,
+               {"1.1 2:1 -> 2", "1.2 2:2 -> 3", "2.1 1:1 -> [1,2,3,4]", "2.2 1:2 -> [5,6]",
+                "3.1 1:1 -> [9]", "3.2 1:2 -> [7,8,9]"}},
+        // Character 2 would send two items down both leads; the first lead
+        // of character 1 tells nothing of the items, the second keeps A.
+        KeyRow{"ALeadLeavingEveryItemGoesOnByTheOtherCharacters", two_chars, "",
+               "# A/ 1,1/2 2,1\n# B/ 1,1 2,U\n# C/ 1,1 2,U\n# D/ 1,1 2,2\n", "",
+               {1, 2, 3, 4}, {1, 2}, 2,
+               {"1.1 1:1 -> 2", "1.2 1:2 -> [1]", "2.1 2:1 -> [1,2,3]", "2.2 2:2 -> [2,3,4]"}},
         KeyRow{"NumericByKeyStates", "#1. length/ mm/\n", "*CHARACTER TYPES 1,RN\n",
                "# A/ 1,1-3\n# B/ 1,8\n# C/ 1,15\n# D/ 1,U\n", "1,~5/6-10/11~", {1, 2, 3, 4}, {1},
                2,
