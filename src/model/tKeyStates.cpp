@@ -52,9 +52,9 @@ bool take_state(const char*& p, const char* end, int& state) {
 }
 
 // A numeric key state: "~x", "x~", "a-b" or "a".
-bool read_numeric(std::string_view spec, tKeyStates::tKeyState& key) {
-  const char* p = spec.data();
-  const char* const end = p + spec.size();
+bool read_numeric(std::string_view text, tKeyStates::tKeyState& key) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
   if (p < end && *p == '~') {
     ++p;
     key.low = -infinity;
@@ -77,10 +77,10 @@ bool read_numeric(std::string_view spec, tKeyStates::tKeyState& key) {
 // A multistate key state: states and ranges of states joined by '&'
 // ("2", "1-3", "1&4", "1-2&5"). The first state number that the character
 // does not have goes to bad_state, and missing_state is then set.
-bool read_multistate(std::string_view spec, int states_nb, tKeyStates::tKeyState& key,
+bool read_multistate(std::string_view text, int states_nb, tKeyStates::tKeyState& key,
                      bool& missing_state, int& bad_state) {
-  const char* p = spec.data();
-  const char* const end = p + spec.size();
+  const char* p = text.data();
+  const char* const end = p + text.size();
   missing_state = false;
   for (;;) {
     int first, last;
@@ -139,14 +139,14 @@ std::vector<tKeyStates::tEntry> tKeyStates::read_entries(std::string_view text,
     q = after + 1;
     for (;;) {
       const char* slash = std::find(q, token_end, '/');
-      const std::string spec(q, slash);
+      const std::string entry_text(q, slash);
       tKeyState key;
       bool missing_state = false;
       int bad_state = 0;
-      const bool read = multistate ? read_multistate(spec, chars.get_states_nb(char_number), key,
+      const bool read = multistate ? read_multistate(entry_text, chars.get_states_nb(char_number), key,
                                                      missing_state, bad_state)
-                                   : read_numeric(spec, key);
-      if (!read) raise_error(msg::key_states_spec, char_number, spec.c_str());
+                                   : read_numeric(entry_text, key);
+      if (!read) raise_error(msg::key_states_spec, char_number, entry_text.c_str());
       if (missing_state) raise_error(msg::key_states_no_state, char_number, bad_state);
       entry.keys.push_back(std::move(key));
       if (slash == token_end) break;
