@@ -2,11 +2,13 @@
 
 #include <Rcpp.h>
 
+#include <algorithm>
 #include <climits>
 #include <set>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "binding/tAttributeGroups.h"
 #include "binding/tTextColumn.h"
 #include "binding/tTextIndex.h"
+#include "model/two_threads.h"
 
 namespace {
 
@@ -44,6 +47,34 @@ void mark_undefined_bytes(SEXP result, const tTextColumn& column) {
     Rf_setAttrib(result, Rf_install("undefined_bytes"), Rf_ScalarLogical(TRUE));
 }
 
+using tEntry = tAttributeGroups::tEntry;
+
+// Attribute tables of fewer rows are made on one thread: a second costs more than it saves.
+constexpr size_t two_thread_min_rows = 65536;
+
+// Calls fill(group, entry) for every attribute of items (with first_only, an
+// item's first for each character of the list), character after character
+// within each run of items; group is the character's (0-based), or -1 for
+// numbers outside the character list.
+template <typename Fill>
+void for_each_attribute_by_character(const tDeltaItemList& items, int chars_nb, bool first_only,
+                                     Fill fill) {
+  const int items_nb = items.get_items_nb();
+  tAttributeGroups groups(chars_nb, first_only);
+  std::ptrdiff_t row = 0;
+  for (int first = 0; first < items_nb; first += tAttributeGroups::run_items) {
+    const int last = std::min(items_nb, first + tAttributeGroups::run_items);
+    groups.group(items, first, last, row);
+    for (int g = 0; g < groups.groups_nb(); ++g) {
+      const int group = g < chars_nb ? g : -1;
+      for (const tEntry* entry = groups.begin(g); entry != groups.end(g); ++entry) {
+        fill(group, *entry);
+      }
+    }
+    for (int i = first; i < last; ++i) row += items.get_attributes_nb(i + 1);
+  }
+}
+
 }  // namespace
 
 extern "C" SEXP pellux_attribute_table(SEXP parser, SEXP utf8) {
@@ -55,42 +86,44 @@ extern "C" SEXP pellux_attribute_table(SEXP parser, SEXP utf8) {
   const int chars_nb = pellux.get_chars_nb();
   size_t rows = 0;
   for (int i = 1; i <= items_nb; ++i) rows += items.get_attributes_nb(i);
-  Rcpp::IntegerVector item(rows);
-  Rcpp::IntegerVector character(rows);
+  Rcpp::IntegerVector item = Rcpp::no_init(static_cast<R_xlen_t>(rows));
+  Rcpp::IntegerVector character = Rcpp::no_init(static_cast<R_xlen_t>(rows));
+  int* const item_at = item.begin();
+  int* const character_at = character.begin();
   auto attribute = std::make_shared<tTextColumn>(rows, as_utf8);
   auto comment = std::make_shared<tTextColumn>(rows, as_utf8);
   auto values = std::make_shared<tTextColumn>(rows, as_utf8);
-  tTextIndex attribute_index(chars_nb, *attribute);
-  tTextIndex comment_index(chars_nb, *comment);
-  tTextIndex values_index(chars_nb, *values);
-  tAttributeGroups groups(chars_nb, false);
-  std::ptrdiff_t row = 0;
-  for (int first = 0; first < items_nb; first += tAttributeGroups::run_items) {
-    const int last = std::min(items_nb, first + tAttributeGroups::run_items);
-    groups.group(items, first, last, row);
-    for (int g = 0; g < groups.groups_nb(); ++g) {
-      // The attributes of numbers outside the list have no group of their own.
-      const int group = g < chars_nb ? g : -1;
-      for (const tAttributeGroups::tEntry* entry = groups.begin(g); entry != groups.end(g);
-           ++entry) {
-        const tAttrDescr& found = *entry->attribute;
-        const auto at = static_cast<size_t>(entry->row);
-        item[entry->row] = entry->item + 1;
-        character[entry->row] = found.char_number();
-        // The attribute written anew, as get_attribute writes it, is the
-        // same for the same number and text after it.
-        attribute->set_cell(at, attribute_index.get(group, found.text_after_number(),
-                                                    [&](std::string_view, std::string& text) {
-                                                      found.write_text(text);
-                                                    }));
-        std::string_view found_comment, found_values;
-        found.split(found_comment, found_values);
-        comment->set_cell(at, comment_index.get(group, found_comment));
-        values->set_cell(at, values_index.get(group, found_values));
-      }
-    }
-    for (int i = first; i < last; ++i) row += items.get_attributes_nb(i + 1);
-  }
+  // The attribute texts are written anew, the comments and values are cut
+  // from them: two halves of the work, each with columns of its own.
+  run_on_two_threads(
+      rows >= two_thread_min_rows && std::thread::hardware_concurrency() >= 2,
+      [&] {
+        tTextIndex comment_index(chars_nb, *comment);
+        tTextIndex values_index(chars_nb, *values);
+        for_each_attribute_by_character(items, chars_nb, false, [&](int group, const tEntry& entry) {
+          const tAttrDescr& found = *entry.attribute;
+          item_at[entry.row] = entry.item + 1;
+          character_at[entry.row] = found.char_number();
+          std::string_view found_comment, found_values;
+          found.split(found_comment, found_values);
+          const auto at = static_cast<size_t>(entry.row);
+          comment->set_cell(at, comment_index.get(group, found_comment));
+          values->set_cell(at, values_index.get(group, found_values));
+        });
+      },
+      [&] {
+        tTextIndex attribute_index(chars_nb, *attribute);
+        for_each_attribute_by_character(items, chars_nb, false, [&](int group, const tEntry& entry) {
+          const tAttrDescr& found = *entry.attribute;
+          // The attribute as get_attribute writes it is the same for the
+          // same number and text after it.
+          attribute->set_cell(static_cast<size_t>(entry.row),
+                              attribute_index.get(group, found.text_after_number(),
+                                                  [&](std::string_view, std::string& text) {
+                                                    found.write_text(text);
+                                                  }));
+        });
+      });
   Rcpp::List table = Rcpp::List::create(
       Rcpp::Named("item") = item, Rcpp::Named("character") = character,
       Rcpp::Named("attribute") = Rcpp::Shield<SEXP>(deferred_texts(attribute)),
@@ -114,21 +147,13 @@ extern "C" SEXP pellux_value_matrix(SEXP parser, SEXP implicit, SEXP utf8) {
   const auto cells =
       std::make_shared<tTextColumn>(static_cast<size_t>(items_nb) * chars_nb, as_utf8);
   tTextIndex index(chars_nb, *cells);
-  tAttributeGroups groups(chars_nb, true);
-  for (int first = 0; first < items_nb; first += tAttributeGroups::run_items) {
-    const int last = std::min(items_nb, first + tAttributeGroups::run_items);
-    groups.group(items, first, last, 0);
-    for (int c = 0; c < chars_nb; ++c) {
-      const size_t column = static_cast<size_t>(c) * items_nb;
-      for (const tAttributeGroups::tEntry* entry = groups.begin(c); entry != groups.end(c);
-           ++entry) {
-        // A comment alone, as a text character is coded, is what the item says.
-        std::string_view comment, values;
-        entry->attribute->split(comment, values);
-        cells->set_cell(column + entry->item, index.get(c, values.empty() ? comment : values));
-      }
-    }
-  }
+  for_each_attribute_by_character(items, chars_nb, true, [&](int c, const tEntry& entry) {
+    // A comment alone, as a text character is coded, is what the item says.
+    std::string_view comment, values;
+    entry.attribute->split(comment, values);
+    cells->set_cell(static_cast<size_t>(c) * items_nb + entry.item,
+                    index.get(c, values.empty() ? comment : values));
+  });
   if (with_implicit) {
     const tCodedMatrix& coded = pellux.coded_matrix();
     for (int c = 1; c <= chars_nb; ++c) {

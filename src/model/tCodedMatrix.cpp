@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <exception>
 #include <limits>
 #include <string_view>
-#include <system_error>
 #include <thread>
 #include <tuple>
 
 #include "delta/number_reading.h"
+#include "model/two_threads.h"
 
 namespace {
 
@@ -216,31 +215,11 @@ tCodedMatrix::tCodedMatrix(const tDeltaCharList& chars, const tDeltaItemList& it
     part.extreme = static_cast<double*>(memory.allocate(2 * attributes_nb * sizeof(double)));
   }
 
-  if (parts.size() == 1) {
-    code_items(items, parts[0]);
-  } else {
-    std::exception_ptr failure;
-    std::thread worker;
-    try {
-      worker = std::thread([&] {
-        try {
-          code_items(items, parts[1]);
-        } catch (...) {
-          failure = std::current_exception();
-        }
+  run_on_two_threads(
+      parts.size() == 2, [&] { code_items(items, parts[0]); },
+      [&] {
+        if (parts.size() == 2) code_items(items, parts[1]);
       });
-    } catch (const std::system_error&) {
-      code_items(items, parts[1]);
-    }
-    try {
-      code_items(items, parts[0]);
-    } catch (...) {
-      if (worker.joinable()) worker.join();
-      throw;
-    }
-    if (worker.joinable()) worker.join();
-    if (failure) std::rethrow_exception(failure);
-  }
   if (specs) apply_rules(*specs);
 }
 

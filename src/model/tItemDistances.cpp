@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <system_error>
 #include <thread>
+
+#include "model/two_threads.h"
 
 namespace {
 
@@ -205,12 +206,7 @@ void tItemDistances::compute(double* distances) const {
   int split = 0;
   double pairs = 0;
   while (split < items_nb && pairs < half) pairs += items_nb - 1 - split++;
-  std::thread worker;
-  try {
-    worker = std::thread([&] { compute_rows(split, items_nb, distances); });
-  } catch (const std::system_error&) {
-    compute_rows(split, items_nb, distances);
-  }
-  compute_rows(0, split, distances);
-  if (worker.joinable()) worker.join();
+  run_on_two_threads(
+      true, [&] { compute_rows(0, split, distances); },
+      [&] { compute_rows(split, items_nb, distances); });
 }

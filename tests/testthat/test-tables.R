@@ -127,6 +127,28 @@ test_that("delta_attributes splits each attribute into comment and values", {
   expect_identical(attrs, expected)
 })
 
+test_that("a table of many rows, made in two halves at once, keeps every row in its place", {
+  # 8 attributes a copy: 80,000 rows, each copy with texts of its own beside repeated ones.
+  k <- seq_len(10000L)
+  items <- c("*ITEM DESCRIPTIONS", rbind(
+    sprintf("# Carex %d/ 1<a <b, c> d>,2/1<x> 2,%d-12 3<free, text %d> 1,2 9,%d", k, k, k, k),
+    "# Poa annua/ 2,U 3,<kept>", "# Bare/", sprintf("# Juncus/ 1,%d", k %% 2L + 1L)))
+  attrs <- delta_attributes(read_delta(write_delta_file(table_chars), write_delta_file(items)))
+  each <- function(...) as.vector(rbind(...))
+  expected <- data.frame(
+    item = rep(4L * (k - 1L), each = 8L) + c(1L, 1L, 1L, 1L, 1L, 2L, 2L, 4L),
+    character = rep(c(1L, 2L, 3L, 1L, 9L, 2L, 3L, 1L), length(k)),
+    attribute = each("1<a <b, c> d>,2/1<x>", sprintf("2,%d-12", k),
+                     sprintf("3<free, text %d>,", k), "1,2", sprintf("9,%d", k), "2,U",
+                     "3,<kept>", sprintf("1,%d", k %% 2L + 1L)),
+    comment = each("a <b, c> d", "", sprintf("free, text %d", k), "", "", "", "", ""),
+    values = each("2/1<x>", sprintf("%d-12", k), "", "2", as.character(k), "U", "<kept>",
+                  as.character(k %% 2L + 1L)),
+    stringsAsFactors = FALSE
+  )
+  expect_identical(attrs, expected)
+})
+
 test_that("delta_matrix holds the first values text of each item and character", {
   m <- delta_matrix(table_parser())
   expected <- matrix(c("2/1<x>", NA, NA, "1",
