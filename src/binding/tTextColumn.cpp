@@ -1,5 +1,6 @@
 #include "binding/tTextColumn.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -45,23 +46,35 @@ constexpr unsigned windows_1252[32] = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-void append_utf8(std::string& out, unsigned code) {
+// Writes code at out in UTF-8; answers the end of what it wrote.
+char* append_utf8(char* out, unsigned code) {
   if (code < 0x80) {
-    out += static_cast<char>(code);
+    *out++ = static_cast<char>(code);
   } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | code >> 6);
-    out += static_cast<char>(0x80 | (code & 0x3F));
+    *out++ = static_cast<char>(0xC0 | code >> 6);
+    *out++ = static_cast<char>(0x80 | (code & 0x3F));
   } else {
-    out += static_cast<char>(0xE0 | code >> 12);
-    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
+    *out++ = static_cast<char>(0xE0 | code >> 12);
+    *out++ = static_cast<char>(0x80 | (code >> 6 & 0x3F));
+    *out++ = static_cast<char>(0x80 | (code & 0x3F));
   }
+  return out;
 }
 
 }  // namespace
 
 tTextColumn::tTextColumn(size_t cells_nb, bool utf8)
-    : cells(cells_nb, na), starts{0, 0}, as_utf8(utf8) {}
+    : cells(cells_nb, na), texts{std::string_view()}, as_utf8(utf8) {}
+
+char* tTextColumn::room_for(size_t size) {
+  if (size > free_size) {
+    // A block holds many texts; a text longer than a block has one of its own.
+    free_size = std::max(size, block_size);
+    blocks.emplace_back(new char[free_size]);
+    free_at = blocks.back().get();
+  }
+  return free_at;
+}
 
 tTextColumn::tNumber tTextColumn::add_text(std::string_view text) {
   if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
@@ -70,24 +83,31 @@ tTextColumn::tNumber tTextColumn::add_text(std::string_view text) {
   if (text.empty()) return blank;
   // The last number is NA's.
   if (texts_nb() == na) throw std::length_error("Too many distinct texts for one column");
+  char* out;
   if (!as_utf8 || is_valid_utf8(text)) {
-    bytes.append(text);
+    out = room_for(text.size());
+    std::memcpy(out, text.data(), text.size());
+    out += text.size();
   } else {
+    // A byte becomes at most four: "<xx>".
+    out = room_for(4 * text.size());
     for (const char byte : text) {
       const auto c = static_cast<unsigned char>(byte);
       const unsigned code = c >= 0x80 && c < 0xA0 ? windows_1252[c - 0x80] : c;
       if (code != 0) {
-        append_utf8(bytes, code);
+        out = append_utf8(out, code);
         continue;
       }
       static const char hex[] = "0123456789abcdef";
-      bytes += '<';
-      bytes += hex[c >> 4];
-      bytes += hex[c & 15];
-      bytes += '>';
+      *out++ = '<';
+      *out++ = hex[c >> 4];
+      *out++ = hex[c & 15];
+      *out++ = '>';
       undefined_bytes = true;
     }
   }
-  starts.push_back(bytes.size());
+  texts.emplace_back(free_at, static_cast<size_t>(out - free_at));
+  free_size -= static_cast<size_t>(out - free_at);
+  free_at = out;
   return texts_nb() - 1;
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,11 +37,9 @@ class tTextColumn {
   void set_cell(size_t at, tNumber text) { cells[at] = text; }
 
   // The number of texts, the empty one included.
-  tNumber texts_nb() const { return static_cast<tNumber>(starts.size() - 1); }
+  tNumber texts_nb() const { return static_cast<tNumber>(texts.size()); }
   // The text numbered number, as it is kept (UTF-8 with utf8); empty for blank.
-  std::string_view text(tNumber number) const {
-    return std::string_view(bytes).substr(starts[number], starts[number + 1] - starts[number]);
-  }
+  std::string_view text(tNumber number) const { return texts[number]; }
   // Adds the text of bytes (the file's bytes) and answers its number; blank
   // when it is empty once cut. A text added twice is kept twice.
   tNumber add_text(std::string_view bytes);
@@ -51,9 +50,17 @@ class tTextColumn {
   bool met_undefined_bytes() const { return undefined_bytes; }
 
  private:
+  // Room for at least size bytes at free_at.
+  char* room_for(size_t size);
+
   std::vector<tNumber> cells;
-  std::string bytes;          // the texts one after the other
-  std::vector<size_t> starts;  // where each text starts in bytes, then the end of the last
+  // The texts are written one after the other into blocks that never move,
+  // so that a column of many texts is not copied again each time it grows.
+  static constexpr size_t block_size = size_t{1} << 20;
+  std::vector<std::unique_ptr<char[]>> blocks;
+  char* free_at = nullptr;
+  size_t free_size = 0;
+  std::vector<std::string_view> texts;  // each text, in the blocks
   bool as_utf8;
   bool undefined_bytes = false;
 };

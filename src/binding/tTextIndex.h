@@ -25,33 +25,15 @@ class tTextIndex {
   // adds its texts every time).
   tNumber get(int group, std::string_view text) {
     if (text.empty()) return tTextColumn::blank;
-    return get(group, text, [](std::string_view key, std::string& out) { out.assign(key); });
+    return find_or_add(group, text, [&] { return column.add_text(text); });
   }
   // The number of the text that write(key, text) makes, added once per key of the group.
   template <typename Write>
   tNumber get(int group, std::string_view key, Write write) {
-    if (group < 0 || group >= static_cast<int>(tables.size()) || tables[group].passed_by) {
+    return find_or_add(group, key, [&] {
       write(key, text);
       return column.add_text(text);
-    }
-    tTable& table = tables[group];
-    ++table.looked_up;
-    const std::uint64_t hash = hash_of(key);
-    if (table.slots.empty()) table.slots.resize(16);
-    size_t mask = table.slots.size() - 1;
-    size_t at = hash & mask;
-    for (; table.slots[at].number != empty_slot; at = (at + 1) & mask) {
-      if (table.slots[at].hash == hash && same_key(table.slots[at], key))
-        return table.slots[at].number;
-    }
-    // A group whose texts seldom repeat (measures, notes) costs more in the
-    // table than it saves: its texts are added at once from then on.
-    if (table.used >= texts_tried && 2 * table.used > table.looked_up) table.passed_by = true;
-    write(key, text);
-    const tNumber number = column.add_text(text);
-    table.slots[at] = slot_of(hash, key, number);
-    if (++table.used * 2 > table.slots.size()) grow(table);
-    return number;
+    });
   }
 
  private:
@@ -99,6 +81,30 @@ class tTextIndex {
     if (slot.size != key.size()) return false;
     const char* kept = key.size() <= inline_capacity ? slot.key.bytes : slot.key.pointer;
     return std::memcmp(kept, key.data(), key.size()) == 0;
+  }
+  // The number kept for key in group, or the number add() answers, kept for key.
+  template <typename Add>
+  tNumber find_or_add(int group, std::string_view key, Add add) {
+    if (group < 0 || group >= static_cast<int>(tables.size()) || tables[group].passed_by) {
+      return add();
+    }
+    tTable& table = tables[group];
+    ++table.looked_up;
+    const std::uint64_t hash = hash_of(key);
+    if (table.slots.empty()) table.slots.resize(16);
+    size_t mask = table.slots.size() - 1;
+    size_t at = hash & mask;
+    for (; table.slots[at].number != empty_slot; at = (at + 1) & mask) {
+      if (table.slots[at].hash == hash && same_key(table.slots[at], key))
+        return table.slots[at].number;
+    }
+    // A group whose texts seldom repeat (measures, notes) costs more in the
+    // table than it saves: its texts are added at once from then on.
+    if (table.used >= texts_tried && 2 * table.used > table.looked_up) table.passed_by = true;
+    const tNumber number = add();
+    table.slots[at] = slot_of(hash, key, number);
+    if (++table.used * 2 > table.slots.size()) grow(table);
+    return number;
   }
   static tSlot slot_of(std::uint64_t hash, std::string_view key, tNumber number);
   static void grow(tTable& table);

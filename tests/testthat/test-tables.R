@@ -376,6 +376,26 @@ test_that("the text columns keep NA, the empty text and UTF-8 marks", {
   expect_identical(Encoding(plain_copy(m)[1, 1]), "UTF-8")
 })
 
+test_that("long texts and many texts keep every byte, converted or not", {
+  # A note of some 1.5 MB between shorter ones, and Windows-1252 bytes that
+  # grow when made UTF-8, written over many lines of the items file.
+  note_lines <- sprintf("word%05d caf\xe9 \x80 \x81 and more words to fill the line", 1:30000)
+  items <- c("*ITEM DESCRIPTIONS", "# Abies/ 1,1 2<short \xe9>",
+             "# Pinus/ 2<", note_lines, ">",
+             sprintf("# Picea %d/ 1,2 2<n%d \xe9t\xe9>", 1:3000, 1:3000))
+  path <- tempfile()
+  writeBin(charToRaw(paste0(paste(items, collapse = "\n"), "\n")), path)
+  chars <- write_delta_file(c("#1. shape/ 1. ovate/ 2. linear/", "#2. note/"))
+  p <- read_delta(chars, path, encoding = "CP1252")
+  attrs <- suppressWarnings(delta_attributes(p))
+  module <- do.call(rbind, lapply(seq_len(p$item_count()), p$item_attributes))
+  expected <- suppressWarnings(enc2utf8(iconv(module$attribute, "CP1252", "UTF-8", sub = "byte")))
+  expect_identical(nchar(attrs$attribute[3], "bytes"), nchar(expected[3], "bytes"))
+  expect_gt(nchar(attrs$attribute[3], "bytes"), 1.5e6)
+  expect_identical(attrs$attribute, expected)
+  expect_identical(attrs$comment[-3], substr(expected[-3], 3, nchar(expected[-3]) - 2))
+})
+
 test_that("the text columns survive R's collector running at every allocation", {
   skip_if(nzchar(Sys.getenv("PELLUX_VALGRIND")), "too slow under valgrind")
   p <- fixture_parser()
