@@ -55,7 +55,7 @@ exports <- c("write_delta_nexus", "delta_plot")
 # 1,000 items of the medium set and the first 5,000 of the large one.
 phylo <- c("as_phyDat", "write_delta_nexus-keyed", "write_delta_tnt")
 # The text tables again, with every text then asked for once.
-every_text <- c("delta_attributes-every-text", "delta_matrix-every-text")
+every_text <- c("delta_attributes-every-text", "delta_matrix-every-text", "fread-every-text")
 query_sets <- list(
   small = c(queries, tables, "delta_best", exports, phylo, "delta_check"),
   medium = c(queries, tables, every_text, "delta_identify", "delta_best", exports, phylo,
@@ -455,10 +455,12 @@ for (set in c("medium", "large")) {
   ratio_target(sprintf("delta_matrix / fread (%s)", set), find_query(set, "delta_matrix"), fread_r, 0.5)
   ratio_target(sprintf("delta_attributes / fread (%s)", set), find_query(set, "delta_attributes"),
                fread_r, 1)
-  ratio_target(sprintf("delta_matrix, every text asked for / fread (%s)", set),
-               find_query(set, "delta_matrix-every-text"), fread_r, 0.5)
-  ratio_target(sprintf("delta_attributes, every text asked for / fread (%s)", set),
-               find_query(set, "delta_attributes-every-text"), fread_r, 1)
+  # With every text asked for, against fread's table with its texts asked for the same way.
+  fread_every <- find_query(set, "fread-every-text")
+  ratio_target(sprintf("delta_matrix, every text asked for / fread, every text asked for (%s)", set),
+               find_query(set, "delta_matrix-every-text"), fread_every, 0.5)
+  ratio_target(sprintf("delta_attributes, every text asked for / fread, every text asked for (%s)", set),
+               find_query(set, "delta_attributes-every-text"), fread_every, 1)
   ratio_target(sprintf("write_delta_nexus / fread (%s)", set), find_query(set, "write_delta_nexus"),
                fread_r, 1)
   for (op in phylo) {

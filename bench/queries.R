@@ -150,6 +150,15 @@ setup <- function(operation) {
       if (is.null(f)) return(NULL)
       list(run = function() nchar(f(p), "bytes"), note = "the call, then nchar() of every text")
     },
+    # What the two above are held against: fread's table, its texts asked for the same way.
+    "fread-every-text" = {
+      if (!requireNamespace("data.table", quietly = TRUE)) return(NULL)
+      csv <- file.path(folder, "matrix.csv")
+      list(run = function() {
+        table <- data.table::fread(csv, showProgress = FALSE)
+        for (column in table) if (is.character(column)) nchar(column, "bytes")
+      }, note = "data.table::fread(matrix.csv), then nchar() of every text")
+    },
     "delta_identify" = {
       f <- exported("delta_identify")
       if (is.null(f)) return(NULL)
@@ -168,6 +177,7 @@ setup <- function(operation) {
       compared <- c(1L, max(1L, items_nb %/% 2L))
       list(run = function() f(p, compared),
            note = paste("items", paste(compared, collapse = " and ")))
+    },
     "delta_key" = {
       f <- exported("delta_key")
       if (is.null(f)) return(NULL)
