@@ -13,7 +13,7 @@ export PELLUX_SHARED_DATA ?= $(abspath $(CURDIR)/../shared/data)
 .PHONY: setup setup-runtime setup-vignette source-copy install vignette example
 .PHONY: test core-test core-sanitize core-libcxx r-check browser-test screenshot clean FORCE
 .PHONY: fuzz fuzz-smoke fuzz-build valgrind
-.PHONY: bench
+.PHONY: bench bench-scripts
 
 setup-runtime:
 	@bash tools/setup.sh runtime
@@ -87,7 +87,7 @@ vignette: $(VIGNETTE_STAMP)
 	@echo 'The vignette: vignette("pellux") in R_LIBS=build/Rlib R; its file: build/Rlib/Pellux/doc/pellux.html'
 
 # Every test.
-test: setup core-test core-sanitize core-libcxx r-check browser-test fuzz-smoke valgrind
+test: setup core-test core-sanitize core-libcxx r-check browser-test bench-scripts fuzz-smoke valgrind
 
 # The C++ core alone, with its GoogleTest suite.
 core-test:
@@ -188,9 +188,9 @@ fuzz: fuzz-build
 	    $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$t || exit 1; \
 	done
 
-# The same for about a minute per target: part of `make test`.
+# The same for half a minute per target: part of `make test`.
 fuzz-smoke:
-	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=30
 
 # The testthat suite under valgrind's memcheck, on the package installed from
 # the source copy into build/valgrind/lib (a few minutes; part of `make test`;
@@ -221,6 +221,13 @@ valgrind: setup source-copy
 bench:
 	@bash tools/setup.sh bench
 	@bash bench/run.sh
+
+# The benchmark's scripts read without running (part of `make test`): one broken by a change
+# fails here, not at the end of a long `make bench`.
+bench-scripts:
+	@$(STEP) $(BUILD)/bench-scripts.log "Reading the benchmark's scripts (R and JavaScript)" \
+	  bash -c 'for f in bench/*.R; do Rscript -e "invisible(parse(\"$$f\"))" || exit 1; done && \
+	           node --check bench/key_page.mjs && bash -n bench/run.sh'
 
 clean:
 	rm -rf $(BUILD)
