@@ -17,6 +17,7 @@
 #include "binding/tAttributeGroups.h"
 #include "binding/tTextColumn.h"
 #include "binding/tTextIndex.h"
+#include "delta/tArena.h"
 #include "model/two_threads.h"
 
 namespace {
@@ -90,6 +91,8 @@ extern "C" SEXP pellux_attribute_table(SEXP parser, SEXP utf8) {
   Rcpp::IntegerVector character = Rcpp::no_init(static_cast<R_xlen_t>(rows));
   int* const item_at = item.begin();
   int* const character_at = character.begin();
+  advise_huge_pages(item_at, rows * sizeof(int));
+  advise_huge_pages(character_at, rows * sizeof(int));
   auto attribute = std::make_shared<tTextColumn>(rows, as_utf8);
   auto comment = std::make_shared<tTextColumn>(rows, as_utf8);
   auto values = std::make_shared<tTextColumn>(rows, as_utf8);

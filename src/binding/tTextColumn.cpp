@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -63,15 +64,29 @@ char* append_utf8(char* out, unsigned code) {
 
 }  // namespace
 
-tTextColumn::tTextColumn(size_t cells_nb, bool utf8)
-    : cells(cells_nb, na), texts{std::string_view()}, as_utf8(utf8) {}
+tTextColumn::tTextColumn(size_t cells_nb, bool utf8) : as_utf8(utf8) {
+  // Each cell is written at least once: a large column is faulted in by huge pages.
+  cells.reserve(cells_nb);
+  advise_huge_pages(cells.data(), cells_nb * sizeof(tNumber));
+  cells.assign(cells_nb, na);
+  push_text(std::string_view());
+}
+
+void tTextColumn::push_text(std::string_view text) {
+  if ((count & (segment_size - 1)) == 0) {
+    segments.push_back(
+        static_cast<std::string_view*>(memory.allocate(segment_size * sizeof(std::string_view))));
+  }
+  new (&segments.back()[count & (segment_size - 1)]) std::string_view(text);
+  ++count;
+}
 
 char* tTextColumn::room_for(size_t size) {
   if (size > free_size) {
     // A block holds many texts; a text longer than a block has one of its own.
-    free_size = std::max(size, block_size);
-    blocks.emplace_back(new char[free_size]);
-    free_at = blocks.back().get();
+    free_size = std::max(size, next_block_size);
+    free_at = static_cast<char*>(memory.allocate(free_size));
+    next_block_size = std::min(2 * next_block_size, max_block_size);
   }
   return free_at;
 }
@@ -106,7 +121,7 @@ tTextColumn::tNumber tTextColumn::add_text(std::string_view text) {
       undefined_bytes = true;
     }
   }
-  texts.emplace_back(free_at, static_cast<size_t>(out - free_at));
+  push_text(std::string_view(free_at, static_cast<size_t>(out - free_at)));
   free_size -= static_cast<size_t>(out - free_at);
   free_at = out;
   return texts_nb() - 1;

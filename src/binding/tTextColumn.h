@@ -4,10 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "delta/tArena.h"
 
 // A column of texts kept compactly, outside R, for a character vector whose
 // R strings are made when R first asks for them: each text once, each cell
@@ -37,9 +38,11 @@ class tTextColumn {
   void set_cell(size_t at, tNumber text) { cells[at] = text; }
 
   // The number of texts, the empty one included.
-  tNumber texts_nb() const { return static_cast<tNumber>(texts.size()); }
+  tNumber texts_nb() const { return count; }
   // The text numbered number, as it is kept (UTF-8 with utf8); empty for blank.
-  std::string_view text(tNumber number) const { return texts[number]; }
+  std::string_view text(tNumber number) const {
+    return segments[number >> segment_bits][number & (segment_size - 1)];
+  }
   // Adds the text of bytes (the file's bytes) and answers its number; blank
   // when it is empty once cut. A text added twice is kept twice.
   tNumber add_text(std::string_view bytes);
@@ -52,15 +55,25 @@ class tTextColumn {
  private:
   // Room for at least size bytes at free_at.
   char* room_for(size_t size);
+  // Keeps text as the next number's.
+  void push_text(std::string_view text);
 
   std::vector<tNumber> cells;
   // The texts are written one after the other into blocks that never move,
   // so that a column of many texts is not copied again each time it grows.
-  static constexpr size_t block_size = size_t{1} << 20;
-  std::vector<std::unique_ptr<char[]>> blocks;
+  // The blocks grow with the column up to a huge page's size.
+  static constexpr size_t first_block_size = size_t{4} << 10;
+  static constexpr size_t max_block_size = size_t{2} << 20;
+  tArena memory;
+  size_t next_block_size = first_block_size;
   char* free_at = nullptr;
   size_t free_size = 0;
-  std::vector<std::string_view> texts;  // each text, in the blocks
+  // Where each text is, by number, in segments of segment_size taken from
+  // memory: like the texts, they never move as the column grows.
+  static constexpr unsigned segment_bits = 14;
+  static constexpr tNumber segment_size = tNumber{1} << segment_bits;
+  std::vector<std::string_view*> segments;
+  tNumber count = 0;
   bool as_utf8;
   bool undefined_bytes = false;
 };

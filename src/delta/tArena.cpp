@@ -107,6 +107,17 @@ void tArena::adopt(tArena& other) {
   other.next_block_size = 0;
 }
 
+void advise_huge_pages(void* start, size_t size) {
+#ifdef PELLUX_HUGE_PAGES
+  const auto first = round_up(reinterpret_cast<size_t>(start), huge_page_size);
+  const auto end = (reinterpret_cast<size_t>(start) + size) / huge_page_size * huge_page_size;
+  if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#else
+  static_cast<void>(start);
+  static_cast<void>(size);
+#endif
+}
+
 tArenaScope::tArenaScope(tArena& arena) : previous(current_arena) { current_arena = &arena; }
 
 tArenaScope::~tArenaScope() { current_arena = previous; }

@@ -57,6 +57,11 @@ class tArenaScope {
   tArena* previous;
 };
 
+// Asks the system to back the huge pages lying wholly inside [start, start +
+// size) with huge pages when first touched (Linux); elsewhere, or for a range
+// holding none, it does nothing. For large buffers not yet written.
+void advise_huge_pages(void* start, size_t size);
+
 // Heap memory for the compact containers: from the current scope's arena
 // (in_arena set) or from operator new.
 void* allocate_record_memory(size_t bytes, bool& in_arena);
