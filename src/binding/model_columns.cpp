@@ -50,23 +50,26 @@ void mark_undefined_bytes(SEXP result, const tTextColumn& column) {
 
 using tEntry = tAttributeGroups::tEntry;
 
-// Attribute tables of fewer rows are made on one thread: a second costs more than it saves.
+// Attribute tables of fewer rows, and value matrices of fewer cells, are made
+// on one thread: a second costs more than it saves.
 constexpr size_t two_thread_min_rows = 65536;
+constexpr size_t two_thread_min_cells = 262144;
 
 // Calls fill(group, entry) for every attribute of items (with first_only, an
-// item's first for each character of the list), character after character
-// within each run of items; group is the character's (0-based), or -1 for
-// numbers outside the character list.
+// item's first for each character of the list) whose group lies in
+// [groups_begin, groups_end), character after character within each run of
+// items; group is the character's (0-based), or -1 for numbers outside the
+// character list (group chars_nb of the range).
 template <typename Fill>
 void for_each_attribute_by_character(const tDeltaItemList& items, int chars_nb, bool first_only,
-                                     Fill fill) {
+                                     int groups_begin, int groups_end, Fill fill) {
   const int items_nb = items.get_items_nb();
   tAttributeGroups groups(chars_nb, first_only);
   std::ptrdiff_t row = 0;
   for (int first = 0; first < items_nb; first += tAttributeGroups::run_items) {
     const int last = std::min(items_nb, first + tAttributeGroups::run_items);
     groups.group(items, first, last, row);
-    for (int g = 0; g < groups.groups_nb(); ++g) {
+    for (int g = groups_begin; g < groups_end; ++g) {
       const int group = g < chars_nb ? g : -1;
       for (const tEntry* entry = groups.begin(g); entry != groups.end(g); ++entry) {
         fill(group, *entry);
@@ -103,7 +106,7 @@ extern "C" SEXP pellux_attribute_table(SEXP parser, SEXP utf8) {
       [&] {
         tTextIndex comment_index(chars_nb, *comment);
         tTextIndex values_index(chars_nb, *values);
-        for_each_attribute_by_character(items, chars_nb, false, [&](int group, const tEntry& entry) {
+        for_each_attribute_by_character(items, chars_nb, false, 0, chars_nb + 1, [&](int group, const tEntry& entry) {
           const tAttrDescr& found = *entry.attribute;
           item_at[entry.row] = entry.item + 1;
           character_at[entry.row] = found.char_number();
@@ -116,7 +119,7 @@ extern "C" SEXP pellux_attribute_table(SEXP parser, SEXP utf8) {
       },
       [&] {
         tTextIndex attribute_index(chars_nb, *attribute);
-        for_each_attribute_by_character(items, chars_nb, false, [&](int group, const tEntry& entry) {
+        for_each_attribute_by_character(items, chars_nb, false, 0, chars_nb + 1, [&](int group, const tEntry& entry) {
           const tAttrDescr& found = *entry.attribute;
           // The attribute as get_attribute writes it is the same for the
           // same number and text after it.
@@ -147,16 +150,40 @@ extern "C" SEXP pellux_value_matrix(SEXP parser, SEXP implicit, SEXP utf8) {
   const tDeltaItemList& items = *pellux.data_set().items;
   const int items_nb = items.get_items_nb();
   const int chars_nb = pellux.get_chars_nb();
-  const auto cells =
-      std::make_shared<tTextColumn>(static_cast<size_t>(items_nb) * chars_nb, as_utf8);
+  const size_t cells_nb = static_cast<size_t>(items_nb) * chars_nb;
+  const auto cells = std::make_shared<tTextColumn>(cells_nb, as_utf8);
+  // The characters in two halves at once: the second half's texts are kept
+  // apart, then taken over by the column and its cells numbered anew.
+  const int split = cells_nb >= two_thread_min_cells ? chars_nb / 2 : chars_nb;
+  tTextColumn second_texts(0, as_utf8);
+  auto fill_values = [&](tTextIndex& index, int begin, int end) {
+    for_each_attribute_by_character(items, chars_nb, true, begin, end,
+                                    [&](int c, const tEntry& entry) {
+                                      // A comment alone, as a text character is coded, is what the item says.
+                                      std::string_view comment, values;
+                                      entry.attribute->split(comment, values);
+                                      cells->set_cell(static_cast<size_t>(c) * items_nb + entry.item,
+                                                      index.get(c, values.empty() ? comment : values));
+                                    });
+  };
   tTextIndex index(chars_nb, *cells);
-  for_each_attribute_by_character(items, chars_nb, true, [&](int c, const tEntry& entry) {
-    // A comment alone, as a text character is coded, is what the item says.
-    std::string_view comment, values;
-    entry.attribute->split(comment, values);
-    cells->set_cell(static_cast<size_t>(c) * items_nb + entry.item,
-                    index.get(c, values.empty() ? comment : values));
-  });
+  run_on_two_threads(
+      split < chars_nb && std::thread::hardware_concurrency() >= 2,
+      [&] { fill_values(index, 0, split); },
+      [&] {
+        if (split == chars_nb) return;
+        tTextIndex second_index(chars_nb, second_texts);
+        fill_values(second_index, split, chars_nb);
+      });
+  if (split < chars_nb) {
+    const tTextColumn::tNumber shift = cells->adopt_texts(second_texts);
+    for (size_t at = static_cast<size_t>(split) * items_nb; at < cells_nb; ++at) {
+      const tTextColumn::tNumber number = cells->cell(at);
+      if (number != tTextColumn::na && number != tTextColumn::blank) {
+        cells->set_cell(at, number + shift);
+      }
+    }
+  }
   if (with_implicit) {
     const tCodedMatrix& coded = pellux.coded_matrix();
     for (int c = 1; c <= chars_nb; ++c) {

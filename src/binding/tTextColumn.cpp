@@ -126,3 +126,20 @@ tTextColumn::tNumber tTextColumn::add_text(std::string_view text) {
   free_at = out;
   return texts_nb() - 1;
 }
+
+tTextColumn::tNumber tTextColumn::adopt_texts(tTextColumn& other) {
+  // Other's blank is this column's: its other texts follow this one's last.
+  if (static_cast<size_t>(count) + other.count - 1 >= na) {
+    throw std::length_error("Too many distinct texts for one column");
+  }
+  const tNumber shift = count - 1;
+  for (tNumber number = 1; number < other.count; ++number) push_text(other.text(number));
+  memory.adopt(other.memory);
+  undefined_bytes = undefined_bytes || other.undefined_bytes;
+  other.segments.clear();
+  other.count = 0;
+  other.free_at = nullptr;
+  other.free_size = 0;
+  other.push_text(std::string_view());
+  return shift;
+}

@@ -47,6 +47,11 @@ class tTextColumn {
   // when it is empty once cut. A text added twice is kept twice.
   tNumber add_text(std::string_view bytes);
 
+  // Takes over the texts of other, a column of the same kind, numbered after
+  // its own; other keeps none. Answers what to add to the number of one of
+  // other's texts (not blank) to get its number here.
+  tNumber adopt_texts(tTextColumn& other);
+
   // Whether the texts are UTF-8 (else the files' bytes).
   bool utf8() const { return as_utf8; }
   // Whether an added text held bytes that Windows-1252 does not define (utf8 only).

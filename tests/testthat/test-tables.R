@@ -185,6 +185,35 @@ test_that("delta_matrix shows implicit values where they apply, with implicit = 
   expect_error(delta_matrix(p, implicit = NA), "implicit must be TRUE or FALSE", fixed = TRUE)
 })
 
+test_that("a large matrix, made in two halves of characters at once, keeps every cell", {
+  # 50,000 items x 6 characters; texts repeated and texts of one item only in
+  # both halves, an empty values text, and a byte Windows-1252 does not define
+  # only in the second half.
+  k <- seq_len(50000L)
+  items <- c("*ITEM DESCRIPTIONS",
+             sprintf("# Taxon %d/ 1,%d 2,%d-12 3,%s 4<note %d \xe9%s> 6,%d", k, k %% 3L + 1L, k,
+                     ifelse(k %% 7L == 0L, "2", "1"), k, ifelse(k == 49999L, " \x81", ""),
+                     k %% 2L + 1L))
+  items[2] <- "# Taxon 1/ 1,2 4,"
+  path <- tempfile()
+  writeBin(charToRaw(paste0(paste(items, collapse = "\n"), "\n")), path)
+  p <- read_delta(write_delta_file(fixture_chars), path, write_delta_file(fixture_specs))
+  expect_warning(m <- delta_matrix(p), "Some texts hold bytes that are not Windows-1252",
+                 fixed = TRUE)
+  attrs <- suppressWarnings(delta_attributes(p))
+  first <- attrs[!duplicated(attrs[c("item", "character")]), ]
+  expected <- matrix(NA_character_, length(k), 6L)
+  expected[cbind(first$item, first$character)] <-
+    ifelse(nzchar(first$values), first$values, first$comment)
+  expect_identical(unname(m), expected)
+  expect_identical(m[49999L, "4"], "note 49999 \u00e9 <81>")
+  expect_identical(m[1L, "4"], "")
+  # Implicit values fill the second half's uncoded cells too (character 5: 2).
+  filled <- suppressWarnings(delta_matrix(p, implicit = TRUE))
+  expect_identical(filled[!is.na(m)], m[!is.na(m)])
+  expect_identical(unique(filled[is.na(m[, "5"]) & !is.na(filled[, "5"]), "5"]), "2")
+})
+
 test_that("plain names turn RTF dashes and degrees into their characters", {
   p <- read_delta(write_delta_file(table_chars),
                   write_delta_file(c("# Poa\\endash annua/ 1,1", "# Poa\\emdash{}alpina \\deg/ 1,2",
