@@ -2,6 +2,7 @@
 
 #include <Rcpp.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -81,8 +82,16 @@ tDiscreteColumns code_columns(Pellux& pellux, const std::vector<int>& characters
 // whatever the locale's.
 void append_number(std::string& text, double x) {
   char buffer[32];
+#if defined(__cpp_lib_to_chars)
+  // As printf's %.15g in the C locale, several times faster: a large matrix
+  // writes millions of numbers.
+  const auto written =
+      std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 15);
+  text.append(buffer, written.ptr);
+#else
   const int length = std::snprintf(buffer, sizeof buffer, "%.15g", x);
   for (int k = 0; k < length; ++k) text += buffer[k] == ',' ? '.' : buffer[k];
+#endif
 }
 
 // What a discrete cell shows, as the exports tell cells apart.
