@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "binding/Pellux.h"
@@ -19,6 +20,7 @@
 #include "model/tRichText.h"
 #include "model/tIdentification.h"
 #include "model/tKeyStates.h"
+#include "model/two_threads.h"
 
 namespace {
 
@@ -27,6 +29,8 @@ constexpr const char* state_out_of_range = "State number out of range";
 constexpr const char* not_a_range = "A numeric observation is one or two finite numbers";
 constexpr const char* unknown_match = "match must be \"overlap\", \"subset\" or \"exact\"";
 constexpr const char* item_out_of_range = "Item number out of range";
+// Fewer descriptions than this are written on one thread: a second costs more than it saves.
+constexpr size_t two_thread_min_items = 64;
 
 // The Pellux object behind a DeltaParser: Rcpp's own check refuses the
 // pointer of an object restored from a saved session.
@@ -311,11 +315,22 @@ extern "C" SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP i
   const tDelta& data = pellux.data_set();
   const tDescription describer(*data.chars, *data.items, matrix);
   const bool with_implicit = tFlag(implicit);
+  // The descriptions are written in two halves at once, then made R strings here.
+  std::vector<std::string> written(described.size());
+  auto describe_range = [&](size_t begin, size_t end) {
+    for (size_t k = begin; k < end; ++k) {
+      written[k] = describer.describe(described[k], chars, with_implicit);
+    }
+  };
+  const size_t half = described.size() / 2;
+  run_on_two_threads(
+      described.size() >= two_thread_min_items && std::thread::hardware_concurrency() >= 2,
+      [&] { describe_range(0, half); }, [&] { describe_range(half, described.size()); });
   Rcpp::CharacterVector texts(static_cast<R_xlen_t>(described.size()));
   SEXP const out = texts;
   for (size_t k = 0; k < described.size(); ++k) {
-    SET_STRING_ELT(out, static_cast<R_xlen_t>(k),
-                   bytes_of(describer.describe(described[k], chars, with_implicit)));
+    SET_STRING_ELT(out, static_cast<R_xlen_t>(k), bytes_of(written[k]));
+    std::string().swap(written[k]);
   }
   return texts;
   END_RCPP

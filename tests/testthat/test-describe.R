@@ -50,6 +50,15 @@ test_that("implicit values, the items and the characters asked are followed", {
   }
 })
 
+test_that("many items, described in two halves at once, each get their own description", {
+  # The four items again and again, in an order asked that is not the file's.
+  p <- fixture_parser(chars = describe_chars, items = rep(describe_items_text, 50),
+                      specs_lines = describe_specs)
+  one <- unname(delta_describe(describe_parser()))
+  order <- c(200:101, 1:100)
+  expect_identical(unname(delta_describe(p, items = order)), one[(order - 1L) %% 4L + 1L])
+})
+
 test_that("markdown and HTML write the marks and escape the text", {
   p <- describe_parser()
   expect_identical(unname(delta_describe(p, items = 2, characters = 7, format = "markdown")),
