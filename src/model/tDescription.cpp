@@ -68,19 +68,12 @@ tDescription::tDescription(const tDeltaCharList& chars, const tDeltaItemList& it
 
 std::string tDescription::words_of(std::string_view text) {
   std::string out;
-  int depth = 0;
-  for (const char c : text) {
-    if (c == '<') {
-      ++depth;
-    } else if (c == '>') {
-      if (depth > 0) --depth;
-    } else if (depth == 0) {
-      const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
-      if (!blank) {
-        out += c;
-      } else if (!out.empty() && out.back() != ' ') {
-        out += ' ';
-      }
+  for (const char c : remove_comments(text)) {
+    const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    if (!blank) {
+      out += c;
+    } else if (!out.empty() && out.back() != ' ') {
+      out += ' ';
     }
   }
   if (!out.empty() && out.back() == ' ') out.pop_back();
