@@ -192,9 +192,9 @@ fuzz: fuzz-build
 fuzz-smoke:
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=30
 
-# The testthat suite under valgrind's memcheck, on the package installed from
-# the source copy into build/valgrind/lib (a few minutes; part of `make test`;
-# the heavy loops of test-hostile.R are shorter). An invalid read or
+# The testthat suite under valgrind's memcheck, on the package installed into
+# build/Rlib (a few minutes; part of `make test`; the heavy loops of
+# test-hostile.R are shorter). An invalid read or
 # write, a use of an uninitialised value or a block definitely lost fails it;
 # what R and its libraries report themselves is suppressed by
 # tools/valgrind.supp. The report is build/valgrind/memcheck.log.
@@ -203,15 +203,13 @@ VALGRIND := valgrind --tool=memcheck --error-exitcode=42 --leak-check=full \
   --show-leak-kinds=definite --errors-for-leak-kinds=definite \
   --suppressions=$(CURDIR)/tools/valgrind.supp --log-file=$(VALGRIND_BUILD)/memcheck.log
 
-valgrind: setup source-copy
-	@rm -rf $(VALGRIND_BUILD) && mkdir -p $(VALGRIND_BUILD)/lib
-	@$(STEP) $(VALGRIND_BUILD)/install.log "Installing Pellux for valgrind into build/valgrind/lib" \
-	  env MAKEFLAGS=-j$(JOBS) R CMD INSTALL --no-test-load --library=$(VALGRIND_BUILD)/lib $(SOURCE)
+valgrind: setup install source-copy
+	@rm -rf $(VALGRIND_BUILD) && mkdir -p $(VALGRIND_BUILD)
 	@echo 'testthat::test_dir(".", package = "Pellux", load_package = "installed", stop_on_failure = TRUE)' \
 	  > $(VALGRIND_BUILD)/run-tests.R
 	@cd $(SOURCE)/tests/testthat && $(STEP) $(VALGRIND_BUILD)/tests.log \
 	  "Running the testthat suite under valgrind's memcheck" \
-	  env PELLUX_VALGRIND=1 R_LIBS=$(VALGRIND_BUILD)/lib \
+	  env PELLUX_VALGRIND=1 R_LIBS=$(R_LIB) \
 	  R -d "$(VALGRIND)" --vanilla -f $(VALGRIND_BUILD)/run-tests.R \
 	  || { grep -A25 -E "Invalid|uninitialised|definitely lost in" $(VALGRIND_BUILD)/memcheck.log; exit 1; }
 	@grep -E "ERROR SUMMARY" $(VALGRIND_BUILD)/memcheck.log | tail -n 1
