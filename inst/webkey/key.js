@@ -9,10 +9,14 @@
   var BEST_SHOWN = 10; // best characters shown before "Show all"
   var DIFFERENCES_ALL_LEFT = 8; // taxa left compared without ticking them
 
-  var data = JSON.parse(document.getElementById("key-data").textContent);
+  var dataNode = document.getElementById("key-data");
+  var data = JSON.parse(dataNode.textContent);
   var itemsNb = data.matrix.items;
   var wordsNb = data.matrix.words;
   var bits = wordsOf(decodeBase64(data.matrix.bits));
+  // The data's text and the sets' base64 are read: the memory goes back.
+  dataNode.textContent = "";
+  data.matrix.bits = null;
   var characters = data.characters.map(readCharacter);
   var usable = characters.filter(function (c) { return c.kind !== "text"; });
   var comments = readComments(data.comments);
@@ -268,14 +272,19 @@
   // counts the taxa that could show state s (unknown, inapplicable and
   // variable taxa in every state).
   function bestCharacters(left, leftNb) {
-    if (leftNb !== itemsNb) return rankCharacters(left, leftNb, true);
-    // Every taxon left, as before any observation: ranked once.
-    if (rankedAll === null) rankedAll = rankCharacters(left, leftNb, false);
-    return rankedAll.filter(function (entry) { return !observed.has(entry.character.number); });
+    var ranked;
+    if (leftNb !== itemsNb) {
+      ranked = rankCharacters(left, leftNb);
+    } else {
+      // Every taxon left, as before any observation: ranked once.
+      if (rankedAll === null) rankedAll = rankCharacters(left, leftNb);
+      ranked = rankedAll;
+    }
+    return ranked.filter(function (entry) { return !observed.has(entry.character.number); });
   }
   var rankedAll = null;
 
-  function rankCharacters(left, leftNb, skipObserved) {
+  function rankCharacters(left, leftNb) {
     // Only the words that hold a taxon left count.
     var live = new Int32Array(wordsNb);
     var liveNb = 0;
@@ -283,7 +292,7 @@
     var ranked = [];
     for (var u = 0; u < usable.length; u++) {
       var c = usable[u];
-      if (c.groups === null || skipObserved && observed.has(c.number)) continue;
+      if (c.groups === null) continue;
       var always = c.always;
       var anyState = 0;
       for (var k = 0; k < liveNb; k++) anyState += popcount(always[live[k]] & left[live[k]]);
@@ -661,7 +670,7 @@
   }
 
   function renderDifferences() {
-    var taxa = Array.prototype.filter.call(result.left, function (i) { return compared.has(i); });
+    var taxa = Array.from(compared).filter(function (i) { return has(result.leftSet, i); });
     var hint = "";
     if (taxa.length < 2) {
       if (result.left.length >= 2 && result.left.length <= DIFFERENCES_ALL_LEFT) {
