@@ -394,7 +394,10 @@
         c.states.forEach(function (text, j) {
           var id = "c" + c.number + "s" + (j + 1);
           var row = element("div", { "class": "state" });
-          var input = element("input", { type: "checkbox", id: id, "data-character": c.number, "data-state": j + 1 });
+          // The page keeps its state in the address: without autocomplete
+          // the browser neither restores ticks of its own nor saves them
+          // all each time the address is written.
+          var input = element("input", { type: "checkbox", id: id, "data-character": c.number, "data-state": j + 1, autocomplete: "off" });
           input.addEventListener("change", function () { readStates(c); });
           row.appendChild(input);
           var label = element("label", { "for": id }, text);
@@ -622,7 +625,7 @@
     if (d > 0) row.appendChild(element("span", { "class": "disagreements", "data-disagreements": d }, note));
     if (isLeft) {
       var id = "compare-" + (i + 1);
-      var tick = element("input", { type: "checkbox", id: id, "class": "compare" });
+      var tick = element("input", { type: "checkbox", id: id, "class": "compare", autocomplete: "off" });
       tick.checked = compared.has(i);
       tick.addEventListener("change", function (event) {
         if (event.target.checked) compared.add(i); else compared.delete(i);
