@@ -9,10 +9,14 @@
   var BEST_SHOWN = 10; // best characters shown before "Show all"
   var DIFFERENCES_ALL_LEFT = 8; // taxa left compared without ticking them
 
-  var data = JSON.parse(document.getElementById("key-data").textContent);
+  var dataNode = document.getElementById("key-data");
+  var data = JSON.parse(dataNode.textContent);
   var itemsNb = data.matrix.items;
   var wordsNb = data.matrix.words;
   var bits = wordsOf(decodeBase64(data.matrix.bits));
+  // The data's text and the sets' base64 are read: the memory goes back.
+  dataNode.textContent = "";
+  data.matrix.bits = null;
   var characters = data.characters.map(readCharacter);
   var usable = characters.filter(function (c) { return c.kind !== "text"; });
   var comments = readComments(data.comments);
@@ -70,6 +74,7 @@
     for (var s = 0; s < m.states; s++) c.stateSets.push(setAt(m.sets[4 + s]));
     // Taxa that agree with any observation of the character.
     c.always = union([c.unknown, c.inapplicable, c.variable]);
+    c.agreement = null; // the taxa agreeing with the last observation, and that observation
     if (m.kind === "numeric") {
       var coded = setAt(m.sets[4]);
       var count = m.ranges.length / 2;
@@ -85,6 +90,7 @@
       });
       if (m.keys) c.keySets = numericKeySets(c, m.keys);
     }
+    c.groups = splitGroups(c);
     return c;
   }
 
@@ -107,6 +113,27 @@
     }
     return sets.map(function (set, k) {
       return { label: keyLabel(keys[k]), items: set };
+    });
+  }
+
+  // The taxa that could show each state of a character beyond those in
+  // c.always, which could show any: what the best characters count. Null
+  // for a character that cannot be ranked.
+  function splitGroups(c) {
+    var groups;
+    if (c.kind === "multistate") {
+      groups = c.stateSets;
+    } else if (c.keySets) {
+      groups = c.keySets.map(function (k) { return k.items; });
+    } else {
+      return null;
+    }
+    return groups.map(function (set) {
+      var only = new Uint32Array(wordsNb);
+      if (set !== null) {
+        for (var w = 0; w < wordsNb; w++) only[w] = set[w] & ~c.always[w];
+      }
+      return only;
     });
   }
 
@@ -195,30 +222,44 @@
     return out;
   }
 
+  // The taxa agreeing with a character's observation, kept until the
+  // observation changes: a change recomputes only its own character.
+  function agreementOf(c, observation) {
+    if (c.agreement === null || c.agreement.observation !== observation) {
+      c.agreement = { observation: observation, set: agreeing(c, observation) };
+    }
+    return c.agreement.set;
+  }
+
+  var disagreements = new Uint16Array(itemsNb);
+  var lastMask = itemsNb % 32 === 0 ? 0xffffffff : (1 << itemsNb % 32) - 1;
+
   // The taxa left (at most `tolerance` disagreements) and discarded, each
   // ordered by disagreements then taxon; a taxon's disagreeing characters
   // are looked up from the agreeing sets when it is shown.
   function identify() {
-    var disagreements = new Uint16Array(itemsNb);
-    var agree = order.map(function (number) { return agreeing(characters[number - 1], observed.get(number)); });
-    var lastMask = itemsNb % 32 === 0 ? 0xffffffff : (1 << itemsNb % 32) - 1;
+    disagreements.fill(0);
+    var agree = order.map(function (number) { return agreementOf(characters[number - 1], observed.get(number)); });
     agree.forEach(function (set) {
       for (var w = 0; w < wordsNb; w++) {
         var word = ~set[w] & (w === wordsNb - 1 ? lastMask : 0xffffffff);
         for (; word !== 0; word &= word - 1) disagreements[w * 32 + 31 - Math.clz32(word & -word)]++;
       }
     });
-    // Taxa by number of disagreements, in taxon order within each.
-    var byCount = [];
-    for (var d = 0; d <= order.length; d++) byCount.push([]);
-    for (var i = 0; i < itemsNb; i++) byCount[disagreements[i]].push(i);
+    // Taxa by number of disagreements, in taxon order within each: a counting sort.
+    var starts = new Int32Array(order.length + 2);
+    for (var i = 0; i < itemsNb; i++) starts[disagreements[i] + 1]++;
+    for (var d = 1; d < starts.length; d++) starts[d] += starts[d - 1];
+    var leftNb = starts[Math.min(tolerance, order.length) + 1];
+    var sorted = new Int32Array(itemsNb);
+    for (i = 0; i < itemsNb; i++) sorted[starts[disagreements[i]]++] = i;
+    var left = sorted.subarray(0, leftNb);
     var leftSet = new Uint32Array(wordsNb);
-    var left = [].concat.apply([], byCount.slice(0, tolerance + 1));
-    left.forEach(function (t) { leftSet[t >> 5] |= 1 << (t & 31); });
+    for (var k = 0; k < leftNb; k++) leftSet[left[k] >> 5] |= 1 << (left[k] & 31);
     return {
       left: left,
       leftSet: leftSet,
-      discarded: [].concat.apply([], byCount.slice(tolerance + 1)),
+      discarded: sorted.subarray(leftNb),
       disagreements: disagreements,
       disagreeing: function (t) {
         return order.filter(function (number, k) { return !has(agree[k], t); });
@@ -231,36 +272,46 @@
   // counts the taxa that could show state s (unknown, inapplicable and
   // variable taxa in every state).
   function bestCharacters(left, leftNb) {
+    var ranked;
+    if (leftNb !== itemsNb) {
+      ranked = rankCharacters(left, leftNb);
+    } else {
+      // Every taxon left, as before any observation: ranked once.
+      if (rankedAll === null) rankedAll = rankCharacters(left, leftNb);
+      ranked = rankedAll;
+    }
+    return ranked.filter(function (entry) { return !observed.has(entry.character.number); });
+  }
+  var rankedAll = null;
+
+  function rankCharacters(left, leftNb) {
+    // Only the words that hold a taxon left count.
+    var live = new Int32Array(wordsNb);
+    var liveNb = 0;
+    for (var w = 0; w < wordsNb; w++) if (left[w] !== 0) live[liveNb++] = w;
     var ranked = [];
-    usable.forEach(function (c) {
-      if (observed.has(c.number)) return;
-      var groups;
-      if (c.kind === "multistate") {
-        groups = c.stateSets;
-      } else if (c.keySets) {
-        groups = c.keySets.map(function (k) { return k.items; });
-      } else {
-        return;
-      }
+    for (var u = 0; u < usable.length; u++) {
+      var c = usable[u];
+      if (c.groups === null) continue;
+      var always = c.always;
+      var anyState = 0;
+      for (var k = 0; k < liveNb; k++) anyState += popcount(always[live[k]] & left[live[k]]);
       var counts = [];
       var sum = 0;
       var squares = 0;
       var splits = false;
-      for (var s = 0; s < groups.length; s++) {
-        var set = groups[s];
-        var n = 0;
-        for (var w = 0; w < wordsNb; w++) {
-          var word = c.always[w] | (set === null ? 0 : set[w]);
-          n += popcount(word & left[w]);
-        }
+      for (var s = 0; s < c.groups.length; s++) {
+        var only = c.groups[s];
+        var n = anyState;
+        for (k = 0; k < liveNb; k++) n += popcount(only[live[k]] & left[live[k]]);
         counts.push(n);
         sum += n;
         squares += n * n;
         if (n !== 0 && n !== leftNb) splits = true;
       }
-      if (sum === 0 || !splits) return;
+      if (sum === 0 || !splits) continue;
       ranked.push({ character: c, expected: squares / sum, counts: counts });
-    });
+    }
     ranked.sort(function (a, b) {
       return a.expected - b.expected || a.character.number - b.character.number;
     });
@@ -343,7 +394,10 @@
         c.states.forEach(function (text, j) {
           var id = "c" + c.number + "s" + (j + 1);
           var row = element("div", { "class": "state" });
-          var input = element("input", { type: "checkbox", id: id, "data-character": c.number, "data-state": j + 1 });
+          // The page keeps its state in the address: without autocomplete
+          // the browser neither restores ticks of its own nor saves them
+          // all each time the address is written.
+          var input = element("input", { type: "checkbox", id: id, "data-character": c.number, "data-state": j + 1, autocomplete: "off" });
           input.addEventListener("change", function () { readStates(c); });
           row.appendChild(input);
           var label = element("label", { "for": id }, text);
@@ -468,8 +522,8 @@
 
   function render() {
     var leftNb = result.left.length;
-    summary.textContent = leftNb + (leftNb === 1 ? " taxon" : " taxa") + " left of " + itemsNb +
-      ", " + order.length + (order.length === 1 ? " character" : " characters") + " used";
+    setText(summary, leftNb + (leftNb === 1 ? " taxon" : " taxa") + " left of " + itemsNb +
+      ", " + order.length + (order.length === 1 ? " character" : " characters") + " used");
     renderUsed();
     renderTaxa(document.getElementById("left"), document.getElementById("left-more"), result.left, true);
     renderTaxa(document.getElementById("discarded"), document.getElementById("discarded-more"), result.discarded, false);
@@ -477,26 +531,44 @@
     renderDifferences();
   }
 
+  // A text put in only when it differs: putting in the same text still
+  // costs the browser a layout.
+  function setText(node, text) {
+    if (node.textContent !== text) node.textContent = text;
+  }
+
+  // Rebuilds a part of the page only when what it shows, summed up in
+  // `shown`, changed.
+  function rebuildUnlessSame(target, shown, build) {
+    if (target.shownKey === shown) return;
+    target.shownKey = shown;
+    target.textContent = "";
+    build(target);
+  }
+
   function renderUsed() {
-    var used = document.getElementById("used");
-    used.textContent = "";
-    if (order.length === 0) {
-      used.appendChild(element("li", { "class": "empty" }, "None yet: open a character and tick or type what you see."));
-      return;
-    }
-    order.forEach(function (number) {
-      var c = characters[number - 1];
-      var item = element("li", { "data-character": number });
-      item.appendChild(element("span", {}, characterLabel(c) + ": " + observationText(c, observed.get(number))));
-      var remove = element("button", { type: "button", "class": "remove", "aria-label": "Remove " + characterLabel(c) }, "Remove");
-      remove.addEventListener("click", function () {
-        observe(number, null);
-        showObservation(c);
-        var next = document.querySelector("#used button.remove") || document.getElementById("reset");
-        next.focus();
+    var shown = order.map(function (number) {
+      return number + ":" + observationText(characters[number - 1], observed.get(number));
+    }).join("\n");
+    rebuildUnlessSame(document.getElementById("used"), shown, function (used) {
+      if (order.length === 0) {
+        used.appendChild(element("li", { "class": "empty" }, "None yet: open a character and tick or type what you see."));
+        return;
+      }
+      order.forEach(function (number) {
+        var c = characters[number - 1];
+        var item = element("li", { "data-character": number });
+        item.appendChild(element("span", {}, characterLabel(c) + ": " + observationText(c, observed.get(number))));
+        var remove = element("button", { type: "button", "class": "remove", "aria-label": "Remove " + characterLabel(c) }, "Remove");
+        remove.addEventListener("click", function () {
+          observe(number, null);
+          showObservation(c);
+          var next = document.querySelector("#used button.remove") || document.getElementById("reset");
+          next.focus();
+        });
+        item.appendChild(remove);
+        used.appendChild(item);
       });
-      item.appendChild(remove);
-      used.appendChild(item);
     });
   }
 
@@ -504,103 +576,139 @@
     return data.items[i] || "taxon " + (i + 1);
   }
 
+  // The first LIST_LIMIT taxa of a list. A row that shows the same as
+  // before stays in place and only the rows that differ are made: both the
+  // old and the new rows are ordered by disagreements then taxon, so the
+  // rows kept are already in their order and the new ones go in between.
   function renderTaxa(target, more, taxa, isLeft) {
-    target.textContent = "";
     var shown = Math.min(taxa.length, LIST_LIMIT);
+    var before = target.rowsByTaxon || new Map();
+    var rows = new Map();
+    var wanted = [];
     for (var k = 0; k < shown; k++) {
       var i = taxa[k];
-      var row = element("li", { "data-item": i + 1 });
-      var open = element("button", { type: "button", "class": "taxon" }, taxonName(i));
-      open.addEventListener("click", describe.bind(null, i));
-      row.appendChild(open);
       var d = result.disagreements[i];
+      var note = "";
       if (d > 0) {
         var names = result.disagreeing(i).map(function (n) { return characters[n - 1].feature; });
-        row.appendChild(element("span", { "class": "disagreements", "data-disagreements": d },
-          d + (d === 1 ? " disagreement: " : " disagreements: ") + names.join(", ")));
+        note = d + (d === 1 ? " disagreement: " : " disagreements: ") + names.join(", ");
       }
-      if (isLeft) {
-        var id = "compare-" + (i + 1);
-        var tick = element("input", { type: "checkbox", id: id, "class": "compare" });
-        tick.checked = compared.has(i);
-        tick.addEventListener("change", function (taxon, event) {
-          if (event.target.checked) compared.add(taxon); else compared.delete(taxon);
-          renderDifferences();
-        }.bind(null, i));
-        row.appendChild(tick);
-        row.appendChild(element("label", { "for": id, "class": "compare-label" }, "compare"));
+      var row = before.get(i);
+      if (row === undefined || row.note !== note) {
+        row = taxonRow(i, d, note, isLeft);
+      } else if (isLeft) {
+        row.tick.checked = compared.has(i);
       }
-      target.appendChild(row);
+      rows.set(i, row);
+      wanted.push(row);
     }
-    more.textContent = taxa.length > shown ? "… and " + (taxa.length - shown) + " more (" + taxa.length + " in all)" : "";
+    target.rowsByTaxon = rows;
+    for (var node = target.firstChild, next; node !== null; node = next) {
+      next = node.nextSibling;
+      if (rows.get(node.taxon) !== node) target.removeChild(node);
+    }
+    var cursor = target.firstChild;
+    wanted.forEach(function (row) {
+      if (row === cursor) cursor = cursor.nextSibling; else target.insertBefore(row, cursor);
+    });
+    setText(more, taxa.length > shown ? "… and " + (taxa.length - shown) + " more (" + taxa.length + " in all)" : "");
     if (taxa.length === 0) target.appendChild(element("li", { "class": "empty" }, "None"));
   }
 
-  function renderBest() {
-    var target = document.getElementById("best");
-    target.textContent = "";
-    var ranked = result.best;
-    var shown = showAllBest ? ranked.length : Math.min(ranked.length, BEST_SHOWN);
-    for (var k = 0; k < shown; k++) {
-      var entry = ranked[k];
-      var c = entry.character;
-      var row = element("li", { "data-character": c.number, "data-expected": entry.expected });
-      var go = element("button", { type: "button", "class": "go" }, characterLabel(c));
-      go.addEventListener("click", openCharacter.bind(null, c));
-      row.appendChild(go);
-      row.appendChild(element("span", { "class": "expected" }, " about " + entry.expected.toFixed(2) + " left"));
-      target.appendChild(row);
-    }
-    if (ranked.length === 0) {
-      target.appendChild(element("li", { "class": "empty" }, "No character left separates these taxa."));
-    } else if (ranked.length > BEST_SHOWN) {
-      var row2 = element("li", { "class": "toggle" });
-      var toggle = element("button", { type: "button", id: "best-all" },
-        showAllBest ? "Show the first " + BEST_SHOWN : "Show all " + ranked.length);
-      toggle.addEventListener("click", function () {
-        showAllBest = !showAllBest;
-        renderBest();
-        document.getElementById("best-all").focus();
+  function taxonRow(i, d, note, isLeft) {
+    var row = element("li", { "data-item": i + 1 });
+    row.taxon = i;
+    row.note = note;
+    var open = element("button", { type: "button", "class": "taxon" }, taxonName(i));
+    open.addEventListener("click", describe.bind(null, i));
+    row.appendChild(open);
+    if (d > 0) row.appendChild(element("span", { "class": "disagreements", "data-disagreements": d }, note));
+    if (isLeft) {
+      var id = "compare-" + (i + 1);
+      var tick = element("input", { type: "checkbox", id: id, "class": "compare", autocomplete: "off" });
+      tick.checked = compared.has(i);
+      tick.addEventListener("change", function (event) {
+        if (event.target.checked) compared.add(i); else compared.delete(i);
+        renderDifferences();
       });
-      row2.appendChild(toggle);
-      target.appendChild(row2);
+      row.appendChild(tick);
+      row.appendChild(element("label", { "for": id, "class": "compare-label" }, "compare"));
+      row.tick = tick;
     }
+    return row;
+  }
+
+  function renderBest() {
+    var ranked = result.best;
+    var shownNb = showAllBest ? ranked.length : Math.min(ranked.length, BEST_SHOWN);
+    var shown = showAllBest + ":" + ranked.length + ":" + ranked.slice(0, shownNb).map(function (entry) {
+      return entry.character.number + "=" + entry.expected;
+    }).join(",");
+    rebuildUnlessSame(document.getElementById("best"), shown, function (target) {
+      for (var k = 0; k < shownNb; k++) {
+        var entry = ranked[k];
+        var c = entry.character;
+        var row = element("li", { "data-character": c.number, "data-expected": entry.expected });
+        var go = element("button", { type: "button", "class": "go" }, characterLabel(c));
+        go.addEventListener("click", openCharacter.bind(null, c));
+        row.appendChild(go);
+        row.appendChild(element("span", { "class": "expected" }, " about " + entry.expected.toFixed(2) + " left"));
+        target.appendChild(row);
+      }
+      if (ranked.length === 0) {
+        target.appendChild(element("li", { "class": "empty" }, "No character left separates these taxa."));
+      } else if (ranked.length > BEST_SHOWN) {
+        var row2 = element("li", { "class": "toggle" });
+        var toggle = element("button", { type: "button", id: "best-all" },
+          showAllBest ? "Show the first " + BEST_SHOWN : "Show all " + ranked.length);
+        toggle.addEventListener("click", function () {
+          showAllBest = !showAllBest;
+          renderBest();
+          document.getElementById("best-all").focus();
+        });
+        row2.appendChild(toggle);
+        target.appendChild(row2);
+      }
+    });
   }
 
   function renderDifferences() {
-    var target = document.getElementById("differences");
-    target.textContent = "";
-    var taxa = result.left.filter(function (i) { return compared.has(i); });
+    var taxa = Array.from(compared).filter(function (i) { return has(result.leftSet, i); });
+    var hint = "";
     if (taxa.length < 2) {
       if (result.left.length >= 2 && result.left.length <= DIFFERENCES_ALL_LEFT) {
-        taxa = result.left.slice();
+        taxa = Array.prototype.slice.call(result.left);
       } else {
-        target.appendChild(element("p", { "class": "hint" },
-          result.left.length < 2 ? "Differences need two taxa or more left."
-            : "Tick \u201ccompare\u201d beside two taxa or more to see how they differ."));
-        return;
+        hint = result.left.length < 2 ? "Differences need two taxa or more left."
+          : "Tick \u201ccompare\u201d beside two taxa or more to see how they differ.";
       }
     }
     taxa.sort(function (a, b) { return a - b; });
-    var found = differences(taxa);
-    if (found.length === 0) {
-      target.appendChild(element("p", { "class": "hint" }, "No character tells these taxa apart."));
-      return;
-    }
-    var table = element("table", { id: "differences-table" });
-    table.appendChild(element("caption", {}, found.length + (found.length === 1 ? " character differs" : " characters differ")));
-    var head = element("tr");
-    head.appendChild(element("th", { scope: "col" }, "Character"));
-    taxa.forEach(function (i) { head.appendChild(element("th", { scope: "col", "data-item": i + 1 }, taxonName(i))); });
-    table.appendChild(element("thead")).appendChild(head);
-    var body = table.appendChild(element("tbody"));
-    found.forEach(function (c) {
-      var row = element("tr", { "data-character": c.number });
-      row.appendChild(element("th", { scope: "row" }, characterLabel(c)));
-      taxa.forEach(function (i) { row.appendChild(element("td", {}, cellText(c, i))); });
-      body.appendChild(row);
+    rebuildUnlessSame(document.getElementById("differences"), hint || taxa.join(","), function (target) {
+      if (hint) {
+        target.appendChild(element("p", { "class": "hint" }, hint));
+        return;
+      }
+      var found = differences(taxa);
+      if (found.length === 0) {
+        target.appendChild(element("p", { "class": "hint" }, "No character tells these taxa apart."));
+        return;
+      }
+      var table = element("table", { id: "differences-table" });
+      table.appendChild(element("caption", {}, found.length + (found.length === 1 ? " character differs" : " characters differ")));
+      var head = element("tr");
+      head.appendChild(element("th", { scope: "col" }, "Character"));
+      taxa.forEach(function (i) { head.appendChild(element("th", { scope: "col", "data-item": i + 1 }, taxonName(i))); });
+      table.appendChild(element("thead")).appendChild(head);
+      var body = table.appendChild(element("tbody"));
+      found.forEach(function (c) {
+        var row = element("tr", { "data-character": c.number });
+        row.appendChild(element("th", { scope: "row" }, characterLabel(c)));
+        taxa.forEach(function (i) { row.appendChild(element("td", {}, cellText(c, i))); });
+        body.appendChild(row);
+      });
+      target.appendChild(table);
     });
-    target.appendChild(table);
   }
 
   // What a taxon says of a character: its values, with the states they

@@ -14,6 +14,7 @@ import puppeteer from "puppeteer-core";
 
 const pages = path.resolve(process.env.PELLUX_BROWSER_PAGES || "../../build/browser");
 const chromium = process.env.PELLUX_CHROMIUM || "/usr/bin/chromium";
+const LIST_LIMIT = 200; // rows a list of taxa shows
 const sets = fs.readdirSync(pages).filter((f) => f.endsWith(".json")).sort();
 
 let browser;
@@ -116,6 +117,7 @@ function shown(page) {
         .filter((i) => i.value !== "").map((i) => `${i.id}=${i.value}`),
       tolerance: document.getElementById("tolerance").value,
       summary: document.getElementById("summary").textContent,
+      leftMore: document.getElementById("left-more").textContent,
     };
   });
 }
@@ -131,9 +133,14 @@ for (const file of sets) {
         for (const step of sequence.steps) await perform(page, step);
         const seen = await shown(page);
         const expected = sequence.expected;
-        if (expected.left) assert.deepEqual(seen.left, expected.left, "taxa left");
-        if (expected.disagreements) assert.deepEqual(seen.disagreements, expected.disagreements, "disagreements");
-        if (expected.discarded) assert.deepEqual(seen.discarded, expected.discarded, "taxa discarded, by disagreements");
+        // The lists show their first LIST_LIMIT taxa.
+        const cut = (taxa) => taxa.slice(0, LIST_LIMIT);
+        if (expected.left) assert.deepEqual(seen.left, cut(expected.left), "taxa left");
+        if (expected.disagreements) assert.deepEqual(seen.disagreements, cut(expected.disagreements), "disagreements");
+        if (expected.discarded) assert.deepEqual(seen.discarded, cut(expected.discarded), "taxa discarded, by disagreements");
+        if (expected.left && expected.left.length > LIST_LIMIT) {
+          assert.match(seen.leftMore, new RegExp(`\\(${expected.left.length} in all\\)$`), "taxa left counted");
+        }
         if (expected.best) assert.deepEqual(seen.best, expected.best, "best characters");
         if (expected.expected_left) {
           expected.expected_left.forEach((e, k) => assert.ok(Math.abs(seen.expected[k] - e) < 1e-9, `expected left of ${seen.best[k]}`));
@@ -150,7 +157,7 @@ for (const file of sets) {
         // Reset gives every taxon back and empties the address.
         await page.click("#reset");
         const cleared = await shown(page);
-        assert.equal(cleared.left.length, Math.min(set.items, 200), "taxa left after Reset");
+        assert.equal(cleared.left.length, Math.min(set.items, LIST_LIMIT), "taxa left after Reset");
         assert.deepEqual(cleared.ticked, [], "ticked after Reset");
         assert.deepEqual(cleared.typed, [], "typed after Reset");
         assert.equal(new URL(page.url()).hash, "", "address after Reset");

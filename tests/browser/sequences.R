@@ -56,5 +56,15 @@ sequences <- list(
          steps = list(type(2, "10", "100"), check(15, 1), tolerance(2))),
     list(name = "observations removed one by one",
          steps = list(check(3, 2), check(36, 1), type(26, "3"), remove(36), remove(3)))
+  ),
+  # The oaks copied forty times (480 taxa): both lists are cut at 200 rows,
+  # and rows are kept from one change to the next when they show the same.
+  many_oaks = list(
+    list(name = "lists cut: two states, a value and a tolerance, then a state removed",
+         steps = list(check(12, 3), check(19, 1), type(8, "10"), tolerance(1), remove(12))),
+    list(name = "lists cut: a reset in between, then the tolerance up and down",
+         steps = list(check(24, 2), reset(), check(15, 2), check(19, 1), tolerance(1), tolerance(0))),
+    list(name = "lists cut: a state ticked and unticked beside another",
+         steps = list(check(19, 1), tolerance(1), check(6, 1), check(6, 1), tolerance(0)))
   )
 )

@@ -4,7 +4,8 @@
 # give for the observations each sequence ends with.
 #   Rscript tests/browser/write_pages.R OUT_DIR
 # Sets: the bundled oaks, the oaks with key states for two numeric
-# characters, and the grass genera of the shared data (skipped when absent).
+# characters, the oaks copied forty times (lists cut at 200 rows), and the
+# grass genera of the shared data (skipped when absent).
 # The oaks' answers written by hand in sequences.R must be R's as well.
 
 library(Pellux)
@@ -109,6 +110,22 @@ invisible(file.copy(file.path(oaks, c("chars", "items", "specs")), keyed, overwr
 cat("\n*KEY STATES 8,~9/10-14/15~ 3,~20/21-30/31~\n", file = file.path(keyed, "specs"), append = TRUE)
 write_set("oaks-key-states", read_delta(file.path(keyed, "chars"), file.path(keyed, "items"),
                                         file.path(keyed, "specs")), sequences$oaks_key_states)
+
+# The oaks forty times over, each copy named apart: more taxa than a list shows.
+many <- file.path(tempdir(), "many-oaks")
+dir.create(many, showWarnings = FALSE)
+invisible(file.copy(file.path(oaks, "chars"), many, overwrite = TRUE))
+specs <- readLines(file.path(oaks, "specs"))
+writeLines(sub("^\\*MAXIMUM NUMBER OF ITEMS .*", "*MAXIMUM NUMBER OF ITEMS 480", specs),
+           file.path(many, "specs"))
+items <- readLines(file.path(oaks, "items"))
+first <- grep("^#", items)[1L]
+copies <- unlist(lapply(seq_len(40L), function(k) {
+  sub("^# ", sprintf("# Copy %d of ", k), items[first:length(items)])
+}))
+writeLines(c(items[seq_len(first - 1L)], copies), file.path(many, "items"))
+write_set("many-oaks", read_delta(file.path(many, "chars"), file.path(many, "items"),
+                                  file.path(many, "specs")), sequences$many_oaks)
 
 shared <- Sys.getenv("PELLUX_SHARED_DATA", file.path(here, "..", "..", "..", "shared", "data"))
 grasses <- file.path(shared, "sample")
