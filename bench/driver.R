@@ -255,9 +255,13 @@ json_number <- function(json, name) {
   found <- regmatches(json, regexpr(sprintf("\"%s\":[-0-9.eE+]+", name), json))
   if (length(found)) as.numeric(sub(".*:", "", found)) else NA
 }
+# BENCH_PAGE_SETS: the sets whose page is measured (the large set's page takes minutes to open).
+page_sets <- strsplit(env("BENCH_PAGE_SETS", "medium large"), "[[:space:]]+")[[1]]
 for (set in intersect(c("medium", "large"), sets)) {
   r <- list(set = set)
-  if (!page_ready) {
+  if (!set %in% page_sets) {
+    r$error <- "not measured: not in BENCH_PAGE_SETS"
+  } else if (!page_ready) {
     r$error <- page_missing
   } else {
     log_line("bench: the identification page of the %s data set in Chromium", set)
