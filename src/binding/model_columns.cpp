@@ -106,7 +106,8 @@ extern "C" SEXP pellux_attribute_table(SEXP parser, SEXP utf8) {
       [&] {
         tTextIndex comment_index(chars_nb, *comment);
         tTextIndex values_index(chars_nb, *values);
-        for_each_attribute_by_character(items, chars_nb, false, 0, chars_nb + 1, [&](int group, const tEntry& entry) {
+        for_each_attribute_by_character(
+            items, chars_nb, false, 0, chars_nb + 1, [&](int group, const tEntry& entry) {
           const tAttrDescr& found = *entry.attribute;
           item_at[entry.row] = entry.item + 1;
           character_at[entry.row] = found.char_number();
@@ -119,7 +120,8 @@ extern "C" SEXP pellux_attribute_table(SEXP parser, SEXP utf8) {
       },
       [&] {
         tTextIndex attribute_index(chars_nb, *attribute);
-        for_each_attribute_by_character(items, chars_nb, false, 0, chars_nb + 1, [&](int group, const tEntry& entry) {
+        for_each_attribute_by_character(
+            items, chars_nb, false, 0, chars_nb + 1, [&](int group, const tEntry& entry) {
           const tAttrDescr& found = *entry.attribute;
           // The attribute as get_attribute writes it is the same for the
           // same number and text after it.
@@ -154,22 +156,23 @@ extern "C" SEXP pellux_value_matrix(SEXP parser, SEXP implicit, SEXP utf8) {
   const auto cells = std::make_shared<tTextColumn>(cells_nb, as_utf8);
   // The characters in two halves at once: the second half's texts are kept
   // apart, then taken over by the column and its cells numbered anew.
-  const int split = cells_nb >= two_thread_min_cells ? chars_nb / 2 : chars_nb;
+  const bool in_halves =
+      cells_nb >= two_thread_min_cells && std::thread::hardware_concurrency() >= 2;
+  const int split = in_halves ? chars_nb / 2 : chars_nb;
   tTextColumn second_texts(0, as_utf8);
   auto fill_values = [&](tTextIndex& index, int begin, int end) {
-    for_each_attribute_by_character(items, chars_nb, true, begin, end,
-                                    [&](int c, const tEntry& entry) {
-                                      // A comment alone, as a text character is coded, is what the item says.
-                                      std::string_view comment, values;
-                                      entry.attribute->split(comment, values);
-                                      cells->set_cell(static_cast<size_t>(c) * items_nb + entry.item,
-                                                      index.get(c, values.empty() ? comment : values));
-                                    });
+    for_each_attribute_by_character(
+        items, chars_nb, true, begin, end, [&](int c, const tEntry& entry) {
+          // A comment alone, as a text character is coded, is what the item says.
+          std::string_view comment, values;
+          entry.attribute->split(comment, values);
+          cells->set_cell(static_cast<size_t>(c) * items_nb + entry.item,
+                          index.get(c, values.empty() ? comment : values));
+        });
   };
   tTextIndex index(chars_nb, *cells);
   run_on_two_threads(
-      split < chars_nb && std::thread::hardware_concurrency() >= 2,
-      [&] { fill_values(index, 0, split); },
+      split < chars_nb, [&] { fill_values(index, 0, split); },
       [&] {
         if (split == chars_nb) return;
         tTextIndex second_index(chars_nb, second_texts);

@@ -33,9 +33,10 @@ class tKeyStates {
   static tKeyStates from_directives(const std::vector<std::string>& directives,
                                     const tDeltaCharList& chars);
 
-  // Reads entries "c,spec/spec/... c,spec/..." and adds their key states to
-  // those of their characters. Raises the key states errors, leaving the
-  // key states as they were.
+  // Reads entries "c,key/key/... c,key/..." (each key a state, a range of
+  // states or of values) and adds their key states to those of their
+  // characters. Raises the key states errors, leaving the key states as
+  // they were.
   void add_entries(std::string_view text, const tDeltaCharList& chars);
   // Reads entries as add_entries, but the characters they name lose the key
   // states read before: they have the entries' key states only.
