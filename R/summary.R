@@ -54,7 +54,7 @@ print.summary.Rcpp_DeltaParser <- function(x, ...) {
     if (x$specifications) {
       list(row("characters with implicit values", number(x$implicit_values)),
            row("dependency rules", number(x$dependency_rules)),
-           row("specification directives", number(x$directives)))
+           row("specifications file directives", number(x$directives)))
     } else {
       list(row("specifications", "none"))
     }

@@ -103,7 +103,7 @@ test_that("summary counts the directives of the specifications file as the parse
   unlink(path)
   expect_identical(summary(p)$directives, 4L)
   expect_identical(tail(capture.output(print(summary(p))), 1L),
-                   "  specification directives             4")
+                   "  specifications file directives       4")
 })
 
 test_that("summary counts a rule once, whatever the number of its states", {
@@ -137,7 +137,7 @@ test_that("a summary prints one count a line", {
       "  coded cells                      94.3%  (283 of 300 items x characters)",
       "  characters with implicit values      4",
       "  dependency rules                     3",
-      "  specification directives             8")),
+      "  specifications file directives       8")),
     two_files = list(p = oaks(specs = FALSE), lines = c(
       "DELTA data set summary",
       "  characters                 25",
