@@ -23,7 +23,8 @@ write_delta_key_html <- function(p, file, title = NULL) {
 
 # The texts of the page, in UTF-8: names, features, units and states plain
 # and as written, the values text of each item's first attribute for each
-# character, the comments of those attributes, and each item's description as HTML.
+# character, the comments of those attributes, and the items' descriptions
+# in HTML phrases.
 key_page_texts <- function(p, title) {
   characters <- delta_characters(p)
   states <- delta_states(p)
@@ -43,9 +44,22 @@ key_page_texts <- function(p, title) {
     comment_items = attributes$item[noted],
     comment_characters = attributes$character[noted],
     comments = attributes$comment[noted],
-    descriptions = unname(describe_items(p, seq_len(p$item_count()), seq_len(p$char_count()),
-                                         "html"))
+    descriptions = description_phrases(p)
   )
+}
+
+# The descriptions of the items in phrases, per character its distinct
+# phrases in HTML and each item's number of its phrase: the page joins a
+# taxon's phrases when it is opened, so that a phrase many taxa share goes once.
+description_phrases <- function(p) {
+  columns <- .Call(pellux_description_phrases, p)
+  phrases <- rich_text(to_utf8(unlist(lapply(columns, `[[`, "phrases")), parser_encoding(p)),
+                       "html")
+  by_character <- rep(seq_along(columns), vapply(columns, function(x) length(x$phrases), 0L))
+  converted <- split(phrases, factor(by_character, levels = seq_along(columns)))
+  lapply(seq_along(columns), function(c) {
+    list(phrases = unname(converted[[c]]), numbers = columns[[c]]$numbers)
+  })
 }
 
 # The page around its data: the HTML of inst/webkey/key.html with its style

@@ -21,6 +21,7 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_state_sets", reinterpret_cast<DL_FUNC>(&pellux_state_sets), 2},
     {"pellux_data_check", reinterpret_cast<DL_FUNC>(&pellux_data_check), 1},
     {"pellux_key_page_data", reinterpret_cast<DL_FUNC>(&pellux_key_page_data), 2},
+    {"pellux_description_phrases", reinterpret_cast<DL_FUNC>(&pellux_description_phrases), 1},
     {"pellux_identify", reinterpret_cast<DL_FUNC>(&pellux_identify), 8},
     {"pellux_best", reinterpret_cast<DL_FUNC>(&pellux_best), 4},
     {"pellux_differences", reinterpret_cast<DL_FUNC>(&pellux_differences), 2},

@@ -68,8 +68,7 @@
       variable: setAt(m.sets[2]),
       implicitItems: setAt(m.sets[3]),
       stateSets: [],
-      values: data.values[k],
-      valueIndex: null
+      values: data.values[k]
     };
     for (var s = 0; s < m.states; s++) c.stateSets.push(setAt(m.sets[4 + s]));
     // Taxa that agree with any observation of the character.
@@ -152,18 +151,41 @@
 
   // The values text of a taxon (0-based) for a character; null when it has no attribute.
   function valuesText(c, i) {
-    if (!c.valueIndex) {
-      var bytes = decodeBase64(c.values.index);
-      var width = c.values.width;
-      c.valueIndex = new Uint32Array(itemsNb);
-      for (var j = 0; j < itemsNb; j++) {
-        var v = 0;
-        for (var b = width - 1; b >= 0; b--) v = v * 256 + bytes[j * width + b];
-        c.valueIndex[j] = v;
-      }
-    }
-    var index = c.valueIndex[i];
-    return index === 0 ? null : c.values.texts[index - 1];
+    return textOf(c.values, i);
+  }
+
+  // The text of a taxon (0-based) in a column of texts: {texts, width,
+  // index}, each text once and per taxon the 1-based number of its text (0
+  // for none) in `width` little-endian bytes of the base64 `index`. Only the
+  // bytes of the taxon are decoded: a page opens few of them.
+  function textOf(column, i) {
+    var number = 0;
+    for (var b = column.width - 1; b >= 0; b--) number = number * 256 + base64Byte(column.index, i * column.width + b);
+    return number === 0 ? null : column.texts[number - 1];
+  }
+
+  var BASE64_DIGITS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  var base64Values = new Uint8Array(128); // "=" and anything else read as 0
+  for (var digit = 0; digit < 64; digit++) base64Values[BASE64_DIGITS.charCodeAt(digit)] = digit;
+
+  // Byte n of the bytes a base64 text stands for: bytes 3q to 3q + 2 are its
+  // characters 4q to 4q + 3.
+  function base64Byte(text, n) {
+    var at = 4 * Math.floor(n / 3);
+    var group = 0;
+    for (var k = 0; k < 4; k++) group = group << 6 | base64Values[text.charCodeAt(at + k) & 127];
+    return group >> 8 * (2 - n % 3) & 255;
+  }
+
+  // A taxon's description (0-based): its phrases, one per character it
+  // describes, joined as delta_describe joins them. Empty when it describes nothing.
+  function descriptionOf(i) {
+    var phrases = [];
+    data.descriptions.forEach(function (column) {
+      var phrase = textOf(column, i);
+      if (phrase !== null) phrases.push(phrase);
+    });
+    return phrases.join("; ");
   }
 
   // ---- Sets of taxa -----------------------------------------------------
@@ -736,9 +758,10 @@
     document.getElementById("description-title").textContent = taxonName(i);
     var body = document.getElementById("description-body");
     body.textContent = "";
-    if (data.descriptions && data.descriptions[i]) {
-      // The description is the package's own HTML, escaped when it was made.
-      body.innerHTML = data.descriptions[i];
+    var description = descriptionOf(i);
+    if (description) {
+      // The phrases are the package's own HTML, escaped when they were made.
+      body.innerHTML = description;
     } else {
       var listNode = element("dl", { "class": "attributes" });
       characters.forEach(function (c) {

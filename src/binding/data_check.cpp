@@ -5,18 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "binding/file_text_string.h"
 #include "binding/parser_object.h"
 #include "model/tDataCheck.h"
-
-namespace {
-
-// The R string of a text's bytes, cut at a NUL as R cuts strings.
-SEXP make_string(std::string_view text) {
-  text = text.substr(0, text.find('\0'));
-  return Rf_mkCharLen(text.data(), static_cast<int>(text.size()));
-}
-
-}  // namespace
 
 extern "C" SEXP pellux_data_check(SEXP parser) {
   BEGIN_RCPP
@@ -36,8 +27,8 @@ extern "C" SEXP pellux_data_check(SEXP parser) {
     SET_STRING_ELT(severity, row, Rf_mkChar(tDataCheck::severity_name(finding.severity)));
     item[row] = finding.item == 0 ? NA_INTEGER : finding.item;
     character[row] = finding.char_num == 0 ? NA_INTEGER : finding.char_num;
-    SET_STRING_ELT(attribute, row, finding.attribute == 0 ? NA_STRING : make_string(finding.text));
-    SET_STRING_ELT(problem, row, make_string(finding.sentence));
+    SET_STRING_ELT(attribute, row, finding.attribute == 0 ? NA_STRING : file_text_string(finding.text));
+    SET_STRING_ELT(problem, row, file_text_string(finding.sentence));
     SET_STRING_ELT(kind, row, Rf_mkChar(tDataCheck::problem_name(finding.problem)));
   }
   return Rcpp::List::create(Rcpp::Named("severity") = severity, Rcpp::Named("item") = item,

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "binding/Pellux.h"
+#include "binding/parser_object.h"
 #include "model/tDiscreteCoding.h"
 #include "model/tItemDistances.h"
 #include "model/tKeyStates.h"
@@ -21,14 +21,6 @@ namespace {
 
 constexpr char state_symbols[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr int symbols_nb = sizeof(state_symbols) - 1;
-
-// The Pellux object behind a DeltaParser: Rcpp's own check refuses the
-// pointer of an object restored from a saved session.
-Pellux& parser_of(SEXP parser) {
-  const Rcpp::Environment object(parser);
-  Rcpp::XPtr<Pellux> pointer(object.get(".pointer"));
-  return *pointer.checked_get();
-}
 
 // The numbers asked for, each checked as a character number.
 std::vector<int> checked_characters(const Pellux& pellux, SEXP characters) {

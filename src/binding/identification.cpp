@@ -12,7 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "binding/Pellux.h"
+#include "binding/file_text_string.h"
+#include "binding/parser_object.h"
 #include "delta/tDeltaError.h"
 #include "model/tBestCharacters.h"
 #include "model/tDescription.h"
@@ -31,14 +32,6 @@ constexpr const char* unknown_match = "match must be \"overlap\", \"subset\" or 
 constexpr const char* item_out_of_range = "Item number out of range";
 // Fewer descriptions than this are written on one thread: a second costs more than it saves.
 constexpr size_t two_thread_min_items = 64;
-
-// The Pellux object behind a DeltaParser: Rcpp's own check refuses the
-// pointer of an object restored from a saved session.
-Pellux& parser_of(SEXP parser) {
-  const Rcpp::Environment object(parser);
-  Rcpp::XPtr<Pellux> pointer(object.get(".pointer"));
-  return *pointer.checked_get();
-}
 
 std::string format_message(const char* format, int number) {
   char text[128];
@@ -157,12 +150,6 @@ std::string key_state_text(const tKeyStates::tKeyState& key) {
   return number_text(key.low) + '-' + number_text(key.high);
 }
 
-// The R string of a text's bytes, cut at a NUL as R cuts strings.
-SEXP text_string(std::string_view text) {
-  text = text.substr(0, text.find('\0'));
-  return Rf_mkCharLen(text.data(), static_cast<int>(text.size()));
-}
-
 // The text without the blanks at its ends, which removing comments leaves.
 std::string_view trim_blanks(std::string_view text) {
   constexpr std::string_view blanks = " \t\r\n";
@@ -178,7 +165,7 @@ SEXP values_text(const tDeltaItemList& items, int item, int c) {
     if (attribute.char_number() != c) continue;
     std::string_view comment, values;
     attribute.split(comment, values);
-    return text_string(values.empty() ? comment : values);
+    return file_text_string(values.empty() ? comment : values);
   }
   return NA_STRING;
 }
@@ -213,7 +200,7 @@ extern "C" SEXP pellux_identify(SEXP parser, SEXP characters, SEXP values, SEXP 
     const tIdentification::tCandidate& candidate = kept[row];
     item[row] = candidate.item;
     const std::string plain_name = items.get_item_name(candidate.item, 0);
-    SET_STRING_ELT(name, row, text_string(trim_blanks(plain_name)));
+    SET_STRING_ELT(name, row, file_text_string(trim_blanks(plain_name)));
     disagreements[row] = static_cast<int>(candidate.disagreeing.size());
     if (candidate.disagreeing.empty()) {
       disagreeing[row] = none;
@@ -297,13 +284,6 @@ std::vector<int> characters_of(Pellux& pellux, SEXP characters) {
   return std::vector<int>(numbers.begin(), numbers.end());
 }
 
-SEXP bytes_of(const std::string& text) {
-  const std::string_view kept(text.data(), text.find('\0') == std::string::npos
-                                               ? text.size()
-                                               : text.find('\0'));  // R strings end at a NUL
-  return Rf_mkCharLen(kept.data(), static_cast<int>(kept.size()));
-}
-
 }  // namespace
 
 extern "C" SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP implicit) {
@@ -329,7 +309,7 @@ extern "C" SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP i
   Rcpp::CharacterVector texts(static_cast<R_xlen_t>(described.size()));
   SEXP const out = texts;
   for (size_t k = 0; k < described.size(); ++k) {
-    SET_STRING_ELT(out, static_cast<R_xlen_t>(k), bytes_of(written[k]));
+    SET_STRING_ELT(out, static_cast<R_xlen_t>(k), file_text_string(written[k]));
     std::string().swap(written[k]);
   }
   return texts;
@@ -382,7 +362,7 @@ extern "C" SEXP pellux_key(SEXP parser, SEXP items, SEXP characters, SEXP max_st
         said = describer.describe_states(c, held);
       }
     }
-    SET_STRING_ELT(words_out, row, bytes_of(tDescription::capitalized(said)));
+    SET_STRING_ELT(words_out, row, file_text_string(tDescription::capitalized(said)));
   }
   return Rcpp::List::create(
       Rcpp::Named("couplet") = couplet, Rcpp::Named("lead") = lead,

@@ -7,21 +7,20 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
-#include "binding/Pellux.h"
+#include "binding/file_text_string.h"
+#include "binding/parser_object.h"
 #include "model/key_page_json.h"
+#include "model/tDescription.h"
+#include "model/tDescriptionPhrases.h"
 #include "model/tKeyStates.h"
 
 namespace {
 
-// The Pellux object behind a DeltaParser: Rcpp's own check refuses the
-// pointer of an object restored from a saved session.
-Pellux& parser_of(SEXP parser) {
-  const Rcpp::Environment object(parser);
-  Rcpp::XPtr<Pellux> pointer(object.get(".pointer"));
-  return *pointer.checked_get();
-}
+// Fewer items than this are described on one thread: a second costs more than it saves.
+constexpr int two_thread_min_items = 64;
 
 // The element of the list texts named name; R_NilValue when there is none.
 SEXP find_element(SEXP texts, const char* name) {
@@ -66,7 +65,58 @@ void append_texts(std::string& out, SEXP strings) {
   out += ']';
 }
 
+// Appends a character's phrases of the descriptions, given as phrases (the
+// distinct texts) and numbers (per item, the 1-based number of its phrase,
+// 0 for none), as a column of texts.
+void append_phrase_column(std::string& out, SEXP column, int items_nb) {
+  if (TYPEOF(column) != VECSXP) throw std::invalid_argument("The page's descriptions must be lists");
+  SEXP const phrases = element(column, "phrases", STRSXP, -1);
+  SEXP const numbers = element(column, "numbers", INTSXP, items_nb);
+  std::vector<std::string_view> texts(static_cast<size_t>(Rf_xlength(phrases)));
+  for (size_t k = 0; k < texts.size(); ++k) {
+    const std::optional<std::string_view> text = text_at(phrases, static_cast<R_xlen_t>(k));
+    if (!text) throw std::invalid_argument("A phrase of the page's descriptions is NA");
+    texts[k] = *text;
+  }
+  std::vector<std::uint32_t> index(static_cast<size_t>(items_nb));
+  for (int i = 0; i < items_nb; ++i) {
+    const int n = INTEGER(numbers)[i];
+    if (n < 0 || static_cast<size_t>(n) > texts.size()) {
+      throw std::invalid_argument("A number of the page's descriptions names no phrase");
+    }
+    index[i] = static_cast<std::uint32_t>(n);
+  }
+  append_text_column(out, texts, index);
+}
+
 }  // namespace
+
+extern "C" SEXP pellux_description_phrases(SEXP parser) {
+  BEGIN_RCPP
+  Pellux& pellux = parser_of(parser);
+  const tCodedMatrix& matrix = pellux.coded_matrix();
+  const tDelta& data = pellux.data_set();
+  const tDescription describer(*data.chars, *data.items, matrix);
+  const int items_nb = matrix.get_items_nb();
+  const tDescriptionPhrases table(
+      describer, items_nb, matrix.get_chars_nb(),
+      items_nb >= two_thread_min_items && std::thread::hardware_concurrency() >= 2);
+  Rcpp::List columns(table.get_chars_nb());
+  for (int c = 1; c <= table.get_chars_nb(); ++c) {
+    const std::vector<std::string>& phrases = table.get_phrases(c);
+    Rcpp::CharacterVector texts(static_cast<R_xlen_t>(phrases.size()));
+    SEXP const texts_out = texts;
+    for (size_t k = 0; k < phrases.size(); ++k) {
+      SET_STRING_ELT(texts_out, static_cast<R_xlen_t>(k), file_text_string(phrases[k]));
+    }
+    const std::vector<std::uint32_t>& numbers = table.get_numbers(c);
+    columns[c - 1] = Rcpp::List::create(
+        Rcpp::Named("phrases") = texts,
+        Rcpp::Named("numbers") = Rcpp::IntegerVector(numbers.begin(), numbers.end()));
+  }
+  return columns;
+  END_RCPP
+}
 
 extern "C" SEXP pellux_key_page_data(SEXP parser, SEXP texts) {
   BEGIN_RCPP
@@ -135,12 +185,13 @@ extern "C" SEXP pellux_key_page_data(SEXP parser, SEXP texts) {
     out += ',';
     append_text(out, text_at(comments, k));
   }
-  out += "],\"descriptions\":";
-  if (Rf_isNull(find_element(texts, "descriptions"))) {
-    out += "null";
-  } else {
-    append_texts(out, element(texts, "descriptions", STRSXP, items_nb));
+  out += "],\"descriptions\":[";
+  SEXP const descriptions = element(texts, "descriptions", VECSXP, chars_nb);
+  for (int c = 0; c < chars_nb; ++c) {
+    if (c > 0) out += ',';
+    append_phrase_column(out, VECTOR_ELT(descriptions, c), items_nb);
   }
+  out += ']';
   out += '}';
   // Raw bytes: a large data set's JSON may exceed what one R string holds.
   Rcpp::RawVector bytes(out.size());

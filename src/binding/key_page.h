@@ -17,9 +17,15 @@ extern "C" {
 // per character: the state texts plain and as written),
 // values (an items by characters matrix, NA where an item has no
 // attribute), comment_items, comment_characters and comments (the
-// attribute comments, one per attribute that has one) and descriptions (one
-// per item, or NULL). Texts must be UTF-8 or ASCII.
+// attribute comments, one per attribute that has one) and descriptions (per
+// character, a list as pellux_description_phrases gives, its phrases in
+// HTML). Texts must be UTF-8 or ASCII.
 SEXP pellux_key_page_data(SEXP parser, SEXP texts);
+// The descriptions of every item by every character, implicit values left
+// out, in phrases: per character a list of phrases (the distinct phrases,
+// the files' bytes with their RTF marks) and numbers (per item, the 1-based
+// number of its phrase, 0 where it says nothing of the character).
+SEXP pellux_description_phrases(SEXP parser);
 }
 
 #endif

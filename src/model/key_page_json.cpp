@@ -236,9 +236,14 @@ void append_text_column(std::string& out,
     if (added) texts.push_back(*column[i]);
     index[i] = at->second;
   }
+  append_text_column(out, texts, index);
+}
+
+void append_text_column(std::string& out, const std::vector<std::string_view>& texts,
+                        const std::vector<std::uint32_t>& index) {
   const int width = texts.size() < 0xFF ? 1 : texts.size() < 0xFFFF ? 2 : 4;
   std::vector<std::uint8_t> bytes;
-  bytes.reserve(column.size() * static_cast<size_t>(width));
+  bytes.reserve(index.size() * static_cast<size_t>(width));
   for (const std::uint32_t k : index) append_little_endian(bytes, k, width);
 
   out += "{\"texts\":[";

@@ -221,9 +221,10 @@ std::string tDescription::character_words(int item, int c, const tAttrDescr* att
   return with_feature(values_said);
 }
 
-std::string tDescription::describe(int item, const std::vector<int>& characters,
-                                   bool implicit) const {
-  if (item < 1 || item > matrix.get_items_nb()) return {};
+std::vector<std::string> tDescription::phrases(int item, const std::vector<int>& characters,
+                                               bool implicit) const {
+  std::vector<std::string> said(characters.size());
+  if (item < 1 || item > matrix.get_items_nb()) return said;
   // The first attribute of each character, found once for every character asked.
   std::vector<const tAttrDescr*> first(static_cast<size_t>(matrix.get_chars_nb()) + 1, nullptr);
   if (const tDeltaItemList::tItemDescr* described = items.get_item(item)) {
@@ -234,17 +235,30 @@ std::string tDescription::describe(int item, const std::vector<int>& characters,
       }
     }
   }
-  std::string text;
-  for (const int c : characters) {
+  size_t first_said = said.size();
+  size_t last_said = said.size();
+  for (size_t k = 0; k < characters.size(); ++k) {
+    const int c = characters[k];
     if (c < 1 || c > matrix.get_chars_nb()) continue;
-    const std::string said = character_words(item, c, first[c], implicit);
-    if (said.empty()) continue;
-    if (!text.empty()) text += "; ";
-    text += said;
+    said[k] = character_words(item, c, first[c], implicit);
+    if (said[k].empty()) continue;
+    if (first_said == said.size()) first_said = k;
+    last_said = k;
   }
-  if (text.empty()) return text;
-  text = capitalized(std::move(text));
-  if (text.back() != '.') text += '.';
+  if (first_said == said.size()) return said;
+  said[first_said] = capitalized(std::move(said[first_said]));
+  if (said[last_said].back() != '.') said[last_said] += '.';
+  return said;
+}
+
+std::string tDescription::describe(int item, const std::vector<int>& characters,
+                                   bool implicit) const {
+  std::string text;
+  for (const std::string& phrase : phrases(item, characters, implicit)) {
+    if (phrase.empty()) continue;
+    if (!text.empty()) text += "; ";
+    text += phrase;
+  }
   return text;
 }
 

@@ -27,6 +27,12 @@ class tDescription {
   // range ignored); implicit values are described only when implicit is set.
   // Empty when the item describes none of them, or is out of range.
   std::string describe(int item, const std::vector<int>& characters, bool implicit) const;
+  // The same description in phrases, one per character asked, in that order:
+  // empty where the item says nothing of it. The phrases that are not empty,
+  // joined by "; ", are describe()'s text: the first has its capital letter
+  // and the last its full stop.
+  std::vector<std::string> phrases(int item, const std::vector<int>& characters,
+                                   bool implicit) const;
   // The words of a lead of a key: the feature and the states, "leaf margin
   // toothed or lobed", ordered neighbours of three or more as "a to c".
   std::string describe_states(int char_number, const std::vector<int>& states) const;

@@ -168,6 +168,36 @@ for (const file of sets) {
   });
 }
 
+// Each taxon listed opens its description, which must be delta_describe's
+// HTML: both are read by the browser, so that they compare as it shows them.
+for (const file of sets) {
+  const set = JSON.parse(fs.readFileSync(path.join(pages, file), "utf8"));
+  test(`${set.page}: the taxa open their descriptions as delta_describe writes them`, async () => {
+    const page = await open(pathToFileURL(path.join(pages, set.page)).href);
+    const listed = await page.$$eval("#left li[data-item]", (rows) => rows.map((r) => Number(r.getAttribute("data-item"))));
+    // At most 40 of them, spread over the list.
+    const step = Math.max(1, Math.ceil(listed.length / 40));
+    for (let k = 0; k < listed.length; k += step) {
+      const item = listed[k];
+      await page.click(`#left li[data-item="${item}"] button.taxon`);
+      const seen = await page.evaluate((expected) => {
+        const written = document.createElement("div");
+        written.innerHTML = expected;
+        const body = document.getElementById("description-body");
+        return { open: document.getElementById("description").open, same: body.innerHTML === written.innerHTML,
+                 shown: body.innerHTML, expected: written.innerHTML };
+      }, set.descriptions[item - 1]);
+      assert.ok(seen.open, `the description of taxon ${item} opens`);
+      if (set.descriptions[item - 1] !== "") {
+        assert.equal(seen.shown, seen.expected, `the description of taxon ${item}`);
+      }
+      await page.click("#description-close");
+    }
+    assert.deepEqual(page.errors, [], "console errors");
+    await page.close();
+  });
+}
+
 describe("keyboard alone", () => {
   test("a character opened, a state ticked and a taxon's description read without the mouse", async () => {
     const set = JSON.parse(fs.readFileSync(path.join(pages, "oaks.json"), "utf8"));

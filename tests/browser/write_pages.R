@@ -1,7 +1,8 @@
 # Writes the identification pages of the browser tests and, beside each,
 # what the page must answer (<set>.json): the sequences of sequences.R with
 # the taxa left and the best characters that delta_identify and delta_best
-# give for the observations each sequence ends with.
+# give for the observations each sequence ends with, and each taxon's
+# description as delta_describe writes it in HTML.
 #   Rscript tests/browser/write_pages.R OUT_DIR
 # Sets: the bundled oaks, the oaks with key states for two numeric
 # characters, the oaks copied forty times (lists cut at 200 rows), and the
@@ -92,6 +93,7 @@ write_set <- function(name, p, cases) {
     list(name = case$name, steps = case$steps, expected = expected)
   })
   json <- to_json(list(page = basename(page), items = p$item_count(),
+                       descriptions = as.list(unname(delta_describe(p, format = "html"))),
                        sequences = entries))
   writeLines(json, file.path(out, paste0(name, ".json")), useBytes = TRUE)
   cat(sprintf("%s: %d sequences, answers from delta_identify, delta_best and delta_differences\n",

@@ -77,8 +77,71 @@ test_that("each character's values text goes once, and comments of attributes be
                fixed = TRUE)
   # The comment of character 2 of item 1, and of 4 (a text character) of item 1.
   expect_match(data, "\"comments\":[1,2,\"approx\",1,4,\"tufted\"]", fixed = TRUE)
-  # Each item's description, as delta_describe writes it in HTML.
-  expect_match(data, "\"descriptions\":[\"", fixed = TRUE)
+  # Character 1's phrases of the descriptions: items 2 and 4 say the same.
+  expect_match(data, paste0("\"descriptions\":[{\"texts\":[\"Leaf shape ovate\",",
+                            "\"Leaf shape lanceolate or linear\",\"Leaf shape lanceolate\",",
+                            "\"Leaf shape linear\"],\"width\":1,\"index\":\"AQIAAwQ=\"}"),
+               fixed = TRUE)
+})
+
+# Each taxon's phrases, joined as the page joins them when it is opened.
+joined_phrases <- function(columns, items_nb) {
+  vapply(seq_len(items_nb), function(i) {
+    said <- unlist(lapply(columns, function(column) {
+      if (column$numbers[i] > 0L) column$phrases[column$numbers[i]]
+    }))
+    paste(said, collapse = "; ")
+  }, "")
+}
+
+test_that("the page's phrases, joined, are the descriptions delta_describe writes in HTML", {
+  marked <- fixture_parser(
+    chars = c("*CHARACTER LIST", "#1. \\i{}culm\\i0{} \x96 habit/ 1. erect/ 2. \xe9tal\xe9/",
+              "#2. leaf & sheath length/ mm/", "#3. notes/"),
+    items = c("*ITEM DESCRIPTIONS", "# Carex/ 1,1 2,3-5<in <dry> places>",
+              "# Poa/ 1,2 3<\"seen\" once.>", "# Bare/ 1,U", "# Juncus/ 2,7"),
+    specs_lines = "*CHARACTER TYPES 2,RN 3,TE")
+  sets <- list(oaks = oaks(), fixture = fixture_parser(), marked = marked)
+  for (name in c("sample", "ponerini", "inapplicable")) {
+    files <- tryCatch(data_set_files(name), condition = function(e) NULL)
+    if (!is.null(files)) sets[[name]] <- read_delta(files[1], files[2], files[3])
+  }
+  for (name in names(sets)) {
+    p <- sets[[name]]
+    columns <- Pellux:::description_phrases(p)
+    expect_length(columns, p$char_count())
+    expect_identical(joined_phrases(columns, p$item_count()),
+                     unname(delta_describe(p, format = "html")), label = name)
+    # Each phrase goes once per character.
+    for (column in columns) expect_false(anyDuplicated(column$phrases) > 0L, label = name)
+  }
+  expect_identical(joined_phrases(Pellux:::description_phrases(marked), 4L)[1:2], c(
+    "<i>Culm</i> \u2013 habit erect; leaf &amp; sheath length 3\u20135 mm (in [dry] places).",
+    "<i>Culm</i> \u2013 habit \u00e9tal\u00e9; notes &quot;seen&quot; once."))
+})
+
+test_that("the page's data refuse descriptions unlike those the package makes", {
+  p <- fixture_parser()
+  texts <- Pellux:::key_page_texts(p, "t")
+  routine <- get("pellux_key_page_data", envir = asNamespace("Pellux"))
+  with_descriptions <- function(change) {
+    texts$descriptions <- change(texts$descriptions)
+    outcome(.Call(routine, p, texts))$error
+  }
+  cases <- list(
+    list(function(d) d[-1], "The page's texts lack a valid descriptions"),
+    list(function(d) NULL, "The page's texts lack a valid descriptions"),
+    list(function(d) { d[[2]] <- "x"; d }, "The page's descriptions must be lists"),
+    list(function(d) { d[[1]]$numbers <- 1:3; d }, "The page's texts lack a valid numbers"),
+    list(function(d) { d[[1]]$numbers[2] <- 9L; d },
+         "A number of the page's descriptions names no phrase"),
+    list(function(d) { d[[1]]$numbers[2] <- -1L; d },
+         "A number of the page's descriptions names no phrase"),
+    list(function(d) { d[[1]]$phrases[1] <- NA; d }, "A phrase of the page's descriptions is NA"),
+    list(function(d) { d[[1]]$phrases <- 1; d }, "The page's texts lack a valid phrases")
+  )
+  for (case in cases) expect_identical(with_descriptions(case[[1]]), case[[2]])
+  expect_type(.Call(routine, p, texts), "raw")
 })
 
 test_that("wrong arguments are refused with a message naming them", {

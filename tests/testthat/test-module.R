@@ -150,12 +150,13 @@ test_that("only the module's boot routine, and the internal functions are reacha
   expect_identical(names(routines$.Call),
                    c("_rcpp_module_boot_delta_module", "pellux_attribute_table",
                      "pellux_value_matrix", "pellux_cell_kinds", "pellux_state_sets",
-                     "pellux_data_check", "pellux_key_page_data", "pellux_identify", "pellux_best",
+                     "pellux_data_check", "pellux_key_page_data", "pellux_description_phrases",
+                     "pellux_identify", "pellux_best",
                      "pellux_differences", "pellux_key_states", "pellux_discrete_rows",
                      "pellux_discrete_patterns", "pellux_continuous_rows", "pellux_item_distances",
                      "pellux_summary_counts", "pellux_describe", "pellux_key", "pellux_rich_text"))
   expect_identical(unname(vapply(routines$.Call, `[[`, 0L, "numParameters")),
-                   c(0L, 2L, 3L, 2L, 2L, 1L, 2L, 8L, 4L, 2L, 2L, 4L, 4L, 2L, 3L, 1L, 4L, 4L, 2L))
+                   c(0L, 2L, 3L, 2L, 2L, 1L, 2L, 1L, 8L, 4L, 2L, 2L, 4L, 4L, 2L, 3L, 1L, 4L, 4L, 2L))
   expect_identical(lengths(routines[c(".C", ".Fortran", ".External")]),
                    c(.C = 0L, .Fortran = 0L, .External = 0L))
   expect_error(getNativeSymbolInfo("R_init_Pellux", "Pellux"), "no such symbol", fixed = TRUE)
