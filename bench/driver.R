@@ -255,7 +255,7 @@ json_number <- function(json, name) {
   found <- regmatches(json, regexpr(sprintf("\"%s\":[-0-9.eE+]+", name), json))
   if (length(found)) as.numeric(sub(".*:", "", found)) else NA
 }
-# BENCH_PAGE_SETS: the sets whose page is measured (the large set's page takes minutes to open).
+# BENCH_PAGE_SETS: the sets whose page is measured.
 page_sets <- strsplit(env("BENCH_PAGE_SETS", "medium large"), "[[:space:]]+")[[1]]
 for (set in intersect(c("medium", "large"), sets)) {
   r <- list(set = set)
@@ -490,11 +490,15 @@ function_target("delta_dist-1000", "medium", 2)
 plot_s <- seconds_of(find_query("large", "delta_plot"))
 target("delta_plot, large set", "<= 2 s", plot_s, plot_s <= 2, with_unit(format_seconds(plot_s), "s"))
 
+# Every change is to be answered within 100 ms: the slowest as well as the median.
 for (set in names(page_results)) {
   r <- page_results[[set]]
-  ms <- if (is.null(r$error)) r$median_ms else NA
-  target(sprintf("identification page, a change answered in Chromium (%s set, median)", set),
-         "<= 100 ms", ms, ms <= 100, if (is.na(ms)) "-" else with_unit(format_number(ms), "ms"))
+  figures <- c(median = "median_ms", slowest = "max_ms")
+  for (name in names(figures)) {
+    ms <- if (is.null(r$error)) r[[figures[[name]]]] else NA
+    target(sprintf("identification page, a change answered in Chromium (%s set, %s)", set, name),
+           "<= 100 ms", ms, ms <= 100, if (is.na(ms)) "-" else with_unit(format_number(ms), "ms"))
+  }
 }
 
 md <- c(md, "", "## Targets", "",

@@ -9,7 +9,7 @@
 #   BENCH_RUNS          runs per figure, each a fresh R process; the median is reported (default 5)
 #   BENCH_SETS          data sets to measure (default "small medium large")
 #   BENCH_PAGE_SETS     of those, the sets whose identification page is measured in Chromium
-#                       (default "medium large"; the large set's page takes minutes to open)
+#                       (default "medium large")
 #   BENCH_QUERY_CALLS   calls per query after one parse; the median is reported (default 11)
 #   BENCH_LIB           library the package is installed into (default build/bench/Rlib)
 #   BENCH_OUT           results table (default bench/results.md)
