@@ -194,25 +194,24 @@ fuzz-smoke:
 
 # The testthat suite under valgrind's memcheck, on the package installed into
 # build/Rlib (a few minutes; part of `make test`; the heavy loops of
-# test-hostile.R are shorter). An invalid read or
-# write, a use of an uninitialised value or a block definitely lost fails it;
-# what R and its libraries report themselves is suppressed by
-# tools/valgrind.supp. The report is build/valgrind/memcheck.log.
+# test-hostile.R are shorter), its files shared out among up to four R
+# processes under valgrind, one a core (tools/valgrind_tests.sh). An invalid
+# read or write, a use of an uninitialised value or a block definitely lost
+# fails it; what R and its libraries report themselves is suppressed by
+# tools/valgrind.supp. The reports are build/valgrind/memcheck-N.log.
 VALGRIND_BUILD := $(BUILD)/valgrind
-VALGRIND := valgrind --tool=memcheck --error-exitcode=42 --leak-check=full \
+VALGRIND_WORKERS := $(shell n=$(JOBS); echo $$(( n < 4 ? n : 4 )))
+VALGRIND_OPTIONS := --tool=memcheck --error-exitcode=42 --leak-check=full \
   --show-leak-kinds=definite --errors-for-leak-kinds=definite \
-  --suppressions=$(CURDIR)/tools/valgrind.supp --log-file=$(VALGRIND_BUILD)/memcheck.log
+  --suppressions=$(CURDIR)/tools/valgrind.supp
 
 valgrind: setup install source-copy
-	@rm -rf $(VALGRIND_BUILD) && mkdir -p $(VALGRIND_BUILD)
-	@echo 'testthat::test_dir(".", package = "Pellux", load_package = "installed", stop_on_failure = TRUE)' \
-	  > $(VALGRIND_BUILD)/run-tests.R
-	@cd $(SOURCE)/tests/testthat && $(STEP) $(VALGRIND_BUILD)/tests.log \
-	  "Running the testthat suite under valgrind's memcheck" \
+	@rm -rf $(VALGRIND_BUILD)
+	@STEP_TAIL=80 $(STEP) -s "ERROR SUMMARY" $(VALGRIND_BUILD)/tests.log \
+	  "Running the testthat suite under valgrind's memcheck ($(VALGRIND_WORKERS) processes)" \
 	  env PELLUX_VALGRIND=1 R_LIBS=$(R_LIB) \
-	  R -d "$(VALGRIND)" --vanilla -f $(VALGRIND_BUILD)/run-tests.R \
-	  || { grep -A25 -E "Invalid|uninitialised|definitely lost in" $(VALGRIND_BUILD)/memcheck.log; exit 1; }
-	@grep -E "ERROR SUMMARY" $(VALGRIND_BUILD)/memcheck.log | tail -n 1
+	  bash tools/valgrind_tests.sh $(SOURCE)/tests/testthat $(VALGRIND_BUILD) $(VALGRIND_WORKERS) \
+	  $(VALGRIND_OPTIONS)
 
 # The benchmark, not a test: Pellux beside readLines, fread, read.csv and ape on generated data
 # sets, written to bench/results.md (bench/README.md). BENCH_RUNS, BENCH_SETS choose the runs.

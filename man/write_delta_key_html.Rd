@@ -52,8 +52,10 @@ write_delta_key_html(p, file, title = NULL)
   which two of them have known values that do not overlap, with each
   taxon's values text, as \code{\link{delta_differences}}.
 
-  \strong{Descriptions.} A taxon's name opens its attributes: each
-  character's feature with the taxon's values text and comment.
+  \strong{Descriptions.} A taxon's name opens its description as
+  \code{\link{delta_describe}} writes it in HTML, implicit values left out;
+  a taxon that describes nothing opens its attributes instead (each
+  character's feature with the taxon's values text and comment).
 
   \strong{State.} Each used character can be removed, and \emph{Reset}
   clears them all. The observations and the tolerance are kept in the
@@ -68,8 +70,12 @@ write_delta_key_html(p, file, title = NULL)
   \strong{Size and speed.} Sets of taxa are bit sets: a change costs a few
   passes over \eqn{items / 32} words per character used and per character
   ranked. The texts of a character's values are written once each, with
-  an index per taxon. Texts are escaped so that nothing in the data can end
-  the page's script element.
+  an index per taxon, and so are the descriptions: per character, each
+  distinct phrase once (\samp{leaf margin entire}), joined with the
+  taxon's other phrases when it is opened. Each phrase is made HTML on its
+  own, so that an RTF style a text leaves open ends with its phrase.
+  Texts are escaped so that nothing in the data can end the page's script
+  element.
 }
 \value{\code{file}, invisibly.}
 \section{Errors}{

@@ -118,6 +118,16 @@ test_that("the page's phrases, joined, are the descriptions delta_describe write
   expect_identical(joined_phrases(Pellux:::description_phrases(marked), 4L)[1:2], c(
     "<i>Culm</i> \u2013 habit erect; leaf &amp; sheath length 3\u20135 mm (in [dry] places).",
     "<i>Culm</i> \u2013 habit \u00e9tal\u00e9; notes &quot;seen&quot; once."))
+  # A style a text leaves open ends with its phrase, where the whole text of
+  # delta_describe runs it on.
+  open_style <- fixture_parser(
+    chars = c("*CHARACTER LIST", "#1. \\i{}culm habit/ 1. erect/ 2. bent/",
+              "#2. ligule/ 1. absent/ 2. present/"),
+    items = c("*ITEM DESCRIPTIONS", "# Poa/ 1,1 2,2"), specs = FALSE)
+  expect_identical(joined_phrases(Pellux:::description_phrases(open_style), 1L),
+                   "<i>Culm habit erect</i>; ligule present.")
+  expect_identical(unname(delta_describe(open_style, format = "html")),
+                   "<i>Culm habit erect; ligule present.</i>")
 })
 
 test_that("the page's data refuse descriptions unlike those the package makes", {
