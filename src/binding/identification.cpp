@@ -30,8 +30,6 @@ constexpr const char* state_out_of_range = "State number out of range";
 constexpr const char* not_a_range = "A numeric observation is one or two finite numbers";
 constexpr const char* unknown_match = "match must be \"overlap\", \"subset\" or \"exact\"";
 constexpr const char* item_out_of_range = "Item number out of range";
-// Fewer descriptions than this are written on one thread: a second costs more than it saves.
-constexpr size_t two_thread_min_items = 64;
 
 std::string format_message(const char* format, int number) {
   char text[128];
@@ -304,7 +302,8 @@ extern "C" SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP i
   };
   const size_t half = described.size() / 2;
   run_on_two_threads(
-      described.size() >= two_thread_min_items && std::thread::hardware_concurrency() >= 2,
+      described.size() >= tDescription::two_thread_min_items &&
+          std::thread::hardware_concurrency() >= 2,
       [&] { describe_range(0, half); }, [&] { describe_range(half, described.size()); });
   Rcpp::CharacterVector texts(static_cast<R_xlen_t>(described.size()));
   SEXP const out = texts;

@@ -19,9 +19,6 @@
 
 namespace {
 
-// Fewer items than this are described on one thread: a second costs more than it saves.
-constexpr int two_thread_min_items = 64;
-
 // The element of the list texts named name; R_NilValue when there is none.
 SEXP find_element(SEXP texts, const char* name) {
   SEXP const names = Rf_getAttrib(texts, R_NamesSymbol);
@@ -100,7 +97,8 @@ extern "C" SEXP pellux_description_phrases(SEXP parser) {
   const int items_nb = matrix.get_items_nb();
   const tDescriptionPhrases table(
       describer, items_nb, matrix.get_chars_nb(),
-      items_nb >= two_thread_min_items && std::thread::hardware_concurrency() >= 2);
+      static_cast<size_t>(items_nb) >= tDescription::two_thread_min_items &&
+          std::thread::hardware_concurrency() >= 2);
   Rcpp::List columns(table.get_chars_nb());
   for (int c = 1; c <= table.get_chars_nb(); ++c) {
     const std::vector<std::string>& phrases = table.get_phrases(c);

@@ -1,6 +1,7 @@
 #ifndef PELLUX_MODEL_TDESCRIPTION_H
 #define PELLUX_MODEL_TDESCRIPTION_H
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,9 @@
 // RTF marks of the files (tRichText formats them) and are the files' bytes.
 class tDescription {
  public:
+  // Fewer items than this are described on one thread: a second costs more than it saves.
+  static constexpr size_t two_thread_min_items = 64;
+
   // Reads the words of every feature, unit and state once.
   tDescription(const tDeltaCharList& chars, const tDeltaItemList& items,
                const tCodedMatrix& matrix);

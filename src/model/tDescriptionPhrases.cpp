@@ -1,8 +1,8 @@
 #include "model/tDescriptionPhrases.h"
 
+#include <functional>
 #include <numeric>
 #include <string_view>
-#include <functional>
 #include <utility>
 
 #include "model/two_threads.h"

@@ -184,8 +184,8 @@ for (const file of sets) {
         const written = document.createElement("div");
         written.innerHTML = expected;
         const body = document.getElementById("description-body");
-        return { open: document.getElementById("description").open, same: body.innerHTML === written.innerHTML,
-                 shown: body.innerHTML, expected: written.innerHTML };
+        return { open: document.getElementById("description").open, shown: body.innerHTML,
+                 expected: written.innerHTML };
       }, set.descriptions[item - 1]);
       assert.ok(seen.open, `the description of taxon ${item} opens`);
       if (set.descriptions[item - 1] !== "") {
