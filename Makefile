@@ -11,7 +11,7 @@ STEP := bash $(CURDIR)/tools/step.sh
 export PELLUX_SHARED_DATA ?= $(abspath $(CURDIR)/../shared/data)
 
 .PHONY: setup setup-runtime setup-vignette source-copy install vignette example
-.PHONY: test core-test core-sanitize core-libcxx r-check browser-test screenshot clean FORCE
+.PHONY: test format-check core-test core-sanitize core-libcxx r-check browser-test screenshot clean FORCE
 .PHONY: fuzz fuzz-smoke fuzz-build valgrind
 .PHONY: bench bench-scripts
 
@@ -87,7 +87,13 @@ vignette: $(VIGNETTE_STAMP)
 	@echo 'The vignette: vignette("pellux") in R_LIBS=build/Rlib R; its file: build/Rlib/Pellux/doc/pellux.html'
 
 # Every test.
-test: setup core-test core-sanitize core-libcxx r-check browser-test bench-scripts fuzz-smoke valgrind
+test: setup format-check core-test core-sanitize core-libcxx r-check browser-test bench-scripts fuzz-smoke valgrind
+
+# Every C++ file as .clang-format lays it out (clang-format -i on a file mends it).
+CXX_FILES = $(call list_files,src tests bench)
+format-check:
+	@$(STEP) $(BUILD)/format-check.log "Checking the layout of the C++ files (clang-format)" \
+	  clang-format --dry-run -Werror $(filter %.cpp %.h,$(CXX_FILES))
 
 # The C++ core alone, with its GoogleTest suite.
 core-test:

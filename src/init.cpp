@@ -2,10 +2,10 @@
 #include <Rinternals.h>
 
 #include "binding/data_check.h"
-#include "binding/identification.h"
-#include "binding/export_columns.h"
-#include "binding/key_page.h"
 #include "binding/deferred_texts.h"
+#include "binding/export_columns.h"
+#include "binding/identification.h"
+#include "binding/key_page.h"
 #include "binding/model_columns.h"
 
 // The boot routine that RCPP_MODULE(delta_module) defines in binding/delta_module.cpp.

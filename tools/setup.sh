@@ -11,7 +11,7 @@ vignette=(r-cran-knitr r-cran-rmarkdown pandoc)
 # Every test: the C++ core and its unit tests, fuzzing and sanitizers, the core built with libc++
 # (with GoogleTest's sources), a locale with a decimal comma made for the tests, memory checks of
 # the R suite, the testthat suite with the suggested packages, and R CMD check --as-cran's helpers.
-test=(make g++ cmake libgtest-dev googletest clang libclang-rt-14-dev libc++-dev libc++abi-dev
+test=(make g++ cmake libgtest-dev googletest clang clang-format libclang-rt-14-dev libc++-dev libc++abi-dev
       locales valgrind r-cran-testthat r-cran-ape r-cran-phangorn r-cran-cluster qpdf tidy chromium)
 # Node.js and npm drive the browser test; a machine that has them from elsewhere keeps them.
 node_packages=(nodejs npm)

@@ -78,9 +78,9 @@ Rcpp::DataFrame Pellux::get_item_attributes(int item_num) const {
   // The frame as.data.frame makes of these three columns, built directly:
   // R's as.data.frame costs a hundred times the rest of the call, which
   // tables of every attribute of a large data set make ten thousands of.
-  Rcpp::List frame = Rcpp::List::create(Rcpp::Named("character") = characters,
-                                        Rcpp::Named("attribute") = attributes,
-                                        Rcpp::Named("comment") = comments);
+  Rcpp::List frame =
+      Rcpp::List::create(Rcpp::Named("character") = characters,
+                         Rcpp::Named("attribute") = attributes, Rcpp::Named("comment") = comments);
   frame.attr("class") = "data.frame";
   frame.attr("row.names") = compact_row_names(attributes_nb);
   return Rcpp::DataFrame(frame);

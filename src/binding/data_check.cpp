@@ -27,13 +27,14 @@ extern "C" SEXP pellux_data_check(SEXP parser) {
     SET_STRING_ELT(severity, row, Rf_mkChar(tDataCheck::severity_name(finding.severity)));
     item[row] = finding.item == 0 ? NA_INTEGER : finding.item;
     character[row] = finding.char_num == 0 ? NA_INTEGER : finding.char_num;
-    SET_STRING_ELT(attribute, row, finding.attribute == 0 ? NA_STRING : file_text_string(finding.text));
+    SET_STRING_ELT(attribute, row,
+                   finding.attribute == 0 ? NA_STRING : file_text_string(finding.text));
     SET_STRING_ELT(problem, row, file_text_string(finding.sentence));
     SET_STRING_ELT(kind, row, Rf_mkChar(tDataCheck::problem_name(finding.problem)));
   }
   return Rcpp::List::create(Rcpp::Named("severity") = severity, Rcpp::Named("item") = item,
                             Rcpp::Named("character") = character,
-                            Rcpp::Named("attribute") = attribute,
-                            Rcpp::Named("problem") = problem, Rcpp::Named("kind") = kind);
+                            Rcpp::Named("attribute") = attribute, Rcpp::Named("problem") = problem,
+                            Rcpp::Named("kind") = kind);
   END_RCPP
 }

@@ -66,7 +66,8 @@ SEXP whole_of(SEXP x) {
   const auto size = static_cast<R_xlen_t>(column.size());
   whole = PROTECT(Rf_allocVector(STRSXP, size));
   SEXP const made = made_strings(x);
-  for (R_xlen_t i = 0; i < size; ++i) SET_STRING_ELT(whole, i, string_of(column, made, column.cell(i)));
+  for (R_xlen_t i = 0; i < size; ++i)
+    SET_STRING_ELT(whole, i, string_of(column, made, column.cell(i)));
   R_set_altrep_data2(x, whole);
   SEXP const pointer = R_altrep_data1(x);
   free_column(pointer);
@@ -95,7 +96,9 @@ void texts_set_elt(SEXP x, R_xlen_t i, SEXP value) {
   UNPROTECT(1);
 }
 
-void* texts_dataptr(SEXP x, Rboolean) { return STRING_PTR(whole_of(x)); }
+void* texts_dataptr(SEXP x, Rboolean) {
+  return STRING_PTR(whole_of(x));
+}
 
 const void* texts_dataptr_or_null(SEXP x) {
   SEXP const whole = R_altrep_data2(x);
@@ -117,7 +120,9 @@ SEXP texts_duplicate(SEXP x, Rboolean) {
 
 // No state of its own: R then writes the vector as a plain one, element by
 // element, and reads it back as one, with or without the package.
-SEXP texts_serialized_state(SEXP) { return nullptr; }
+SEXP texts_serialized_state(SEXP) {
+  return nullptr;
+}
 
 Rboolean texts_inspect(SEXP x, int pre, int deep, int pvec,
                        void (*inspect_subtree)(SEXP, int, int, int)) {

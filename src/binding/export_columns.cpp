@@ -114,8 +114,7 @@ extern "C" SEXP pellux_key_states(SEXP parser, SEXP key_states) {
   END_RCPP
 }
 
-extern "C" SEXP pellux_discrete_rows(SEXP parser, SEXP characters, SEXP key_states,
-                                     SEXP brackets) {
+extern "C" SEXP pellux_discrete_rows(SEXP parser, SEXP characters, SEXP key_states, SEXP brackets) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
   const std::vector<int> numbers = checked_characters(pellux, characters);
@@ -135,7 +134,8 @@ extern "C" SEXP pellux_discrete_rows(SEXP parser, SEXP characters, SEXP key_stat
       // 'V' is written as unknown, whatever the states it stands for.
       if (columns.inapplicable[k].contains(i + 1)) {
         row += '-';
-      } else if (states == 0 || (kinds[i] & tCodedMatrix::kind_bits) == tCodedMatrix::cell_variable) {
+      } else if (states == 0 ||
+                 (kinds[i] & tCodedMatrix::kind_bits) == tCodedMatrix::cell_variable) {
         row += '?';
       } else if ((states & (states - 1)) == 0) {
         row += state_symbols[__builtin_ctzll(states)];
@@ -150,8 +150,8 @@ extern "C" SEXP pellux_discrete_rows(SEXP parser, SEXP characters, SEXP key_stat
   }
   Rcpp::CharacterVector result(items_nb);
   for (int i = 0; i < items_nb; ++i) {
-    SET_STRING_ELT(result, i, Rf_mkCharLenCE(rows[i].data(), static_cast<int>(rows[i].size()),
-                                             CE_UTF8));
+    SET_STRING_ELT(result, i,
+                   Rf_mkCharLenCE(rows[i].data(), static_cast<int>(rows[i].size()), CE_UTF8));
   }
   return result;
   END_RCPP
@@ -164,8 +164,7 @@ extern "C" SEXP pellux_discrete_patterns(SEXP parser, SEXP characters, SEXP key_
   const std::vector<int> numbers = checked_characters(pellux, characters);
   const bool with_gap = tFlag(gap_level);
   const tKeyStates keys = key_states_of(pellux, key_states);
-  const tDiscreteColumns columns =
-      code_columns(pellux, numbers, keys, tDiscreteCoding::max_states);
+  const tDiscreteColumns columns = code_columns(pellux, numbers, keys, tDiscreteCoding::max_states);
   const int items_nb = pellux.coded_matrix().get_items_nb();
   int levels_nb = 0;
   for (const int n : columns.states_nb) levels_nb = std::max(levels_nb, n);
@@ -211,7 +210,8 @@ extern "C" SEXP pellux_discrete_patterns(SEXP parser, SEXP characters, SEXP key_
       }
     }
     std::string bytes(reinterpret_cast<const char*>(column.data()), column.size() * sizeof(int));
-    const auto found = pattern_numbers.emplace(std::move(bytes), static_cast<int>(patterns.size()) + 1);
+    const auto found =
+        pattern_numbers.emplace(std::move(bytes), static_cast<int>(patterns.size()) + 1);
     if (found.second) patterns.push_back(column);
     pattern_of[k] = found.first->second;
   }
@@ -283,7 +283,8 @@ extern "C" SEXP pellux_continuous_rows(SEXP parser, SEXP characters) {
         append_number(row, range.max);
       }
     }
-    SET_STRING_ELT(result, i - 1, Rf_mkCharLenCE(row.data(), static_cast<int>(row.size()), CE_UTF8));
+    SET_STRING_ELT(result, i - 1,
+                   Rf_mkCharLenCE(row.data(), static_cast<int>(row.size()), CE_UTF8));
   }
   return result;
   END_RCPP

@@ -17,10 +17,10 @@
 #include "delta/tDeltaError.h"
 #include "model/tBestCharacters.h"
 #include "model/tDescription.h"
-#include "model/tKey.h"
-#include "model/tRichText.h"
 #include "model/tIdentification.h"
+#include "model/tKey.h"
 #include "model/tKeyStates.h"
+#include "model/tRichText.h"
 #include "model/two_threads.h"
 
 namespace {
@@ -170,9 +170,8 @@ SEXP values_text(const tDeltaItemList& items, int item, int c) {
 
 }  // namespace
 
-extern "C" SEXP pellux_identify(SEXP parser, SEXP characters, SEXP values, SEXP match,
-                                SEXP unknown, SEXP inapplicable, SEXP tolerance,
-                                SEXP use_extremes) {
+extern "C" SEXP pellux_identify(SEXP parser, SEXP characters, SEXP values, SEXP match, SEXP unknown,
+                                SEXP inapplicable, SEXP tolerance, SEXP use_extremes) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
   const tCodedMatrix& matrix = pellux.coded_matrix();
@@ -182,9 +181,8 @@ extern "C" SEXP pellux_identify(SEXP parser, SEXP characters, SEXP values, SEXP 
   options.inapplicable = tFlag(inapplicable);
   options.use_extremes = tFlag(use_extremes);
   const int most = Rcpp::as<int>(tolerance);
-  const std::vector<tIdentification::tCandidate> kept =
-      tIdentification(matrix).identify(observations_of(pellux, matrix, characters, values),
-                                       options, most);
+  const std::vector<tIdentification::tCandidate> kept = tIdentification(matrix).identify(
+      observations_of(pellux, matrix, characters, values), options, most);
 
   const tDeltaItemList& items = *pellux.data_set().items;
   const R_xlen_t rows = static_cast<R_xlen_t>(kept.size());
@@ -222,8 +220,8 @@ extern "C" SEXP pellux_best(SEXP parser, SEXP items, SEXP observed, SEXP key_sta
   for (const int c : observed_numbers) pellux.check_character(c);
   const tKeyStates keys = read_key_states(pellux.data_set(), key_states);
   const std::vector<tBestCharacters::tRanked> ranked =
-      tBestCharacters(matrix, keys).rank(
-          set, std::vector<int>(observed_numbers.begin(), observed_numbers.end()));
+      tBestCharacters(matrix, keys)
+          .rank(set, std::vector<int>(observed_numbers.begin(), observed_numbers.end()));
 
   const R_xlen_t rows = static_cast<R_xlen_t>(ranked.size());
   Rcpp::IntegerVector character(rows);
@@ -238,8 +236,8 @@ extern "C" SEXP pellux_best(SEXP parser, SEXP items, SEXP observed, SEXP key_sta
     Rcpp::IntegerVector counts(found.left.begin(), found.left.end());
     Rcpp::CharacterVector names(counts.size());
     for (R_xlen_t s = 0; s < counts.size(); ++s) {
-      names[s] = found.keyed ? key_state_text(keys.of(found.char_number)[s])
-                             : std::to_string(s + 1);
+      names[s] =
+          found.keyed ? key_state_text(keys.of(found.char_number)[s]) : std::to_string(s + 1);
     }
     counts.attr("names") = names;
     left[row] = counts;
@@ -363,11 +361,11 @@ extern "C" SEXP pellux_key(SEXP parser, SEXP items, SEXP characters, SEXP max_st
     }
     SET_STRING_ELT(words_out, row, file_text_string(tDescription::capitalized(said)));
   }
-  return Rcpp::List::create(
-      Rcpp::Named("couplet") = couplet, Rcpp::Named("lead") = lead,
-      Rcpp::Named("character") = character, Rcpp::Named("keyed") = keyed,
-      Rcpp::Named("states") = states, Rcpp::Named("words") = words,
-      Rcpp::Named("to_couplet") = to_couplet, Rcpp::Named("to_items") = to_items);
+  return Rcpp::List::create(Rcpp::Named("couplet") = couplet, Rcpp::Named("lead") = lead,
+                            Rcpp::Named("character") = character, Rcpp::Named("keyed") = keyed,
+                            Rcpp::Named("states") = states, Rcpp::Named("words") = words,
+                            Rcpp::Named("to_couplet") = to_couplet,
+                            Rcpp::Named("to_items") = to_items);
   END_RCPP
 }
 

@@ -66,7 +66,8 @@ void append_texts(std::string& out, SEXP strings) {
 // distinct texts) and numbers (per item, the 1-based number of its phrase,
 // 0 for none), as a column of texts.
 void append_phrase_column(std::string& out, SEXP column, int items_nb) {
-  if (TYPEOF(column) != VECSXP) throw std::invalid_argument("The page's descriptions must be lists");
+  if (TYPEOF(column) != VECSXP)
+    throw std::invalid_argument("The page's descriptions must be lists");
   SEXP const phrases = element(column, "phrases", STRSXP, -1);
   SEXP const numbers = element(column, "numbers", INTSXP, items_nb);
   std::vector<std::string_view> texts(static_cast<size_t>(Rf_xlength(phrases)));
@@ -154,8 +155,7 @@ extern "C" SEXP pellux_key_page_data(SEXP parser, SEXP texts) {
     append_text(out, text_at(units, c));
     for (SEXP const list : {states, full_states}) {
       SEXP const state_texts = VECTOR_ELT(list, c);
-      if (TYPEOF(state_texts) != STRSXP ||
-          Rf_xlength(state_texts) != matrix.get_states_nb(c + 1)) {
+      if (TYPEOF(state_texts) != STRSXP || Rf_xlength(state_texts) != matrix.get_states_nb(c + 1)) {
         throw std::invalid_argument("The page's texts give a character the wrong states");
       }
       out += list == states ? ",\"states\":" : ",\"full_states\":";

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -108,35 +108,35 @@ extern "C" SEXP pellux_attribute_table(SEXP parser, SEXP utf8) {
         tTextIndex values_index(chars_nb, *values);
         for_each_attribute_by_character(
             items, chars_nb, false, 0, chars_nb + 1, [&](int group, const tEntry& entry) {
-          const tAttrDescr& found = *entry.attribute;
-          item_at[entry.row] = entry.item + 1;
-          character_at[entry.row] = found.char_number();
-          std::string_view found_comment, found_values;
-          found.split(found_comment, found_values);
-          const auto at = static_cast<size_t>(entry.row);
-          comment->set_cell(at, comment_index.get(group, found_comment));
-          values->set_cell(at, values_index.get(group, found_values));
-        });
+              const tAttrDescr& found = *entry.attribute;
+              item_at[entry.row] = entry.item + 1;
+              character_at[entry.row] = found.char_number();
+              std::string_view found_comment, found_values;
+              found.split(found_comment, found_values);
+              const auto at = static_cast<size_t>(entry.row);
+              comment->set_cell(at, comment_index.get(group, found_comment));
+              values->set_cell(at, values_index.get(group, found_values));
+            });
       },
       [&] {
         tTextIndex attribute_index(chars_nb, *attribute);
         for_each_attribute_by_character(
             items, chars_nb, false, 0, chars_nb + 1, [&](int group, const tEntry& entry) {
-          const tAttrDescr& found = *entry.attribute;
-          // The attribute as get_attribute writes it is the same for the
-          // same number and text after it.
-          attribute->set_cell(static_cast<size_t>(entry.row),
-                              attribute_index.get(group, found.text_after_number(),
-                                                  [&](std::string_view, std::string& text) {
-                                                    found.write_text(text);
-                                                  }));
-        });
+              const tAttrDescr& found = *entry.attribute;
+              // The attribute as get_attribute writes it is the same for the
+              // same number and text after it.
+              attribute->set_cell(static_cast<size_t>(entry.row),
+                                  attribute_index.get(group, found.text_after_number(),
+                                                      [&](std::string_view, std::string& text) {
+                                                        found.write_text(text);
+                                                      }));
+            });
       });
-  Rcpp::List table = Rcpp::List::create(
-      Rcpp::Named("item") = item, Rcpp::Named("character") = character,
-      Rcpp::Named("attribute") = Rcpp::Shield<SEXP>(deferred_texts(attribute)),
-      Rcpp::Named("comment") = Rcpp::Shield<SEXP>(deferred_texts(comment)),
-      Rcpp::Named("values") = Rcpp::Shield<SEXP>(deferred_texts(values)));
+  Rcpp::List table =
+      Rcpp::List::create(Rcpp::Named("item") = item, Rcpp::Named("character") = character,
+                         Rcpp::Named("attribute") = Rcpp::Shield<SEXP>(deferred_texts(attribute)),
+                         Rcpp::Named("comment") = Rcpp::Shield<SEXP>(deferred_texts(comment)),
+                         Rcpp::Named("values") = Rcpp::Shield<SEXP>(deferred_texts(values)));
   for (const auto* column : {attribute.get(), comment.get(), values.get()}) {
     mark_undefined_bytes(table, *column);
   }
@@ -285,11 +285,10 @@ extern "C" SEXP pellux_summary_counts(SEXP parser) {
     }
     directives = static_cast<int>(specs->get_directives().size());
   }
-  return Rcpp::List::create(
-      Rcpp::Named("attributes") = count_for_r(attributes),
-      Rcpp::Named("coded_cells") = count_for_r(coded_cells),
-      Rcpp::Named("implicit_values") = implicit_values,
-      Rcpp::Named("dependency_rules") = static_cast<int>(rules.size()),
-      Rcpp::Named("directives") = directives);
+  return Rcpp::List::create(Rcpp::Named("attributes") = count_for_r(attributes),
+                            Rcpp::Named("coded_cells") = count_for_r(coded_cells),
+                            Rcpp::Named("implicit_values") = implicit_values,
+                            Rcpp::Named("dependency_rules") = static_cast<int>(rules.size()),
+                            Rcpp::Named("directives") = directives);
   END_RCPP
 }

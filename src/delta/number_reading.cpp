@@ -27,9 +27,13 @@
 namespace {
 
 // The white space of the "C" locale: blank, \t, \n, \v, \f, \r.
-bool is_c_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool is_c_space(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 const char* skip_space(const char* p, const char* end) {
   while (p < end && is_c_space(*p)) ++p;
@@ -92,7 +96,9 @@ double read_by_from_chars(const char* p, const char* end, bool& found) {
   return value;
 }
 #else
-bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_ascii_letter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 locale_t c_numeric_locale() {
   static const locale_t locale = newlocale(LC_NUMERIC_MASK, "C", locale_t{});
@@ -134,15 +140,16 @@ double read_unsigned_double(const char* p, const char* end, bool& found) {
   int digits = 0;
   int fraction_digits = 0;
   const char* q = p;
-  for (; q < end && is_digit(*q) && digits < 15; ++q, ++digits) mantissa = mantissa * 10 + (*q - '0');
+  for (; q < end && is_digit(*q) && digits < 15; ++q, ++digits)
+    mantissa = mantissa * 10 + (*q - '0');
   if (q < end && *q == '.') {
     ++q;
     for (; q < end && is_digit(*q) && digits < 15; ++q, ++digits, ++fraction_digits) {
       mantissa = mantissa * 10 + (*q - '0');
     }
   }
-  const bool plain = q == end || !(is_digit(*q) || *q == 'e' || *q == 'E' || *q == 'x' ||
-                                   *q == 'X' || *q == '.');
+  const bool plain =
+      q == end || !(is_digit(*q) || *q == 'e' || *q == 'E' || *q == 'x' || *q == 'X' || *q == '.');
   if (plain && digits > 0 && fraction_digits <= 22) {
     // Whole numbers, the most common values of all, need no division.
     if (fraction_digits == 0) return static_cast<double>(mantissa);

@@ -5,7 +5,6 @@
 #include "delta/number_reading.h"
 #include "delta/text_scanning.h"
 
-
 int tAltDescr::parse_alternative(const char* text) {
   return parse_alternative(std::string_view(text, std::strlen(text)));
 }
@@ -18,8 +17,9 @@ int tAltDescr::parse_alternative(std::string_view text) {
   const char* const end = p + text.size();
 
   if (p < end && (*p == 'V' || *p == 'U' || *p == '-')) {
-    values_.push_back(*p == 'V' ? pseudo_variable
-                                : *p == 'U' ? pseudo_unknown : pseudo_inapplicable);
+    values_.push_back(*p == 'V'   ? pseudo_variable
+                      : *p == 'U' ? pseudo_unknown
+                                  : pseudo_inapplicable);
     return 1;
   }
 

@@ -16,7 +16,9 @@ constexpr size_t max_block_size = 4 * huge_page_size;
 
 thread_local tArena* current_arena = nullptr;
 
-size_t round_up(size_t value, size_t step) { return (value + step - 1) / step * step; }
+size_t round_up(size_t value, size_t step) {
+  return (value + step - 1) / step * step;
+}
 
 #ifdef PELLUX_HUGE_PAGES
 // A mapping of size bytes (a multiple of the huge page size) that starts on
@@ -118,9 +120,13 @@ void advise_huge_pages(void* start, size_t size) {
 #endif
 }
 
-tArenaScope::tArenaScope(tArena& arena) : previous(current_arena) { current_arena = &arena; }
+tArenaScope::tArenaScope(tArena& arena) : previous(current_arena) {
+  current_arena = &arena;
+}
 
-tArenaScope::~tArenaScope() { current_arena = previous; }
+tArenaScope::~tArenaScope() {
+  current_arena = previous;
+}
 
 void* allocate_record_memory(size_t bytes, bool& in_arena) {
   if (tArena* arena = current_arena) {

@@ -56,7 +56,8 @@ class tCompactText {
       return;
     }
     bool in_arena;
-    char* block = static_cast<char*>(allocate_record_memory(sizeof(size_t) + text.size(), in_arena));
+    char* block =
+        static_cast<char*>(allocate_record_memory(sizeof(size_t) + text.size(), in_arena));
     const size_t header = text.size() | (in_arena ? arena_bit : 0);
     std::memcpy(block, &header, sizeof header);
     std::memcpy(block + sizeof header, text.data(), text.size());
@@ -94,9 +95,15 @@ class tCompactText {
   static constexpr size_t inline_capacity = Bytes - 1;
   static constexpr size_t arena_bit = ~(~size_t(0) >> 1);
 
-  bool is_inline() const { return storage[tag_at] & 1u; }
-  size_t inline_size() const { return storage[tag_at] >> 1; }
-  void set_inline_size(size_t size) { storage[tag_at] = static_cast<unsigned char>(size << 1 | 1u); }
+  bool is_inline() const {
+    return storage[tag_at] & 1u;
+  }
+  size_t inline_size() const {
+    return storage[tag_at] >> 1;
+  }
+  void set_inline_size(size_t size) {
+    storage[tag_at] = static_cast<unsigned char>(size << 1 | 1u);
+  }
   char* heap_block() const {
     char* block;
     std::memcpy(&block, storage + pointer_at, sizeof block);

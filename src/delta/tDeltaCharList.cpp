@@ -33,7 +33,9 @@ void tDeltaCharList::set_filename(const char* name, int parse_now) {
   if (parse_now) parse_characters();
 }
 
-std::string tDeltaCharList::get_filename() const { return file ? file->get_name() : ""; }
+std::string tDeltaCharList::get_filename() const {
+  return file ? file->get_name() : "";
+}
 
 int tDeltaCharList::parse_characters() {
   if (!file) return 0;

@@ -42,7 +42,8 @@ constexpr const char* key_states_character_out_of_range =
 constexpr const char* key_states_not_keyable =
     "Key states: character %d is neither multistate nor numeric";
 constexpr const char* key_states_spec = "Key states of character %d: \"%s\" is not a key state";
-constexpr const char* key_states_no_state = "Key states of character %d: the character has no state %d";
+constexpr const char* key_states_no_state =
+    "Key states of character %d: the character has no state %d";
 }  // namespace msg
 
 #endif

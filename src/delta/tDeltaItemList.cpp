@@ -11,7 +11,6 @@
 #include "delta/tDeltaError.h"
 #include "delta/text_scanning.h"
 
-
 tDeltaItemList::tDeltaItemList() = default;
 
 tDeltaItemList::tDeltaItemList(const char* name, int parse_now, long two_part_min_bytes)
@@ -28,7 +27,9 @@ void tDeltaItemList::set_filename(const char* name, int parse_now) {
   if (parse_now) parse_items();
 }
 
-std::string tDeltaItemList::get_filename() const { return file ? file->get_name() : ""; }
+std::string tDeltaItemList::get_filename() const {
+  return file ? file->get_name() : "";
+}
 
 int tDeltaItemList::parse_items() {
   if (!file) return 0;
@@ -57,7 +58,8 @@ long tDeltaItemList::find_split() const {
   const int got = probe.read(window.data(), static_cast<int>(window.size()));
   const char* const end = window.data() + (got > 0 ? got : 0);
   // The middle may fall inside a line: the search starts at the next one.
-  const char* line = static_cast<const char*>(std::memchr(window.data(), '\n', end - window.data()));
+  const char* line =
+      static_cast<const char*>(std::memchr(window.data(), '\n', end - window.data()));
   while (line != nullptr && ++line < end) {
     const char* first = line;
     while (first < end && (*first == ' ' || *first == '\t')) ++first;
@@ -277,14 +279,13 @@ const tAttrDescr* tDeltaItemList::tItemDescr::find_attribute(int char_number) co
   const tAttrDescr* const end = attributes.end();
   // In ascending numbers the first equal one is the first attribute for the character.
   const tAttrDescr* found =
-      char_numbers_ascend
-          ? std::lower_bound(begin, end, char_number,
-                             [](const tAttrDescr& attribute, int number) {
-                               return attribute.char_number() < number;
-                             })
-          : std::find_if(begin, end, [char_number](const tAttrDescr& attribute) {
-              return attribute.char_number() == char_number;
-            });
+      char_numbers_ascend ? std::lower_bound(begin, end, char_number,
+                                             [](const tAttrDescr& attribute, int number) {
+                                               return attribute.char_number() < number;
+                                             })
+                          : std::find_if(begin, end, [char_number](const tAttrDescr& attribute) {
+                              return attribute.char_number() == char_number;
+                            });
   return found != end && found->char_number() == char_number ? found : nullptr;
 }
 

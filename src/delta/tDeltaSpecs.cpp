@@ -17,7 +17,9 @@ constexpr std::string_view implicit_values = "IMPLICIT VALUES";
 constexpr std::string_view dependent_characters = "DEPENDENT CHARACTERS";
 constexpr int max_rule_state = 32;
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 const char* skip_blanks(const char* p, const char* end) {
   while (p < end && is_blank(*p)) ++p;
@@ -92,9 +94,13 @@ void tDeltaSpecs::set_filename(const char* name, int parse_now) {
   if (parse_now) parse_specs();
 }
 
-std::string tDeltaSpecs::get_filename() const { return file ? file->get_name() : ""; }
+std::string tDeltaSpecs::get_filename() const {
+  return file ? file->get_name() : "";
+}
 
-int tDeltaSpecs::chars_nb() const { return char_list ? char_list->get_chars_nb() : 0; }
+int tDeltaSpecs::chars_nb() const {
+  return char_list ? char_list->get_chars_nb() : 0;
+}
 
 void tDeltaSpecs::raise_parsing_error() const {
   raise_error(msg::error_parsing, get_filename().c_str());
@@ -238,10 +244,10 @@ void tDeltaSpecs::parse_char_dependencies(const std::string& text) {
       if (!rule.dep_ranges.empty() && first <= rule.dep_ranges.back().last + 1) {
         rule.dep_ranges.back().last = std::max(rule.dep_ranges.back().last, last);
       } else {
-        const int before = rule.dep_ranges.empty() ? 0
-                                                   : rule.dep_ranges.back().dependents_before +
-                                                         rule.dep_ranges.back().last -
-                                                         rule.dep_ranges.back().first + 1;
+        const int before = rule.dep_ranges.empty()
+                               ? 0
+                               : rule.dep_ranges.back().dependents_before +
+                                     rule.dep_ranges.back().last - rule.dep_ranges.back().first + 1;
         rule.dep_ranges.push_back({first, last, before});
       }
     }
@@ -272,7 +278,7 @@ int tDeltaSpecs::get_depchar_nb(int char_number, int state) const {
 }
 
 std::vector<const tDeltaSpecs::tCharDep*> tDeltaSpecs::find_rules(int char_number,
-                                                                 int state) const {
+                                                                  int state) const {
   std::vector<const tCharDep*> rules;
   if (char_number < 1 || char_number > chars_nb()) return rules;
   for (const tCharDep& rule : char_deps) {
@@ -320,8 +326,9 @@ bool tDeltaSpecs::tCharDep::applies_to(int char_number, int state) const {
 
 bool tDeltaSpecs::tCharDep::is_dependent(int c) const {
   if (c < 1 || c > list_chars_nb) return false;
-  const auto after = std::upper_bound(dep_ranges.begin(), dep_ranges.end(), c,
-                                      [](int value, const tRange& range) { return value < range.first; });
+  const auto after =
+      std::upper_bound(dep_ranges.begin(), dep_ranges.end(), c,
+                       [](int value, const tRange& range) { return value < range.first; });
   return after != dep_ranges.begin() && c <= std::prev(after)->last;
 }
 

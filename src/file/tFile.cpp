@@ -1,9 +1,10 @@
 #include "file/tFile.h"
 
-#include <cstdio>
-#include <algorithm>
-#include <cstring>
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -133,13 +134,21 @@ int tFile::seek_w(long offset, std::ios::seekdir from) {
   return result();
 }
 
-int tFile::goto_begin_r() { return seek_r(0, std::ios::beg); }
+int tFile::goto_begin_r() {
+  return seek_r(0, std::ios::beg);
+}
 
-int tFile::goto_end_r() { return seek_r(0, std::ios::end); }
+int tFile::goto_end_r() {
+  return seek_r(0, std::ios::end);
+}
 
-int tFile::goto_pos_r(long pos) { return seek_r(pos, std::ios::beg); }
+int tFile::goto_pos_r(long pos) {
+  return seek_r(pos, std::ios::beg);
+}
 
-int tFile::shift_pos_r(long delta) { return seek_r(delta, std::ios::cur); }
+int tFile::shift_pos_r(long delta) {
+  return seek_r(delta, std::ios::cur);
+}
 
 int tFile::read_between(long begin, long end) {
   if (goto_pos_r(begin) != 1) return 0;
@@ -152,13 +161,21 @@ long tFile::cur_pos_r() {
   return static_cast<long>(stream.tellg());
 }
 
-int tFile::goto_begin_w() { return seek_w(0, std::ios::beg); }
+int tFile::goto_begin_w() {
+  return seek_w(0, std::ios::beg);
+}
 
-int tFile::goto_end_w() { return seek_w(0, std::ios::end); }
+int tFile::goto_end_w() {
+  return seek_w(0, std::ios::end);
+}
 
-int tFile::goto_pos_w(long pos) { return seek_w(pos, std::ios::beg); }
+int tFile::goto_pos_w(long pos) {
+  return seek_w(pos, std::ios::beg);
+}
 
-int tFile::shift_pos_w(long delta) { return seek_w(delta, std::ios::cur); }
+int tFile::shift_pos_w(long delta) {
+  return seek_w(delta, std::ios::cur);
+}
 
 long tFile::cur_pos_w() {
   give_back_read_ahead();
@@ -191,8 +208,14 @@ int tFile::create() {
   return opened == 1 && closed == 1 ? 1 : 0;
 }
 
-int tFile::reset() { return create(); }
+int tFile::reset() {
+  return create();
+}
 
-int tFile::destroy() { return std::remove(name.c_str()) == 0 ? 1 : 0; }
+int tFile::destroy() {
+  return std::remove(name.c_str()) == 0 ? 1 : 0;
+}
 
-void tFile::change_name(const char* new_name) { name = new_name ? new_name : ""; }
+void tFile::change_name(const char* new_name) {
+  name = new_name ? new_name : "";
+}

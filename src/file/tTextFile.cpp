@@ -26,8 +26,8 @@ int tTextFile::read_line(char* buf, int n) {
     return 0;
   }
   const size_t limit = static_cast<size_t>(n) - 1;  // characters a line may hold
-  size_t length;    // of the line, without its line feed
-  size_t consumed;  // bytes of the file the line takes
+  size_t length;                                    // of the line, without its line feed
+  size_t consumed;                                  // bytes of the file the line takes
   for (;;) {
     const char* begin = ahead.get() + ahead_begin;
     const size_t available = ahead_end - ahead_begin;

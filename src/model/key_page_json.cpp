@@ -8,8 +8,8 @@ namespace {
 
 // The set's words as the page's 32-bit words, little-endian: bytes_nb bytes
 // from the 64-bit words of the set (fewer words than bytes_nb / 8 read as 0).
-void append_set_bytes(std::vector<std::uint8_t>& blob, const std::uint64_t* words,
-                      size_t words_nb, size_t bytes_nb) {
+void append_set_bytes(std::vector<std::uint8_t>& blob, const std::uint64_t* words, size_t words_nb,
+                      size_t bytes_nb) {
   for (size_t b = 0; b < bytes_nb; ++b) {
     const std::uint64_t word = b / 8 < words_nb ? words[b / 8] : 0;
     blob.push_back(static_cast<std::uint8_t>(word >> (8 * (b % 8))));
@@ -52,9 +52,13 @@ class tSetBlob {
   std::vector<std::uint8_t> blob;
 };
 
-void append_int(std::string& out, long long value) { out += std::to_string(value); }
+void append_int(std::string& out, long long value) {
+  out += std::to_string(value);
+}
 
-void append_bool(std::string& out, bool value) { out += value ? "true" : "false"; }
+void append_bool(std::string& out, bool value) {
+  out += value ? "true" : "false";
+}
 
 void append_sets(std::string& out, const std::vector<int>& sets) {
   out += "\"sets\":[";
@@ -81,8 +85,7 @@ void append_ranges(std::string& out, const tCodedMatrix& matrix, int char_num) {
   out += ']';
 }
 
-void append_keys(std::string& out, const std::vector<tKeyStates::tKeyState>& keyed,
-                 bool numeric) {
+void append_keys(std::string& out, const std::vector<tKeyStates::tKeyState>& keyed, bool numeric) {
   out += ",\"keys\":[";
   for (size_t k = 0; k < keyed.size(); ++k) {
     if (k > 0) out += ',';
@@ -163,8 +166,7 @@ void append_json_number(std::string& out, double value) {
 }
 
 void append_base64(std::string& out, const std::uint8_t* bytes, size_t size) {
-  static const char digits[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   out.reserve(out.size() + (size + 2) / 3 * 4);
   size_t k = 0;
   for (; k + 3 <= size; k += 3) {
@@ -231,8 +233,7 @@ void append_text_column(std::string& out,
   std::vector<std::uint32_t> index(column.size(), 0);
   for (size_t i = 0; i < column.size(); ++i) {
     if (!column[i]) continue;
-    const auto [at, added] =
-        seen.emplace(*column[i], static_cast<std::uint32_t>(texts.size() + 1));
+    const auto [at, added] = seen.emplace(*column[i], static_cast<std::uint32_t>(texts.size() + 1));
     if (added) texts.push_back(*column[i]);
     index[i] = at->second;
   }

@@ -42,7 +42,8 @@ void append_key_matrix(std::string& out, const tCodedMatrix& matrix, const tKeyS
 // none), as {"texts":[...],"width":w,"index":"..."}: each distinct text once,
 // in order of first appearance, and per item the 1-based index of its text
 // (0 for none) as w-byte little-endian numbers in base64; w is 1, 2 or 4.
-void append_text_column(std::string& out, const std::vector<std::optional<std::string_view>>& column);
+void append_text_column(std::string& out,
+                        const std::vector<std::optional<std::string_view>>& column);
 // The same for texts already distinct and, per item, the 1-based index of
 // its text (0 for none; an index must not exceed the number of texts).
 void append_text_column(std::string& out, const std::vector<std::string_view>& texts,

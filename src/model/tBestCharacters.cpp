@@ -6,7 +6,9 @@
 
 namespace {
 
-int count_bits(std::uint64_t word) { return __builtin_popcountll(word); }
+int count_bits(std::uint64_t word) {
+  return __builtin_popcountll(word);
+}
 
 }  // namespace
 
@@ -54,8 +56,7 @@ std::vector<int> tBestCharacters::count_states(int c, const std::vector<std::uin
   return left;
 }
 
-std::vector<int> tBestCharacters::count_key_ranges(int c,
-                                                   const std::vector<std::uint64_t>& in_set,
+std::vector<int> tBestCharacters::count_key_ranges(int c, const std::vector<std::uint64_t>& in_set,
                                                    const std::vector<size_t>& places) const {
   const std::vector<tKeyStates::tKeyState>& keys = key_states.of(c);
   std::vector<int> left(keys.size(), 0);
@@ -91,7 +92,8 @@ std::vector<tBestCharacters::tRanked> tBestCharacters::rank(const std::vector<in
   const int chars_nb = matrix.get_chars_nb();
   std::vector<std::uint64_t> in_set((static_cast<size_t>(items_nb) + 63) / 64, 0);
   for (const int item : items) {
-    if (item >= 1 && item <= items_nb) in_set[(item - 1) / 64] |= std::uint64_t{1} << ((item - 1) % 64);
+    if (item >= 1 && item <= items_nb)
+      in_set[(item - 1) / 64] |= std::uint64_t{1} << ((item - 1) % 64);
   }
   long long set_size = 0;
   std::vector<size_t> places;  // the words that hold items
@@ -126,8 +128,8 @@ std::vector<tBestCharacters::tRanked> tBestCharacters::rank(const std::vector<in
     // Every state leaving every item (or none) splits nothing.
     if (sum == 0 || squares == set_size * sum) continue;
     // Sums below 2^53: equal ratios give equal doubles, so ties stay ties.
-    ranked.push_back({c, keyed, std::move(left),
-                      static_cast<double>(squares) / static_cast<double>(sum)});
+    ranked.push_back(
+        {c, keyed, std::move(left), static_cast<double>(squares) / static_cast<double>(sum)});
   }
   std::stable_sort(ranked.begin(), ranked.end(), [](const tRanked& a, const tRanked& b) {
     return a.expected_left < b.expected_left;

@@ -26,9 +26,13 @@ bool begins_with(std::string_view text, std::string_view name) {
   return text.substr(0, name.size()) == name;
 }
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
 
-std::string number(long long n) { return std::to_string(n); }
+std::string number(long long n) {
+  return std::to_string(n);
+}
 
 // "states 1 to 3", the states a character has.
 std::string states_phrase(int states_nb) {
@@ -55,7 +59,9 @@ std::string listed(const std::vector<std::string>& words, const char* last_joine
   return text;
 }
 
-std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string in_quotes(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
 
 // The name as written with its runs of blanks made one and its ends trimmed:
 // two items of the same name differ at most in blanks.
@@ -90,7 +96,9 @@ bool is_pseudo_value(double value) {
 
 tDataCheck::tDataCheck(const tDeltaCharList& chars, const tDeltaItemList& items,
                        const tDeltaSpecs* specs, const tCodedMatrix& matrix)
-    : chars(chars), items(items), specs(specs && specs->is_parsed() ? specs : nullptr),
+    : chars(chars),
+      items(items),
+      specs(specs && specs->is_parsed() ? specs : nullptr),
       matrix(matrix) {
   if (this->specs) {
     check_declared_counts();
@@ -209,7 +217,8 @@ void tDataCheck::check_declared_counts() {
   // The characters the directives leave out have the default number of states.
   for (int c = 1; c <= chars_nb; ++c) {
     const int states_nb = chars.get_states_nb(c);
-    if (listed_chars[c] || !(chars.get_char_type(c) & 2) || states_nb == default_states_nb) continue;
+    if (listed_chars[c] || !(chars.get_char_type(c) & 2) || states_nb == default_states_nb)
+      continue;
     add(severity_warning, problem_declared_count, 0, c,
         "*NUMBERS OF STATES does not list character " + number(c) + ", which then has " +
             number(default_states_nb) + " states, but the characters file gives it " +
@@ -281,8 +290,8 @@ void tDataCheck::check_implicit_values() {
       }
       if (value < 1 || value > states_nb) {
         add(severity_error, problem_implicit_value, 0, c,
-            std::string(which == 1 ? "implicit value " : "second implicit value ") +
-                number(value) + " is not a state of character " + number(c) + ", which has " +
+            std::string(which == 1 ? "implicit value " : "second implicit value ") + number(value) +
+                " is not a state of character " + number(c) + ", which has " +
                 states_phrase(states_nb));
       }
     }
@@ -418,7 +427,8 @@ void tDataCheck::check_cell(int item, int char_num, int cell) {
       continue;
     }
     add(severity_error, problem_coded_again, item, attribute_num, attribute,
-        "character " + number(char_num) + " is coded again: only the item's first attribute for it, " +
+        "character " + number(char_num) +
+            " is coded again: only the item's first attribute for it, " +
             in_quotes(record.attributes[first_num - 1].to_text()) + ", counts");
     check_values(item, attribute_num, attribute);
   }
@@ -477,8 +487,8 @@ void tDataCheck::check_values(int item, int attribute_num, const tAttrDescr& att
   const std::string character = "character " + number(c);
   if (!outside.empty()) {
     add(severity_error, problem_state_outside, item, attribute_num, attribute,
-        listed(outside, " and ") + (outside.size() == 1 ? " names" : " name") +
-            " no state of " + character + ", which has " + states_phrase(states_nb));
+        listed(outside, " and ") + (outside.size() == 1 ? " names" : " name") + " no state of " +
+            character + ", which has " + states_phrase(states_nb));
   }
   if (!fractional.empty()) {
     add(severity_error, problem_state_fractional, item, attribute_num, attribute,

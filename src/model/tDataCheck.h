@@ -31,13 +31,14 @@ class tDataCheck {
     problem_state_fractional,           // a value of a multistate character that is no whole number
     problem_not_a_number,               // a value of a numeric character that is no number
     problem_coded_again,                // a later attribute for a character the item coded already
-    problem_coded_though_inapplicable,  // a value where a dependency rule makes the character inapplicable
+    problem_coded_though_inapplicable,  // a value where a dependency rule makes the character
+                                        // inapplicable
     problem_implicit_value,             // an implicit value that is no state of its character
-    problem_rule,                       // a dependency rule naming a character or state that does not exist
-    problem_declared_count,             // a count of the specifications that the files disagree with
-    problem_duplicated_name,            // an item name that an earlier item has
-    problem_tab,                        // a tab inside an attribute
-    problem_name_runs_on,               // an item name holding " #": its '/' is missing
+    problem_rule,             // a dependency rule naming a character or state that does not exist
+    problem_declared_count,   // a count of the specifications that the files disagree with
+    problem_duplicated_name,  // an item name that an earlier item has
+    problem_tab,              // a tab inside an attribute
+    problem_name_runs_on,     // an item name holding " #": its '/' is missing
   };
   static constexpr int problems_nb = problem_name_runs_on + 1;
 

@@ -174,8 +174,7 @@ std::string tDescription::character_words(int item, int c, const tAttrDescr* att
     return feature.empty() ? words : feature + ' ' + words;
   };
   if (kind == tCodedMatrix::cell_implicit) {
-    return implicit ? with_feature(state_words(c, matrix.get_implicit_value(c)))
-                    : std::string();
+    return implicit ? with_feature(state_words(c, matrix.get_implicit_value(c))) : std::string();
   }
   if (attribute == nullptr) return {};
 
@@ -267,8 +266,7 @@ std::string tDescription::describe_states(int c, const std::vector<int>& states)
   const bool neighbours = states.size() >= 3 && matrix.is_ordered(c) &&
                           states.back() - states.front() + 1 == static_cast<int>(states.size());
   if (neighbours) {
-    states_said.push_back(state_words(c, states.front()) + " to " +
-                          state_words(c, states.back()));
+    states_said.push_back(state_words(c, states.front()) + " to " + state_words(c, states.back()));
   } else {
     for (const int s : states) states_said.push_back(state_words(c, s));
   }

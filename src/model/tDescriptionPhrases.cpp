@@ -62,14 +62,14 @@ class tPhraseTable {
 
 // The tables of the characters for items first to last, and each item's numbers.
 struct tPhraseRun {
-  std::vector<tPhraseTable> tables;              // character c at c - 1
+  std::vector<tPhraseTable> tables;                 // character c at c - 1
   std::vector<std::vector<std::uint32_t>> numbers;  // character c at c - 1, item first at 0
 
   void describe(const tDescription& describer, const std::vector<int>& characters, int first,
                 int last) {
     tables.resize(characters.size());
-    numbers.assign(characters.size(), std::vector<std::uint32_t>(
-                                          static_cast<size_t>(last - first + 1), 0));
+    numbers.assign(characters.size(),
+                   std::vector<std::uint32_t>(static_cast<size_t>(last - first + 1), 0));
     for (int item = first; item <= last; ++item) {
       std::vector<std::string> said = describer.phrases(item, characters, false);
       for (size_t c = 0; c < said.size(); ++c) {
@@ -81,8 +81,8 @@ struct tPhraseRun {
 
 }  // namespace
 
-tDescriptionPhrases::tDescriptionPhrases(const tDescription& describer, int items_nb,
-                                         int chars_nb, bool two_threads)
+tDescriptionPhrases::tDescriptionPhrases(const tDescription& describer, int items_nb, int chars_nb,
+                                         bool two_threads)
     : columns(static_cast<size_t>(chars_nb)) {
   std::vector<int> characters(static_cast<size_t>(chars_nb));
   std::iota(characters.begin(), characters.end(), 1);

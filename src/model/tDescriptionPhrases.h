@@ -18,8 +18,7 @@ class tDescriptionPhrases {
  public:
   // Describes items 1 to items_nb by characters 1 to chars_nb, on two
   // threads when two_threads is set.
-  tDescriptionPhrases(const tDescription& describer, int items_nb, int chars_nb,
-                      bool two_threads);
+  tDescriptionPhrases(const tDescription& describer, int items_nb, int chars_nb, bool two_threads);
 
   int get_chars_nb() const { return static_cast<int>(columns.size()); }
   // The distinct phrases of a character (1-based); phrase n at n - 1.

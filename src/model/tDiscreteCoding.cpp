@@ -5,7 +5,9 @@
 
 namespace {
 
-constexpr std::uint64_t state_bit(int state_num) { return std::uint64_t{1} << (state_num - 1); }
+constexpr std::uint64_t state_bit(int state_num) {
+  return std::uint64_t{1} << (state_num - 1);
+}
 
 // Adds state_num to the cells of the items in the set.
 void add_items(const tItemBits& items, int state_num, std::uint64_t* cells) {

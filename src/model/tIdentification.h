@@ -20,9 +20,9 @@ class tIdentification {
   };
   struct tOptions {
     tMatch match = match_overlap;
-    bool unknown = true;         // an unknown value agrees
-    bool inapplicable = true;    // an inapplicable value agrees
-    bool use_extremes = false;   // a numeric range reaches its extreme values
+    bool unknown = true;        // an unknown value agrees
+    bool inapplicable = true;   // an inapplicable value agrees
+    bool use_extremes = false;  // a numeric range reaches its extreme values
   };
   // What was observed of one character: states of a multistate character
   // (any order, repeats allowed), or the range low to high of a numeric one.

@@ -70,8 +70,7 @@ tItemDistances::tItemDistances(const tCodedMatrix& matrix, const std::vector<int
   multistate_chars.insert(multistate_chars.end(), ordered_chars.begin(), ordered_chars.end());
   for (const int c : multistate_chars) {
     const int states_nb = matrix.get_states_nb(c);
-    const tMultistate character{(states_nb + 63) / 64,
-                                states_nb > 1 ? 1.0 / (states_nb - 1) : 0.0};
+    const tMultistate character{(states_nb + 63) / 64, states_nb > 1 ? 1.0 / (states_nb - 1) : 0.0};
     (matrix.is_ordered(c) ? ordered : unordered).push_back(character);
     row_words += static_cast<size_t>(character.words_nb);
   }
@@ -159,7 +158,8 @@ double tItemDistances::distance(const std::uint64_t* a_words, const double* a_ra
     } else if (!is_empty(a_words, n) && !is_empty(b_words, n)) {
       int common = 0;
       for (int w = 0; w < n; ++w) common += __builtin_popcountll(a_words[w] & b_words[w]);
-      if (common == 0) sum += static_cast<double>(smallest_gap(a_words, b_words, n)) * character.scale;
+      if (common == 0)
+        sum += static_cast<double>(smallest_gap(a_words, b_words, n)) * character.scale;
       ++compared;
     }
     a_words += n;
@@ -195,8 +195,8 @@ void tItemDistances::compute_rows(int first, int last, double* distances) const 
 }
 
 void tItemDistances::compute(double* distances) const {
-  const double work = static_cast<double>(get_pairs_nb()) *
-                      static_cast<double>(row_words + numeric_scales.size());
+  const double work =
+      static_cast<double>(get_pairs_nb()) * static_cast<double>(row_words + numeric_scales.size());
   if (std::thread::hardware_concurrency() < 2 || work < two_thread_min_work) {
     compute_rows(0, items_nb, distances);
     return;

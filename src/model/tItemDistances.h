@@ -35,8 +35,8 @@ class tItemDistances {
   // per item holds the words of every multistate character (unordered,
   // then ordered) and the two ends of every numeric range.
   struct tMultistate {
-    int words_nb;    // words of a state set: 1 up to 64 states
-    double scale;    // 1 / (states - 1) of an ordered character
+    int words_nb;  // words of a state set: 1 up to 64 states
+    double scale;  // 1 / (states - 1) of an ordered character
   };
   // Writes the distances of the pairs whose first item is in [first, last).
   void compute_rows(int first, int last, double* distances) const;
@@ -49,8 +49,8 @@ class tItemDistances {
   std::vector<tMultistate> ordered;
   std::vector<double> numeric_scales;  // 1 / the character's range; 0 when it has none
   size_t row_words = 0;
-  std::vector<std::uint64_t> words;    // row_words per item
-  std::vector<double> ranges;          // 2 per numeric character per item; NaN when unknown
+  std::vector<std::uint64_t> words;  // row_words per item
+  std::vector<double> ranges;        // 2 per numeric character per item; NaN when unknown
 };
 
 #endif

@@ -40,7 +40,9 @@ std::vector<int> items_of(const std::vector<size_t>& places,
 }
 
 // The couplets m items would pass through in an even key: m log2 m.
-double work_of(double items_nb) { return items_nb > 1 ? items_nb * std::log2(items_nb) : 0; }
+double work_of(double items_nb) {
+  return items_nb > 1 ? items_nb * std::log2(items_nb) : 0;
+}
 
 }  // namespace
 
@@ -160,9 +162,8 @@ std::vector<std::vector<int>> tKey::group_units(int c, bool keyed, const std::ve
   } else {
     // The states that hold most items first, each to the group left smallest.
     std::vector<int> order = units;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-      return count_of(held[a]) > count_of(held[b]);
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return count_of(held[a]) > count_of(held[b]); });
     groups.assign(groups_nb, {});
     std::vector<tSet> leads(groups_nb, everywhere);
     for (const int u : order) {
@@ -215,16 +216,15 @@ tKey::tSplit tKey::find_split(const tItems& set, const std::vector<int>& skipped
       }
     }
     if (candidate.units.size() < 2) continue;
-    const double groups_nb = static_cast<double>(
-        std::min(candidate.units.size(), static_cast<size_t>(max_states)));
+    const double groups_nb =
+        static_cast<double>(std::min(candidate.units.size(), static_cast<size_t>(max_states)));
     candidate.least_work =
         groups_nb * work_of(everywhere_nb + (set_size - everywhere_nb) / groups_nb);
     candidates.push_back(std::move(candidate));
   }
-  std::stable_sort(candidates.begin(), candidates.end(),
-                   [](const tCandidate& a, const tCandidate& b) {
-                     return a.least_work < b.least_work;
-                   });
+  std::stable_sort(
+      candidates.begin(), candidates.end(),
+      [](const tCandidate& a, const tCandidate& b) { return a.least_work < b.least_work; });
   // Once the least work a character could leave is no less than the best
   // split's, none after it does better.
   tSplit best;
@@ -232,9 +232,9 @@ tKey::tSplit tKey::find_split(const tItems& set, const std::vector<int>& skipped
   for (tCandidate& candidate : candidates) {
     if (candidate.least_work >= best_work) break;
     const int c = candidate.ranked->char_number;
-    std::vector<std::vector<int>> groups = group_units(
-        c, candidate.ranked->keyed, candidate.held, candidate.everywhere, candidate.units,
-        max_states);
+    std::vector<std::vector<int>> groups =
+        group_units(c, candidate.ranked->keyed, candidate.held, candidate.everywhere,
+                    candidate.units, max_states);
     tSplit split;
     split.char_number = c;
     split.keyed = candidate.ranked->keyed;
@@ -265,8 +265,9 @@ int tKey::add_couplet(const tItems& set, const std::vector<int>& skipped, int ma
   const int couplet = ++couplets_nb;
   const int set_size = count_of(set.words);
   for (size_t g = 0; g < split.leads.size(); ++g) {
-    tLead lead{couplet, static_cast<int>(g) + 1, split.char_number, split.keyed,
-               std::move(split.groups[g]), 0, {}};
+    tLead lead{couplet,     static_cast<int>(g) + 1,    split.char_number,
+               split.keyed, std::move(split.groups[g]), 0,
+               {}};
     // A lead of one state has said all the character says; a lead that
     // leaves every item has said nothing of them, and goes on by the others.
     const tSet& words = split.leads[g];
@@ -316,8 +317,7 @@ std::vector<tKey::tLead> tKey::build(const std::vector<int>& items,
   if (count_of(set.words) >= 2) {
     add_couplet(set, skipped, std::max(max_states, 2), leads, couplets_nb);
   }
-  std::stable_sort(leads.begin(), leads.end(), [](const tLead& a, const tLead& b) {
-    return a.couplet < b.couplet;
-  });
+  std::stable_sort(leads.begin(), leads.end(),
+                   [](const tLead& a, const tLead& b) { return a.couplet < b.couplet; });
   return leads;
 }

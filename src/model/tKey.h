@@ -25,11 +25,11 @@ class tKey {
  public:
   struct tLead {
     int couplet;
-    int lead;                 // 1, 2, ... in its couplet
+    int lead;  // 1, 2, ... in its couplet
     int char_number;
-    bool keyed;               // states are key states of the character
-    std::vector<int> states;  // states, or key states, ascending
-    int to_couplet;           // 0 when the lead ends at items
+    bool keyed;                 // states are key states of the character
+    std::vector<int> states;    // states, or key states, ascending
+    int to_couplet;             // 0 when the lead ends at items
     std::vector<int> to_items;  // the items it ends at, ascending; empty when it goes on
   };
 
@@ -56,7 +56,7 @@ class tKey {
     int char_number = 0;
     bool keyed = false;
     std::vector<std::vector<int>> groups;  // states or key states of each lead
-    std::vector<tSet> leads;                // items of each lead
+    std::vector<tSet> leads;               // items of each lead
   };
 
   // The split of set by the characters of the ranking whose leads leave

@@ -13,7 +13,9 @@ namespace {
 constexpr std::string_view key_states_name = "KEY STATES";
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool is_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // The position after a number at p: an optional sign, digits with an
 // optional fraction; p itself when no digit stands there.
@@ -143,8 +145,8 @@ std::vector<tKeyStates::tEntry> tKeyStates::read_entries(std::string_view text,
       tKeyState key;
       bool missing_state = false;
       int bad_state = 0;
-      const bool read = multistate ? read_multistate(entry_text, chars.get_states_nb(char_number), key,
-                                                     missing_state, bad_state)
+      const bool read = multistate ? read_multistate(entry_text, chars.get_states_nb(char_number),
+                                                     key, missing_state, bad_state)
                                    : read_numeric(entry_text, key);
       if (!read) raise_error(msg::key_states_spec, char_number, entry_text.c_str());
       if (missing_state) raise_error(msg::key_states_no_state, char_number, bad_state);

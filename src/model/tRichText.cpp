@@ -12,18 +12,25 @@ struct tSymbol {
   const char* word;
   const char* text;  // UTF-8
 };
-const tSymbol symbols[] = {
-    {"endash", "\xE2\x80\x93"}, {"emdash", "\xE2\x80\x94"}, {"deg", "\xC2\xB0"},
-    {"lquote", "\xE2\x80\x98"}, {"rquote", "\xE2\x80\x99"}, {"ldblquote", "\xE2\x80\x9C"},
-    {"rdblquote", "\xE2\x80\x9D"}, {"bullet", "\xE2\x80\xA2"}, {"tab", " "},
-    {"line", " "}, {"par", " "}, {"emspace", " "}, {"enspace", " "}
-};
+const tSymbol symbols[] = {{"endash", "\xE2\x80\x93"},
+                           {"emdash", "\xE2\x80\x94"},
+                           {"deg", "\xC2\xB0"},
+                           {"lquote", "\xE2\x80\x98"},
+                           {"rquote", "\xE2\x80\x99"},
+                           {"ldblquote", "\xE2\x80\x9C"},
+                           {"rdblquote", "\xE2\x80\x9D"},
+                           {"bullet", "\xE2\x80\xA2"},
+                           {"tab", " "},
+                           {"line", " "},
+                           {"par", " "},
+                           {"emspace", " "},
+                           {"enspace", " "}};
 
 // The characters of Windows-1252 from 0x80 to 0x9F, as Unicode code points; 0 where undefined.
-const unsigned cp1252_high[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+const unsigned cp1252_high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                  0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 // The UTF-8 of the Windows-1252 character of byte; empty where undefined.
 std::string cp1252_character(unsigned byte) {
@@ -53,11 +60,20 @@ class tWriter {
   void text(char c) {
     if (format == tRichText::format_html) {
       switch (c) {
-        case '&': out += "&amp;"; return;
-        case '<': out += "&lt;"; return;
-        case '>': out += "&gt;"; return;
-        case '"': out += "&quot;"; return;
-        default: break;
+        case '&':
+          out += "&amp;";
+          return;
+        case '<':
+          out += "&lt;";
+          return;
+        case '>':
+          out += "&gt;";
+          return;
+        case '"':
+          out += "&quot;";
+          return;
+        default:
+          break;
       }
     } else if (format == tRichText::format_markdown && std::strchr("\\*_`[]", c) != nullptr) {
       out += '\\';
@@ -98,11 +114,16 @@ class tWriter {
  private:
   bool open_style(tStyle style) const {
     switch (style) {
-      case style_italic: return italic;
-      case style_bold: return bold;
-      case style_sub: return sub;
-      case style_super: return super;
-      default: return false;
+      case style_italic:
+        return italic;
+      case style_bold:
+        return bold;
+      case style_sub:
+        return sub;
+      case style_super:
+        return super;
+      default:
+        return false;
     }
   }
   void set(tStyle style, bool on) {

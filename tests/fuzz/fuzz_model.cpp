@@ -114,6 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const tCodedMatrix one(chars, items, &specs, LONG_MAX);
   const tCodedMatrix two(chars, items, &specs, 0);
   if (!same_cells(one, two) || !sets_agree(one)) __builtin_trap();
-  if (!findings_sound(tDataCheck(chars, items, &specs, one), items.get_items_nb())) __builtin_trap();
+  if (!findings_sound(tDataCheck(chars, items, &specs, one), items.get_items_nb()))
+    __builtin_trap();
   return 0;
 }

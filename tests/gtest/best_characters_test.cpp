@@ -41,8 +41,8 @@ struct BestRow {
   const char* key_states;  // KEY STATES entries; "" for none
   std::vector<int> items;
   std::vector<int> skipped;
-  std::vector<int> characters;             // ranked, best first
-  std::vector<std::vector<int>> left;      // n_s of each
+  std::vector<int> characters;         // ranked, best first
+  std::vector<std::vector<int>> left;  // n_s of each
   std::vector<double> expected_left;
 };
 
@@ -82,25 +82,59 @@ const std::vector<int> all{1, 2, 3, 4, 5, 6};
 // Characters 2 and 5 leave every item whatever their state.
 INSTANTIATE_TEST_SUITE_P(
     Table, BestCharacters,
-    testing::Values(
-        BestRow{"StatesOfMultistateCharacters", "", all, {}, {1, 6},
-                {{4, 4, 2, 3}, {5, 5}}, {45.0 / 13, 5}},
-        BestRow{"ObservedCharactersAreSkipped", "", all, {1, 99}, {6}, {{5, 5}}, {5}},
-        BestRow{"OnlyTheGivenItemsCount", "", {2, 1, 2, 0, 9}, {}, {1, 6},
-                {{1, 1, 0, 0}, {1, 1}}, {1, 1}},
-        BestRow{"OneItemSplitsNothing", "", {3}, {}, {}, {}, {}},
-        BestRow{"NoItems", "", {}, {}, {}, {}, {}},
-        // A: 1; B: 5; C: 12; D: unknown; E: 8-20; F: 3, its extreme 1 aside.
-        BestRow{"KeyStatesOfANumericCharacter", "3,~4/5-10/11~", all, {}, {3, 1, 6},
-                {{3, 3, 3}, {4, 4, 2, 3}, {5, 5}}, {3, 45.0 / 13, 5}},
-        BestRow{"ARangeMeetingNoKeyStateCountsInEvery", "3,~4/11~", all, {}, {1, 3, 6},
-                {{4, 4, 2, 3}, {4, 4}, {5, 5}}, {45.0 / 13, 4, 5}},
-        BestRow{"KeyStatesOfAMultistateCharacter", "1,1-2/3-4", all, {}, {1, 6},
-                {{5, 3}, {5, 5}}, {34.0 / 8, 5}},
-        BestRow{"StatesThatNoKeyStateHoldsCountInEvery", "1,1/4", all, {}, {1, 6},
-                {{5, 4}, {5, 5}}, {41.0 / 9, 5}},
-        BestRow{"KeyStatesThatSplitNothing", "3,1~", all, {}, {1, 6},
-                {{4, 4, 2, 3}, {5, 5}}, {45.0 / 13, 5}}),
+    testing::Values(BestRow{"StatesOfMultistateCharacters",
+                            "",
+                            all,
+                            {},
+                            {1, 6},
+                            {{4, 4, 2, 3}, {5, 5}},
+                            {45.0 / 13, 5}},
+                    BestRow{"ObservedCharactersAreSkipped", "", all, {1, 99}, {6}, {{5, 5}}, {5}},
+                    BestRow{"OnlyTheGivenItemsCount",
+                            "",
+                            {2, 1, 2, 0, 9},
+                            {},
+                            {1, 6},
+                            {{1, 1, 0, 0}, {1, 1}},
+                            {1, 1}},
+                    BestRow{"OneItemSplitsNothing", "", {3}, {}, {}, {}, {}},
+                    BestRow{"NoItems", "", {}, {}, {}, {}, {}},
+                    // A: 1; B: 5; C: 12; D: unknown; E: 8-20; F: 3, its extreme 1 aside.
+                    BestRow{"KeyStatesOfANumericCharacter",
+                            "3,~4/5-10/11~",
+                            all,
+                            {},
+                            {3, 1, 6},
+                            {{3, 3, 3}, {4, 4, 2, 3}, {5, 5}},
+                            {3, 45.0 / 13, 5}},
+                    BestRow{"ARangeMeetingNoKeyStateCountsInEvery",
+                            "3,~4/11~",
+                            all,
+                            {},
+                            {1, 3, 6},
+                            {{4, 4, 2, 3}, {4, 4}, {5, 5}},
+                            {45.0 / 13, 4, 5}},
+                    BestRow{"KeyStatesOfAMultistateCharacter",
+                            "1,1-2/3-4",
+                            all,
+                            {},
+                            {1, 6},
+                            {{5, 3}, {5, 5}},
+                            {34.0 / 8, 5}},
+                    BestRow{"StatesThatNoKeyStateHoldsCountInEvery",
+                            "1,1/4",
+                            all,
+                            {},
+                            {1, 6},
+                            {{5, 4}, {5, 5}},
+                            {41.0 / 9, 5}},
+                    BestRow{"KeyStatesThatSplitNothing",
+                            "3,1~",
+                            all,
+                            {},
+                            {1, 6},
+                            {{4, 4, 2, 3}, {5, 5}},
+                            {45.0 / 13, 5}}),
     best_row_name);
 
 TEST(BestCharacters, TiesKeepTheOrderOfCharacterNumbers) {
@@ -121,7 +155,10 @@ TEST(BestCharacters, ManyWordsOfItems) {
   // 200 items: state 1 for one in four, 2 for the others, unknown every tenth.
   std::string many;
   for (int i = 1; i <= 200; ++i) {
-    many += "# T" + std::to_string(i) + "/ 1," + (i % 10 == 0 ? "U" : i % 4 == 0 ? "1" : "2") +
+    many += "# T" + std::to_string(i) + "/ 1," +
+            (i % 10 == 0  ? "U"
+             : i % 4 == 0 ? "1"
+                          : "2") +
             "\n";
   }
   const CodedDataSet data(chars, many, specs);

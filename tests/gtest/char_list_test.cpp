@@ -33,8 +33,10 @@ std::ostream& operator<<(std::ostream& out, const Char& c) {
 }
 
 Char reported(const tDeltaCharList& list, int char_num) {
-  Char c{std::string(list.get_char_feature(char_num)), std::string(list.get_char_unit(char_num)),
-         {}, list.get_char_type(char_num)};
+  Char c{std::string(list.get_char_feature(char_num)),
+         std::string(list.get_char_unit(char_num)),
+         {},
+         list.get_char_type(char_num)};
   for (int s = 1; s <= list.get_states_nb(char_num); ++s) {
     c.states.emplace_back(list.get_state(char_num, s));
   }
@@ -70,7 +72,9 @@ std::string parse_error(const std::string& text, std::string* path = nullptr) {
   return "";
 }
 
-Char text_char(const std::string& feature) { return {feature, "", {}, char_text}; }
+Char text_char(const std::string& feature) {
+  return {feature, "", {}, char_text};
+}
 Char multistate(const std::string& feature, std::vector<std::string> states) {
   return {feature, "", std::move(states), char_unordered_multistate};
 }
@@ -133,9 +137,12 @@ TEST(CharListParse, EntriesReadTheSameOnOneLineOrOnSeveral) {
 TEST(CharListParse, TextsSplitOverLinesAreJoinedByOneBlank) {
   expect_parses({
       {"Feature", "#1. leaf\n     shape/\n", {text_char("leaf shape")}},
-      {"StateOverThreeLines", "#1. a/\n1. round\n\tand\n  smooth/\n",
+      {"StateOverThreeLines",
+       "#1. a/\n1. round\n\tand\n  smooth/\n",
        {multistate("a", {"round and smooth"})}},
-      {"UnitWithBlankLinesBetween", "#1. a/\nmilli\n\n  \nmetres/\n", {numeric("a", "milli metres")}},
+      {"UnitWithBlankLinesBetween",
+       "#1. a/\nmilli\n\n  \nmetres/\n",
+       {numeric("a", "milli metres")}},
       {"TrailingBlanksKept", "#1. leaf  \nshape/\n", {text_char("leaf   shape")}},
       {"ContinuationStartsWithTheSlash", "#1. leaf\n/ 1. s/\n", {multistate("leaf ", {"s"})}},
   });
@@ -149,7 +156,8 @@ TEST(CharListParse, SlashEndsATextOnlyBeforeABlankOrTheLineEnd) {
       {"SlashAndBlankInsideAngleBrackets", "#1. x <a/ b>/\n", {numeric("x <a", "b>")}},
       {"AngleBracketsKept", "#1. shape <of the leaf>/\n", {text_char("shape <of the leaf>")}},
       {"SlashBeforeCarriageReturnLineFeed", "#1. a/\r\n1. s/\r\n", {multistate("a", {"s"})}},
-      {"MissingSlashRunsOverRecords", "#1. feature\n#2. next/\n1. s/\n",
+      {"MissingSlashRunsOverRecords",
+       "#1. feature\n#2. next/\n1. s/\n",
        {multistate("feature #2. next", {"s"})}},
   });
 }
@@ -160,7 +168,8 @@ TEST(CharListParse, TypeTellsTheKindOfTheLastEntryOfTheRecord) {
       {"StatesThenUnit", "#1. a/\n1. s/\n2. t/\nmm/\n", {numeric("a", "mm")}},
       {"UnitThenStates", "#1. a/\nmm/\n1. s/\n", {multistate("a", {"s"})}},
       {"LaterUnitReplacesEarlier", "#1. a/\nmm/\ncm/\n", {numeric("a", "cm")}},
-      {"EachRecordOnItsOwn", "#1. a/\n1. s/\n#2. b/\n#3. c/\nmm/\n",
+      {"EachRecordOnItsOwn",
+       "#1. a/\n1. s/\n#2. b/\n#3. c/\nmm/\n",
        {multistate("a", {"s"}), text_char("b"), numeric("c", "mm")}},
   });
 }
@@ -222,7 +231,8 @@ TEST(CharListParse, DirectivesOnlyOrNothingParseToNoCharacters) {
   } cases[] = {
       {"EmptyFile", "", {}},
       {"BlankLines", "\n  \n\t\r\n", {}},
-      {"DirectivesOnly", "*SHOW: x\n\n  *CHARACTER LIST  \n*NUMBER OF CHARACTERS 0",
+      {"DirectivesOnly",
+       "*SHOW: x\n\n  *CHARACTER LIST  \n*NUMBER OF CHARACTERS 0",
        {"*SHOW: x", "*CHARACTER LIST  ", "*NUMBER OF CHARACTERS 0"}},
   };
   for (const auto& c : cases) {
@@ -265,8 +275,10 @@ TEST(CharListParse, HeadDirectivesRunOnOverLines) {
        "*CHARACTER LIST\n#1. a/\n*COMMENT x\n1. s/\n2. t/\n",
        {"*CHARACTER LIST", "*COMMENT x"},
        {multistate("a", {"s", "t"})}},
-      {"ByteOrderMarkBeforeADirective", "\xEF\xBB\xBF*CHARACTER LIST\n#1. a/\n",
-       {"*CHARACTER LIST"}, {text_char("a")}},
+      {"ByteOrderMarkBeforeADirective",
+       "\xEF\xBB\xBF*CHARACTER LIST\n#1. a/\n",
+       {"*CHARACTER LIST"},
+       {text_char("a")}},
       {"ByteOrderMarkBeforeAHeader", "\xEF\xBB\xBF#1. a/ 1. s/\n", {}, {multistate("a", {"s"})}},
       {"ByteOrderMarkThenTheLongestLine",
        "\xEF\xBB\xBF#1. " + std::string(250, 'f') + "/\n",  // 255 characters after the mark
@@ -304,15 +316,15 @@ TEST(CharListErrors, MessagesNameTheLineOrTheFile) {
       {"FirstStateNotOne", "#1. a/\n2. s/\n", "Parse error line 2 : state sequence break"},
       {"StatesOneTwoFour", "#1. a/\n1. s/\n2. t/\n\n4. u/\n",
        "Parse error line 5 : state sequence break"},
-      {"StateRepeatedOnOneLine", "#1. a/ 1. s/ 1. t/\n", "Parse error line 1 : state sequence break"},
+      {"StateRepeatedOnOneLine", "#1. a/ 1. s/ 1. t/\n",
+       "Parse error line 1 : state sequence break"},
       {"StatesRestartAtEachHeader", "#1. a/\n1. s/\n2. t/\n#2. b/\n3. u/\n",
        "Parse error line 5 : state sequence break"},
       {"UnitBeginningWithADigit", "#1. a/\n5 mm/\n", "Parse error line 2 : state sequence break"},
       {"LineTooLongBetweenEntries", "#1. a/\n" + long_line + "\n", "Error reading %s"},
       {"LineTooLongInsideAText", "#1. a\n" + long_line + "/\n", "Error reading %s"},
       {"LineTooLongAfterCrLf", "#1. a/\r\n" + long_line + "\r\n", "Error reading %s"},
-      {"LineTooLongInAHeadDirective", "*SHOW a\n" + long_line + "\n#1. a/\n",
-       "Error reading %s"},
+      {"LineTooLongInAHeadDirective", "*SHOW a\n" + long_line + "\n#1. a/\n", "Error reading %s"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -485,13 +497,17 @@ TEST(CharListQueries, TypeCodeDecidesWhetherStatesAndUnitAreReported) {
   tDeltaCharList list(file.path(), 1);
   const struct {
     int type;
-    int states_nb;  // of character 1
+    int states_nb;     // of character 1
     const char* unit;  // of character 2
   } cases[] = {
-      {char_unordered_multistate, 2, ""}, {char_ordered_multistate, 2, ""},
-      {char_integer_numeric, 0, "mm"},    {char_real_numeric, 0, "mm"},
-      {char_text, 0, ""},                 {0, 0, ""},
-      {6, 2, "mm"},                       {-1, 2, "mm"},
+      {char_unordered_multistate, 2, ""},
+      {char_ordered_multistate, 2, ""},
+      {char_integer_numeric, 0, "mm"},
+      {char_real_numeric, 0, "mm"},
+      {char_text, 0, ""},
+      {0, 0, ""},
+      {6, 2, "mm"},
+      {-1, 2, "mm"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);

@@ -4,7 +4,6 @@
 // which are clean.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <memory>
@@ -33,8 +32,7 @@ struct Found {
 
   bool operator==(const Found& other) const {
     return severity == other.severity && problem == other.problem && item == other.item &&
-           char_num == other.char_num && attribute == other.attribute &&
-           sentence == other.sentence;
+           char_num == other.char_num && attribute == other.attribute && sentence == other.sentence;
   }
 };
 
@@ -140,7 +138,8 @@ TEST(DataCheck, FindsAFaultOfEveryKindInOrder) {
       {"warning", "tab in an attribute", 2, 2, "2,2\t5,1",
        "the attribute holds a tab, which this reader keeps as part of it but other readers "
        "take as a blank between attributes: a blank was expected"},
-      {"warning", "duplicated item name", 3, 0, "", "the name \"Alpha\" is also the name of item 1"},
+      {"warning", "duplicated item name", 3, 0, "",
+       "the name \"Alpha\" is also the name of item 1"},
       {"error", "item name runs on", 4, 0, "",
        "the name \"Gamma # Delta\" holds \" #\": the \"/\" that ends an item name is missing, and "
        "the next item was read into this one"},
@@ -169,8 +168,9 @@ TEST(DataCheck, WithoutSpecificationsChecksTheItemsAlone) {
   const std::string items =
       "*ITEM DESCRIPTIONS\n"
       "# Alpha/ 1,4 5,2 6,1\n";
-  EXPECT_EQ(sentences(check(planted_chars, items, "")),
-            std::vector<std::string>{"\"4\" names no state of character 1, which has states 1 to 3"});
+  EXPECT_EQ(
+      sentences(check(planted_chars, items, "")),
+      std::vector<std::string>{"\"4\" names no state of character 1, which has states 1 to 3"});
 }
 
 TEST(DataCheck, UnparsedSpecificationsCountAsNone) {
@@ -180,9 +180,8 @@ TEST(DataCheck, UnparsedSpecificationsCountAsNone) {
   tDelta delta(chars_file.path(), items_file.path(), specs_file.path(), 1);
   delta.specs->set_filename(specs_file.path(), 0);
   const tCodedMatrix matrix(*delta.chars, *delta.items, delta.specs.get());
-  EXPECT_TRUE(tDataCheck(*delta.chars, *delta.items, delta.specs.get(), matrix)
-                  .get_findings()
-                  .empty());
+  EXPECT_TRUE(
+      tDataCheck(*delta.chars, *delta.items, delta.specs.get(), matrix).get_findings().empty());
 }
 
 // ---------------------------------------------------------------------------
@@ -211,12 +210,9 @@ const char* const no_state_of_1 = " no state of character 1, which has states 1 
 INSTANTIATE_TEST_SUITE_P(
     Table, AttributeValues,
     testing::Values(
-        ValuesRow{"State", "1,2", {}},
-        ValuesRow{"Alternatives", "1,1/3<rarely>", {}},
-        ValuesRow{"Combination", "1,1&3", {}},
-        ValuesRow{"PseudoValues", "1,V", {}},
-        ValuesRow{"UnknownBesideAState", "1,2/U", {}},
-        ValuesRow{"Inapplicable", "1,-", {}},
+        ValuesRow{"State", "1,2", {}}, ValuesRow{"Alternatives", "1,1/3<rarely>", {}},
+        ValuesRow{"Combination", "1,1&3", {}}, ValuesRow{"PseudoValues", "1,V", {}},
+        ValuesRow{"UnknownBesideAState", "1,2/U", {}}, ValuesRow{"Inapplicable", "1,-", {}},
         ValuesRow{"CommentAlone", "1<not seen>", {}},
         ValuesRow{"StateBeyondTheLast", "1,4", {std::string("\"4\" names") + no_state_of_1}},
         ValuesRow{"StateZero", "1,0", {std::string("\"0\" names") + no_state_of_1}},
@@ -230,9 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "6,2-5",
                   {"\"2-5\" names no state of character 6, which has states 1 to 3"}},
         ValuesRow{"OrderedRangeWrittenBackwards", "6,3-1", {}},
-        ValuesRow{"Fraction",
-                  "2,1.5",
-                  {"\"1.5\" is not a whole number: character 2 has states 1 and 2"}},
+        ValuesRow{
+            "Fraction", "2,1.5", {"\"1.5\" is not a whole number: character 2 has states 1 and 2"}},
         ValuesRow{"FractionAndStateBeyond",
                   "6,1.5/7",
                   {"\"7\" names no state of character 6, which has states 1 to 3",
@@ -247,9 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "3,1/few/many",
                   {"\"few\" and \"many\" are not numbers: character 3 is numeric"}},
         ValuesRow{"TextCharacterTakesAnything", "4,round", {}},
-        ValuesRow{"CharacterZero",
-                  "x,1",
-                  {"the attribute does not begin with a character number"}},
+        ValuesRow{"CharacterZero", "x,1", {"the attribute does not begin with a character number"}},
         ValuesRow{"CharacterBeyondTheLast",
                   "12,1",
                   {"character 12 does not exist: the characters file has 6 characters"}}),
@@ -290,7 +283,8 @@ INSTANTIATE_TEST_SUITE_P(
         CountsRow{"CharactersDiffer",
                   "*NUMBER OF CHARACTERS 5\n",
                   {"*NUMBER OF CHARACTERS says 5, but the characters file has 6 characters"}},
-        CountsRow{"NoNumber", "*NUMBER OF CHARACTERS many\n", {"*NUMBER OF CHARACTERS gives no number"}},
+        CountsRow{
+            "NoNumber", "*NUMBER OF CHARACTERS many\n", {"*NUMBER OF CHARACTERS gives no number"}},
         CountsRow{"MaximumOfStatesBelow",
                   "*MAXIMUM NUMBER OF STATES 2\n",
                   {"character 1 has 3 states, more than the 2 that *MAXIMUM NUMBER OF STATES "
@@ -311,7 +305,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "*NUMBERS OF STATES 1,3\n",
                   {"*NUMBERS OF STATES does not list character 6, which then has 2 states, but "
                    "the characters file gives it 3"}},
-        CountsRow{"StatesOverTwoDirectives", "*NUMBERS OF STATES 1,3\n*NUMBERS OF STATES 6,3\n", {}},
+        CountsRow{
+            "StatesOverTwoDirectives", "*NUMBERS OF STATES 1,3\n*NUMBERS OF STATES 6,3\n", {}},
         CountsRow{"StatesOfANumericCharacter",
                   "*NUMBERS OF STATES 1,3 3,2 6,3\n",
                   {"*NUMBERS OF STATES gives character 3 2 states, but it is a numeric character"}},
@@ -378,10 +373,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "1,2/3 6,1",
                         {"character 6 is coded, but a dependency rule makes it inapplicable "
                          "where character 1 has state 2 or 3, as here: no value was expected"}},
-        InapplicableRow{"ControllingStateOutsideTheRule",
-                        "*DEPENDENT CHARACTERS 1,2:6\n",
-                        "1,1/2 6,1",
-                        {}},
+        InapplicableRow{
+            "ControllingStateOutsideTheRule", "*DEPENDENT CHARACTERS 1,2:6\n", "1,1/2 6,1", {}},
         InapplicableRow{"StatesOfTwoRulesJoined",
                         "*DEPENDENT CHARACTERS 1,1:6 1,2:6\n",
                         "1,1/2 6,1",
@@ -402,10 +395,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "2,1 6,2",
                         {"character 6 is coded, but it depends on character 5, which is "
                          "inapplicable here: no value was expected"}},
-        InapplicableRow{"CodedInapplicableIsNoValue",
-                        "*DEPENDENT CHARACTERS 5,1:6\n",
-                        "5,1 6,-",
-                        {}}),
+        InapplicableRow{
+            "CodedInapplicableIsNoValue", "*DEPENDENT CHARACTERS 5,1:6\n", "5,1 6,-", {}}),
     inapplicable_row_name);
 
 // ---------------------------------------------------------------------------
@@ -418,10 +409,10 @@ TEST(DataCheck, NamesDifferingInBlanksAreTheSameNotThoseDifferingInComments) {
       "# Poa annua <Victoria>/ 1,1\n"
       "# Poa annua  <Tasmania> / 1,1\n"
       "# Poa annua <Tasmania>/ 1,1\n";
-  EXPECT_EQ(sentences(check(planted_chars, items, planted_types)),
-            (std::vector<std::string>{
-                "the name \"Poa annua <Tasmania>\" is also the name of item 1",
-                "the name \"Poa annua <Tasmania>\" is also the name of item 1"}));
+  EXPECT_EQ(
+      sentences(check(planted_chars, items, planted_types)),
+      (std::vector<std::string>{"the name \"Poa annua <Tasmania>\" is also the name of item 1",
+                                "the name \"Poa annua <Tasmania>\" is also the name of item 1"}));
 }
 
 TEST(DataCheck, NameWithoutItsSlashSwallowsTheNextItem) {
@@ -449,7 +440,8 @@ TEST(DataCheck, RealDataSetsAreClean) {
                        1);
     const tCodedMatrix matrix(*delta.chars, *delta.items, delta.specs.get());
     const tDataCheck data_check(*delta.chars, *delta.items, delta.specs.get(), matrix);
-    EXPECT_TRUE(data_check.get_findings().empty()) << set << ": " << data_check.get_findings().front().sentence;
+    EXPECT_TRUE(data_check.get_findings().empty())
+        << set << ": " << data_check.get_findings().front().sentence;
   }
 }
 

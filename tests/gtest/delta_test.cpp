@@ -130,8 +130,9 @@ struct tOrderCase {
   int named;  // 0 characters, 1 items, 2 specifications
   const char* message;
 };
-void PrintTo(const tOrderCase& row, std::ostream* out) { *out << row.name; }
-
+void PrintTo(const tOrderCase& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class DeltaErrors : public testing::TestWithParam<tOrderCase> {};
 
@@ -140,8 +141,11 @@ TEST_P(DeltaErrors, NameTheFirstFailingList) {
   TempFile good_chars(chars_text), good_items(items_text), good_specs(specs_text);
   TempFile broken_chars("#2. starts at two/\n"), broken_items("not a record\n"),
       broken_specs("*CHARACTER TYPES 1,XX\n");
-  auto pick = [](tFileKind kind, const TempFile& ok, const TempFile& bad, const std::string& absent) {
-    return kind == good ? std::string(ok.path()) : kind == broken ? std::string(bad.path()) : absent;
+  auto pick = [](tFileKind kind, const TempFile& ok, const TempFile& bad,
+                 const std::string& absent) {
+    return kind == good     ? std::string(ok.path())
+           : kind == broken ? std::string(bad.path())
+                            : absent;
   };
   const std::string names[3] = {pick(row.chars, good_chars, broken_chars, "/no/such/chars"),
                                 pick(row.items, good_items, broken_items, "/no/such/items"),
@@ -149,9 +153,7 @@ TEST_P(DeltaErrors, NameTheFirstFailingList) {
   const std::string message = with_file_name(row.message, names[row.named]);
 
   const int files_before = open_descriptors();
-  EXPECT_EQ(error_of([&] {
-              tDelta data(names[0].c_str(), names[1].c_str(), names[2].c_str(), 1);
-            }),
+  EXPECT_EQ(error_of([&] { tDelta data(names[0].c_str(), names[1].c_str(), names[2].c_str(), 1); }),
             message);
   EXPECT_EQ(open_descriptors(), files_before);
   if (row.named < 2) {
@@ -162,16 +164,16 @@ TEST_P(DeltaErrors, NameTheFirstFailingList) {
 
 INSTANTIATE_TEST_SUITE_P(
     Order, DeltaErrors,
-    testing::Values(
-        tOrderCase{"AllMissing", missing, missing, missing, 0, "Unable to open %s"},
-        tOrderCase{"CharactersBroken", broken, broken, broken, 0,
-                   "Parse error line 1 : character sequence break"},
-        tOrderCase{"ItemsMissing", good, missing, missing, 1, "Unable to open %s"},
-        tOrderCase{"ItemsBroken", good, broken, missing, 1, "Error parsing %s"},
-        tOrderCase{"ItemsBrokenWithGoodSpecs", good, broken, good, 1, "Error parsing %s"},
-        tOrderCase{"SpecsMissing", good, good, missing, 2, "Unable to open %s"},
-        tOrderCase{"SpecsBroken", good, good, broken, 2,
-                   "Error parsing %s : erroneous character type"}),
+    testing::Values(tOrderCase{"AllMissing", missing, missing, missing, 0, "Unable to open %s"},
+                    tOrderCase{"CharactersBroken", broken, broken, broken, 0,
+                               "Parse error line 1 : character sequence break"},
+                    tOrderCase{"ItemsMissing", good, missing, missing, 1, "Unable to open %s"},
+                    tOrderCase{"ItemsBroken", good, broken, missing, 1, "Error parsing %s"},
+                    tOrderCase{"ItemsBrokenWithGoodSpecs", good, broken, good, 1,
+                               "Error parsing %s"},
+                    tOrderCase{"SpecsMissing", good, good, missing, 2, "Unable to open %s"},
+                    tOrderCase{"SpecsBroken", good, good, broken, 2,
+                               "Error parsing %s : erroneous character type"}),
     [](const testing::TestParamInfo<tOrderCase>& info) { return info.param.name; });
 
 TEST(DeltaFiles, NoFileStaysOpenAfterConstructionOrDestruction) {

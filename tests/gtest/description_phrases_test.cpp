@@ -67,9 +67,8 @@ TEST(DescriptionPhrases, TableHoldsEachPhraseOnceInOrderOfFirstUse) {
   for (const bool two_threads : {false, true}) {
     const tDescriptionPhrases table(describer, 5, 4, two_threads);
     ASSERT_EQ(table.get_chars_nb(), 4);
-    EXPECT_EQ(table.get_phrases(1),
-              (std::vector<std::string>{"\\i{}Culm\\i0{} habit erect",
-                                        "\\i{}Culm\\i0{} habit decumbent"}));
+    EXPECT_EQ(table.get_phrases(1), (std::vector<std::string>{"\\i{}Culm\\i0{} habit erect",
+                                                              "\\i{}Culm\\i0{} habit decumbent"}));
     EXPECT_EQ(table.get_numbers(1), (std::vector<std::uint32_t>{1, 2, 0, 0, 1}));
     // The last phrase of Beta is the notes': leaf length goes without a full stop.
     EXPECT_EQ(table.get_phrases(2), (std::vector<std::string>{"leaf length 3\\endash{}5 mm"}));

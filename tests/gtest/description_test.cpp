@@ -36,7 +36,9 @@ const char* const items =
     "# Delta/ 4,U 6,-\n"
     "# Epsilon/ 2,10-20(-22) 4<not seen> 7,(1-)3\n";
 
-std::vector<int> all_characters() { return {1, 2, 3, 4, 5, 6, 7, 8, 9}; }
+std::vector<int> all_characters() {
+  return {1, 2, 3, 4, 5, 6, 7, 8, 9};
+}
 
 struct DescriptionRow {
   const char* name;
@@ -83,8 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Description, FollowsTheCharactersAsked) {
   const CodedDataSet data(chars, items, specs);
   const tDescription describer(*data.delta.chars, *data.delta.items, data.matrix);
-  EXPECT_EQ(tRichText::convert(describer.describe(2, {6, 1, 40, 0}, false),
-                               tRichText::format_text),
+  EXPECT_EQ(tRichText::convert(describer.describe(2, {6, 1, 40, 0}, false), tRichText::format_text),
             "Ligule present; annual.");
   EXPECT_EQ(describer.describe(9, all_characters(), false), "");
   EXPECT_EQ(describer.describe(0, all_characters(), false), "");
@@ -95,8 +96,7 @@ TEST(Description, KeepsRtfMarksForTheFormats) {
   const tDescription describer(*data.delta.chars, *data.delta.items, data.matrix);
   const std::string raw = describer.describe(5, {7}, false);
   EXPECT_EQ(raw, "\\i{}Awn\\i0{} length (1\\endash{})3 mm.");
-  EXPECT_EQ(tRichText::convert(raw, tRichText::format_html),
-            "<i>Awn</i> length (1\u2013)3 mm.");
+  EXPECT_EQ(tRichText::convert(raw, tRichText::format_html), "<i>Awn</i> length (1\u2013)3 mm.");
   EXPECT_EQ(tRichText::convert(raw, tRichText::format_markdown), "*Awn* length (1\u2013)3 mm.");
 }
 
@@ -122,16 +122,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RichRow{"ItalicsClosedByI0", "\\i{}Poa\\i0{} annua", "Poa annua", "*Poa* annua",
                 "<i>Poa</i> annua"},
-        RichRow{"ControlWordEndingAtABlank", "\\i Poa\\i0 L.", "PoaL.", "*Poa*L.",
-                "<i>Poa</i>L."},
+        RichRow{"ControlWordEndingAtABlank", "\\i Poa\\i0 L.", "PoaL.", "*Poa*L.", "<i>Poa</i>L."},
         RichRow{"ItalicsLeftOpenAreClosed", "\\i{}Poa", "Poa", "*Poa*", "<i>Poa</i>"},
         RichRow{"Symbols", "3\\endash{}5\\deg C \\emdash x", "3\u20135\u00b0C \u2014x",
                 "3\u20135\u00b0C \u2014x", "3\u20135\u00b0C \u2014x"},
         RichRow{"UnknownWordsAndBracesDropped", "{\\ul a}\\foo{}b", "ab", "ab", "ab"},
         RichRow{"EscapedMarks", "a\\\\b\\{c\\}", "a\\b{c}", "a\\\\b{c}", "a\\b{c}"},
-        RichRow{"HtmlAndMarkdownEscapes", "x<y & \"z\" *w* [k]_",
-                "x<y & \"z\" *w* [k]_", "x<y & \"z\" \\*w\\* \\[k\\]\\_",
-                "x&lt;y &amp; &quot;z&quot; *w* [k]_"},
+        RichRow{"HtmlAndMarkdownEscapes", "x<y & \"z\" *w* [k]_", "x<y & \"z\" *w* [k]_",
+                "x<y & \"z\" \\*w\\* \\[k\\]\\_", "x&lt;y &amp; &quot;z&quot; *w* [k]_"},
         RichRow{"SuperscriptAndBold", "m\\super 2\\nosupersub{} \\b{}big\\b0{}", "m2 big",
                 "m^2^ **big**", "m<sup>2</sup> <b>big</b>"}),
     [](const testing::TestParamInfo<RichRow>& info) { return info.param.name; });
@@ -146,12 +144,19 @@ TEST(RichText, PlainDropsCommentsAndSqueezesBlanks) {
 // Six significant digits as %g writes them, more only when the number
 // needs them to read back the same.
 TEST(NumberText, IsTheShortestOfSixDigitsOrMoreThatReadsBack) {
-  const std::vector<std::pair<double, std::string>> cases = {
-      {0, "0"},          {10, "10"},         {2.5, "2.5"},
-      {-7.25, "-7.25"},  {0.1, "0.1"},       {0.0001, "0.0001"},
-      {1e-5, "1e-05"},   {1e6, "1e+06"},     {1234567, "1234567"},
-      {123456.7, "123456.7"}, {1.0 / 3, "0.3333333333333333"},
-      {0.1 + 0.2, "0.30000000000000004"}, {2e-310, "2e-310"}};
+  const std::vector<std::pair<double, std::string>> cases = {{0, "0"},
+                                                             {10, "10"},
+                                                             {2.5, "2.5"},
+                                                             {-7.25, "-7.25"},
+                                                             {0.1, "0.1"},
+                                                             {0.0001, "0.0001"},
+                                                             {1e-5, "1e-05"},
+                                                             {1e6, "1e+06"},
+                                                             {1234567, "1234567"},
+                                                             {123456.7, "123456.7"},
+                                                             {1.0 / 3, "0.3333333333333333"},
+                                                             {0.1 + 0.2, "0.30000000000000004"},
+                                                             {2e-310, "2e-310"}};
   for (const auto& [value, text] : cases) EXPECT_EQ(tDescription::number_text(value), text) << text;
 }
 

@@ -60,29 +60,28 @@ TEST_P(DiscreteCells, AreTheStatesOrKeyStatesTheValuesShow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DiscreteCells,
-    testing::Values(
-        tCellRow{"StateRegrouped", "1,2", 1, {1}, {2}},
-        tCellRow{"AlternativesInTwoKeyStates", "1,3/1", 1, {1, 2}, {1, 3}},
-        tCellRow{"CombinationInOneKeyState", "1,3&4", 1, {2}, {3, 4}},
-        tCellRow{"UnorderedRangeEnds", "1,1-3", 1, {1, 2}, {1, 3}},
-        tCellRow{"VariableIsEveryState", "1,V", 1, {1, 2}, {1, 2, 3, 4}},
-        tCellRow{"UnknownIsNone", "1,U", 1, {}, {}},
-        tCellRow{"InapplicableIsNone", "1,-", 1, {}, {}},
-        tCellRow{"StateOutsideIsNone", "1,7", 1, {}, {}},
-        tCellRow{"OrderedRangeEveryStateBetween", "2,1-3", 2, {1, 2, 3}, {1, 2, 3}},
-        tCellRow{"ImplicitValue", "1,1", 2, {2}, {2}},
-        tCellRow{"RangeInsideOneKeyState", "3,2-4", 3, {2}, {}},
-        tCellRow{"RangeOverTwoKeyStates", "3,1-2", 3, {1, 2}, {}},
-        tCellRow{"RangeOverEveryKeyState", "3,1.5-7", 3, {1, 2, 3}, {}},
-        tCellRow{"ExtremesLeftOut", "3,(1-)3(-7)", 3, {2}, {}},
-        tCellRow{"AlternativesSpanTheirRange", "3,4/6", 3, {2, 3}, {}},
-        tCellRow{"OpenEndAbove", "3,500", 3, {3}, {}},
-        tCellRow{"ValueInAGapOfTheKeyStates", "3,4.95", 3, {}, {}},
-        tCellRow{"NumericVariable", "3,V", 3, {1, 2, 3}, {}},
-        tCellRow{"NumericUnknown", "3,U", 3, {}, {}},
-        tCellRow{"OnlyExtremes", "3,(1-)", 3, {}, {}},
-        tCellRow{"NumericWithoutKeyStates", "5,3", 5, {}, {}},
-        tCellRow{"Text", "4<long>", 4, {}, {}}),
+    testing::Values(tCellRow{"StateRegrouped", "1,2", 1, {1}, {2}},
+                    tCellRow{"AlternativesInTwoKeyStates", "1,3/1", 1, {1, 2}, {1, 3}},
+                    tCellRow{"CombinationInOneKeyState", "1,3&4", 1, {2}, {3, 4}},
+                    tCellRow{"UnorderedRangeEnds", "1,1-3", 1, {1, 2}, {1, 3}},
+                    tCellRow{"VariableIsEveryState", "1,V", 1, {1, 2}, {1, 2, 3, 4}},
+                    tCellRow{"UnknownIsNone", "1,U", 1, {}, {}},
+                    tCellRow{"InapplicableIsNone", "1,-", 1, {}, {}},
+                    tCellRow{"StateOutsideIsNone", "1,7", 1, {}, {}},
+                    tCellRow{"OrderedRangeEveryStateBetween", "2,1-3", 2, {1, 2, 3}, {1, 2, 3}},
+                    tCellRow{"ImplicitValue", "1,1", 2, {2}, {2}},
+                    tCellRow{"RangeInsideOneKeyState", "3,2-4", 3, {2}, {}},
+                    tCellRow{"RangeOverTwoKeyStates", "3,1-2", 3, {1, 2}, {}},
+                    tCellRow{"RangeOverEveryKeyState", "3,1.5-7", 3, {1, 2, 3}, {}},
+                    tCellRow{"ExtremesLeftOut", "3,(1-)3(-7)", 3, {2}, {}},
+                    tCellRow{"AlternativesSpanTheirRange", "3,4/6", 3, {2, 3}, {}},
+                    tCellRow{"OpenEndAbove", "3,500", 3, {3}, {}},
+                    tCellRow{"ValueInAGapOfTheKeyStates", "3,4.95", 3, {}, {}},
+                    tCellRow{"NumericVariable", "3,V", 3, {1, 2, 3}, {}},
+                    tCellRow{"NumericUnknown", "3,U", 3, {}, {}},
+                    tCellRow{"OnlyExtremes", "3,(1-)", 3, {}, {}},
+                    tCellRow{"NumericWithoutKeyStates", "5,3", 5, {}, {}},
+                    tCellRow{"Text", "4<long>", 4, {}, {}}),
     [](const testing::TestParamInfo<tCellRow>& info) { return info.param.name; });
 
 TEST(DiscreteStates, AreKeyStatesWhereAnyAreGiven) {
@@ -107,7 +106,7 @@ TEST(DiscreteCells, OfManyItemsFillEveryWord) {
              std::to_string(i % 7) + "\n";
   }
   const CodedDataSet data(export_chars, items,
-                         std::string(export_specs) + "*DEPENDENT CHARACTERS 1,4:2\n");
+                          std::string(export_specs) + "*DEPENDENT CHARACTERS 1,4:2\n");
   const tKeyStates none;
   const tDiscreteCoding coding(data.matrix, none);
   std::vector<std::uint64_t> shape(130), size(130);

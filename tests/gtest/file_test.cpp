@@ -16,7 +16,9 @@
 
 namespace {
 
-bool file_exists(const std::string& name) { return std::ifstream(name).is_open(); }
+bool file_exists(const std::string& name) {
+  return std::ifstream(name).is_open();
+}
 
 std::string contents(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
@@ -442,12 +444,21 @@ TEST(TextFileByteOrderMark, SteppedOverOnlyWhenWhole) {
     int skipped;
     std::vector<std::string> lines;
   } cases[] = {
-      {"MarkThenLines", "\xEF\xBB\xBF" "a\nb\n", 1, {"a", "b"}},
+      {"MarkThenLines",
+       "\xEF\xBB\xBF"
+       "a\nb\n",
+       1,
+       {"a", "b"}},
       {"MarkThen255Characters", "\xEF\xBB\xBF" + chars_255 + "\n", 1, {chars_255}},
       {"MarkAlone", "\xEF\xBB\xBF", 1, {}},
       {"NoMark", "ab\n", 0, {"ab"}},
       {"MarkCutShort", "\xEF\xBB", 0, {"\xEF\xBB"}},
-      {"OtherBytesFirst", "\xEF\xBB\xBE" "a\n", 0, {"\xEF\xBB\xBE" "a"}},
+      {"OtherBytesFirst",
+       "\xEF\xBB\xBE"
+       "a\n",
+       0,
+       {"\xEF\xBB\xBE"
+        "a"}},
       {"EmptyFile", "", 0, {}},
   };
   for (const auto& c : cases) {
@@ -465,7 +476,9 @@ TEST(TextFileByteOrderMark, SteppedOverOnlyWhenWhole) {
 }
 
 TEST(TextFileByteOrderMark, KeepsTheLimitOfReadBetween) {
-  TempFile text("\xEF\xBB\xBF" "ab\ncd\n");
+  TempFile text(
+      "\xEF\xBB\xBF"
+      "ab\ncd\n");
   tTextFile file(text.path());
   ASSERT_EQ(file.open(0), 1);
   ASSERT_EQ(file.read_between(0, 6), 1);
@@ -585,8 +598,11 @@ TEST(DeltaFileNextLine, DeliversNonEmptyLinesWithoutLeadingBlanks) {
       {"Line255CrLf", "\r\n" + chars_255 + "\r\n", {{chars_255, 2}}, 1, 2},
       {"Line256Refused", "a\n" + chars_256 + "\nb\n", {{"a", 1}}, 0, 1},
       {"LeadingBlanksCountTowardsTheLimit", "  " + chars_255.substr(1) + "\n", {}, 0, 0},
-      {"LeadingBlanksOfA255Line", "   " + chars_255.substr(3) + "\n", {{chars_255.substr(3), 1}},
-       1, 1},
+      {"LeadingBlanksOfA255Line",
+       "   " + chars_255.substr(3) + "\n",
+       {{chars_255.substr(3), 1}},
+       1,
+       1},
       {"NulByteEndsTheText", nul_inside(" ab", "cd\n"), {{"ab", 1}}, 1, 1},
       {"NulByteFirstReadsAsEmpty", nul_inside("", "cd\nx\n"), {{"x", 2}}, 1, 2},
   };

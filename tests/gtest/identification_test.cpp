@@ -126,8 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
         AgreeRow{"InapplicableAgrees", "1,-", states(1, {1}), options(overlap, false), true},
         AgreeRow{"InapplicableRefused", "1,-", states(1, {1}), options(overlap, true, false),
                  false},
-        AgreeRow{"VariableAgreesWithAnything", "1,V", states(1, {2}),
-                 options(exact, false, false), true},
+        AgreeRow{"VariableAgreesWithAnything", "1,V", states(1, {2}), options(exact, false, false),
+                 true},
         AgreeRow{"VariableNumber", "3,V", range(3, 1, 99), options(exact, false, false), true},
         AgreeRow{"UnknownNumber", "3,U", range(3, 1, 2), options(overlap, false), false},
         AgreeRow{"InapplicableNumber", "3,-", range(3, 1, 2), options(), true}),
@@ -139,16 +139,12 @@ INSTANTIATE_TEST_SUITE_P(
         AgreeRow{"ImplicitValueIsKnown", "1,1", states(5, {2}), options(exact, false), true},
         AgreeRow{"ImplicitValueDisagrees", "1,1", states(5, {1}), options(), false},
         AgreeRow{"CodedValueOverImplicit", "5,1", states(5, {2}), options(), false},
-        AgreeRow{"InapplicableByRule", "1,4", states(6, {2}), options(overlap, true, false),
-                 false},
-        AgreeRow{"InapplicableByRuleAgrees", "1,4", states(6, {2}), options(overlap, false),
-                 true},
+        AgreeRow{"InapplicableByRule", "1,4", states(6, {2}), options(overlap, true, false), false},
+        AgreeRow{"InapplicableByRuleAgrees", "1,4", states(6, {2}), options(overlap, false), true},
         AgreeRow{"RuleNotMet", "1,3", states(6, {2}), options(overlap, false), false},
         AgreeRow{"ChainOfRules", "1,4", range(7, 1, 2), options(overlap, true, false), false},
-        AgreeRow{"ChainFromACodedState", "1,3 6,1", range(7, 1, 2), options(overlap, false),
-                 true},
-        AgreeRow{"ChainBrokenByAState", "1,3 6,2", range(7, 1, 2), options(overlap, false),
-                 false}),
+        AgreeRow{"ChainFromACodedState", "1,3 6,1", range(7, 1, 2), options(overlap, false), true},
+        AgreeRow{"ChainBrokenByAState", "1,3 6,2", range(7, 1, 2), options(overlap, false), false}),
     agree_row_name);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -237,10 +233,9 @@ TEST(Identify, TheOrderOfObservationsAndValuesDoesNotMatter) {
     for (size_t k = 0; k < first.size(); ++k) {
       EXPECT_EQ(again[k].disagreeing, first[k].disagreeing);
     }
-  } while (std::next_permutation(reordered.begin(), reordered.end(),
-                                 [](const tObservation& a, const tObservation& b) {
-                                   return a.char_number < b.char_number;
-                                 }));
+  } while (std::next_permutation(
+      reordered.begin(), reordered.end(),
+      [](const tObservation& a, const tObservation& b) { return a.char_number < b.char_number; }));
 }
 
 TEST(Identify, NoObservationKeepsEveryItem) {
@@ -253,7 +248,10 @@ TEST(Identify, CountsOverManyWordsOfItems) {
   // 150 items: the observed state every third one, unknown every fifth.
   std::string items;
   for (int i = 1; i <= 150; ++i) {
-    items += "# T" + std::to_string(i) + "/ 1," + (i % 5 == 0 ? "U" : i % 3 == 0 ? "2" : "1") +
+    items += "# T" + std::to_string(i) + "/ 1," +
+             (i % 5 == 0   ? "U"
+              : i % 3 == 0 ? "2"
+                           : "1") +
              "\n";
   }
   const CodedDataSet data(chars, items, specs);
@@ -306,8 +304,10 @@ INSTANTIATE_TEST_SUITE_P(
                       {1, 2, 3, 4},
                       {}},
         DifferenceRow{"ImplicitValueCounts", "# A/ 5,1\n# B/ 1,1\n", {1, 2}, {5}},
-        DifferenceRow{"RuleMakesInapplicable", "# A/ 1,4\n# B/ 1,3 6,1\n# C/ 1,4\n", {1, 2, 3}, {1}},
-        DifferenceRow{"AnyPairOfSeveral", "# A/ 1,1/2 3,1-5\n# B/ 1,2/3 3,4-6\n# C/ 1,3 3,6\n",
+        DifferenceRow{
+            "RuleMakesInapplicable", "# A/ 1,4\n# B/ 1,3 6,1\n# C/ 1,4\n", {1, 2, 3}, {1}},
+        DifferenceRow{"AnyPairOfSeveral",
+                      "# A/ 1,1/2 3,1-5\n# B/ 1,2/3 3,4-6\n# C/ 1,3 3,6\n",
                       {1, 2, 3},
                       {1, 3}},
         DifferenceRow{"OrderOfItemsDoesNotMatter",

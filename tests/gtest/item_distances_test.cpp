@@ -53,10 +53,10 @@ TEST(ItemDistances, AreTheMeanOfTheCharactersComparedInBoth) {
   const CodedDataSet data(distance_chars, distance_items, distance_specs);
   // Pairs (A,B) (A,C) (A,D) (A,E) (B,C) (B,D) (B,E) (C,D) (C,E) (D,E): the
   // differences of shape, size and length, by hand.
-  expect_distances(distances_of(data, {1, 2, 3, 4}, {1, 2, 3, 4, 5}),
-                   {(0.5 + 0.5 + 0.2) / 3, (1 + 0.25 + 1) / 3, none, (0.75 + 1 + 0) / 3,
-                    (1 + 0 + 0.6) / 3, none, (0.5 + 0.5 + 0) / 3, none, (0.75 + 0.25 + 0) / 3,
-                    none});
+  expect_distances(
+      distances_of(data, {1, 2, 3, 4}, {1, 2, 3, 4, 5}),
+      {(0.5 + 0.5 + 0.2) / 3, (1 + 0.25 + 1) / 3, none, (0.75 + 1 + 0) / 3, (1 + 0 + 0.6) / 3, none,
+       (0.5 + 0.5 + 0) / 3, none, (0.75 + 0.25 + 0) / 3, none});
 }
 
 struct tCharacterRow {
@@ -104,7 +104,7 @@ TEST(ItemDistances, CompareSetsOfMoreThan64States) {
   chars += "#2. ordered region/\n";
   for (int s = 1; s <= 70; ++s) chars += std::to_string(s) + ". o" + std::to_string(s) + "/\n";
   const CodedDataSet data(chars, "# X/ 1,1/70 2,1/69\n# Y/ 1,70 2,70\n# Z/ 1,2 2,1\n",
-                         "*CHARACTER TYPES 2,OM\n");
+                          "*CHARACTER TYPES 2,OM\n");
   expect_distances(distances_of(data, {1}, {1, 2, 3}), {0.5, 1, 1});
   expect_distances(distances_of(data, {2}, {1, 2, 3}), {1.0 / 69, 0, 1});
 }

@@ -550,10 +550,10 @@ TEST(ItemsInTwoParts, SameListsWhateverTheSplitMeets) {
 
 TEST(ItemsInTwoParts, SameListsForRandomLines) {
   const std::vector<std::string> pool = {
-      "#A/ 1,1 2,2\n", "#B <x>/\n", "#C name\n", "more/ 3,1\n", "  #D/ 4,1\r\n", "5,1 6<c>\n",
-      "*DIR\n",        "\n",        "   \n",      "#E/ 7,1<open\n", "close> 8,2\n", "\t#F/\n",
-      "9,1-2\n",       "#G/ 10,U\n", std::string(300, 'y') + "\n", "*COMMENT over\n",
-      "  lines 1,1\n",
+      "#A/ 1,1 2,2\n",   "#B <x>/\n",     "#C name\n", "more/ 3,1\n", "  #D/ 4,1\r\n",
+      "5,1 6<c>\n",      "*DIR\n",        "\n",        "   \n",       "#E/ 7,1<open\n",
+      "close> 8,2\n",    "\t#F/\n",       "9,1-2\n",   "#G/ 10,U\n",  std::string(300, 'y') + "\n",
+      "*COMMENT over\n", "  lines 1,1\n",
   };
   std::mt19937 random(20261216);
   std::uniform_int_distribution<size_t> pick(0, pool.size() - 1);

@@ -2,6 +2,8 @@
 // they are embedded in, numbers that read back the same, base64, the coded
 // matrix's sets and ranges, and columns of texts kept once each.
 
+#include "model/key_page_json.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "delta/tDelta.h"
-#include "model/key_page_json.h"
 #include "model/tCodedMatrix.h"
 #include "model/tKeyStates.h"
 #include "test_files.h"
@@ -57,8 +58,7 @@ std::vector<std::uint8_t> from_base64(std::string_view text) {
 
 // The text between the first `"name":` (or `"name":"` for a string) and the
 // next end mark.
-std::string field(const std::string& json, const std::string& name, char end,
-                  size_t from = 0) {
+std::string field(const std::string& json, const std::string& name, char end, size_t from = 0) {
   const std::string mark = "\"" + name + "\":";
   const size_t at = json.find(mark, from);
   if (at == std::string::npos) return "<none>";
@@ -77,12 +77,17 @@ TEST(KeyPageJson, TextsAreEscapedForAScriptElement) {
   const std::vector<tEscapeCase> cases = {
       {"plain", "leaf margin", "\"leaf margin\""},
       {"quote and backslash", "a \"b\" \\i", "\"a \\\"b\\\" \\\\i\""},
-      {"end of the script element", "</script><script>", "\"\\u003c/script\\u003e\\u003cscript\\u003e\""},
+      {"end of the script element", "</script><script>",
+       "\"\\u003c/script\\u003e\\u003cscript\\u003e\""},
       {"comment opening", "<!-- x", "\"\\u003c!-- x\""},
       {"ampersand", "a & b", "\"a \\u0026 b\""},
       {"control characters", std::string("a\nb\tc\r\x01", 7), "\"a\\nb\\tc\\u000d\\u0001\""},
-      {"UTF-8 kept", "\xC3\xA9t\xC3\xA9 \xE2\x80\x93 \xC2\xB0", "\"\xC3\xA9t\xC3\xA9 \xE2\x80\x93 \xC2\xB0\""},
-      {"line and paragraph separators", "a\xE2\x80\xA8" "b\xE2\x80\xA9", "\"a\\u2028b\\u2029\""},
+      {"UTF-8 kept", "\xC3\xA9t\xC3\xA9 \xE2\x80\x93 \xC2\xB0",
+       "\"\xC3\xA9t\xC3\xA9 \xE2\x80\x93 \xC2\xB0\""},
+      {"line and paragraph separators",
+       "a\xE2\x80\xA8"
+       "b\xE2\x80\xA9",
+       "\"a\\u2028b\\u2029\""},
       {"empty", "", "\"\""},
   };
   for (const tEscapeCase& c : cases) EXPECT_EQ(json_string(c.text), c.json) << c.name;

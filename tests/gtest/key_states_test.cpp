@@ -58,7 +58,9 @@ struct tReadCase {
   int char_number;
   std::vector<std::string> keys;
 };
-void PrintTo(const tReadCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const tReadCase& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class KeyStatesRead : public testing::TestWithParam<tReadCase> {};
 
@@ -73,8 +75,8 @@ TEST_P(KeyStatesRead, GivesTheKeyStatesInWrittenOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Entries, KeyStatesRead,
     testing::Values(
-        tReadCase{"numeric_open_ends", "2,~199/200-499/500~", 2,
-                  {"-inf..199", "200..499", "500..inf"}},
+        tReadCase{
+            "numeric_open_ends", "2,~199/200-499/500~", 2, {"-inf..199", "200..499", "500..inf"}},
         tReadCase{"numeric_single_and_decimal", "2,0.5/1.25-2", 2, {"0.5..0.5", "1.25..2"}},
         tReadCase{"numeric_negative", "2,-5--2/-1-3", 2, {"-5..-2", "-1..3"}},
         tReadCase{"multistate_regrouped", "3,1-3/4-6/7", 3, {"{1,2,3}", "{4,5,6}", "{7}"}},
@@ -89,7 +91,9 @@ struct tErrorCase {
   const char* text;
   const char* message;
 };
-void PrintTo(const tErrorCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const tErrorCase& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class KeyStatesErrors : public testing::TestWithParam<tErrorCase> {};
 
@@ -118,20 +122,29 @@ INSTANTIATE_TEST_SUITE_P(
                    "Key states: character number 0 out of range (the data set has 4 characters)"},
         tErrorCase{"character_beyond", "2,1 5,1",
                    "Key states: character number 5 out of range (the data set has 4 characters)"},
-        tErrorCase{"text_character", "1,1", "Key states: character 1 is neither multistate nor numeric"},
-        tErrorCase{"numeric_word", "2,1/abc", "Key states of character 2: \"abc\" is not a key state"},
-        tErrorCase{"numeric_reversed", "2,5-1", "Key states of character 2: \"5-1\" is not a key state"},
+        tErrorCase{"text_character", "1,1",
+                   "Key states: character 1 is neither multistate nor numeric"},
+        tErrorCase{"numeric_word", "2,1/abc",
+                   "Key states of character 2: \"abc\" is not a key state"},
+        tErrorCase{"numeric_reversed", "2,5-1",
+                   "Key states of character 2: \"5-1\" is not a key state"},
         tErrorCase{"numeric_empty", "2,1//2", "Key states of character 2: \"\" is not a key state"},
-        tErrorCase{"numeric_two_tildes", "2,~1~", "Key states of character 2: \"~1~\" is not a key state"},
-        tErrorCase{"state_not_whole", "4,1.5", "Key states of character 4: \"1.5\" is not a key state"},
-        tErrorCase{"state_huge", "4,1e99", "Key states of character 4: \"1e99\" is not a key state"},
+        tErrorCase{"numeric_two_tildes", "2,~1~",
+                   "Key states of character 2: \"~1~\" is not a key state"},
+        tErrorCase{"state_not_whole", "4,1.5",
+                   "Key states of character 4: \"1.5\" is not a key state"},
+        tErrorCase{"state_huge", "4,1e99",
+                   "Key states of character 4: \"1e99\" is not a key state"},
         tErrorCase{"state_beyond_int", "4,1-99999999999",
                    "Key states of character 4: \"1-99999999999\" is not a key state"},
         tErrorCase{"state_range_reversed", "4,3-1",
                    "Key states of character 4: \"3-1\" is not a key state"},
-        tErrorCase{"state_open_end", "4,2~", "Key states of character 4: \"2~\" is not a key state"},
-        tErrorCase{"state_missing", "4,1/4", "Key states of character 4: the character has no state 4"},
-        tErrorCase{"state_zero", "4,0-2", "Key states of character 4: the character has no state 0"}),
+        tErrorCase{"state_open_end", "4,2~",
+                   "Key states of character 4: \"2~\" is not a key state"},
+        tErrorCase{"state_missing", "4,1/4",
+                   "Key states of character 4: the character has no state 4"},
+        tErrorCase{"state_zero", "4,0-2",
+                   "Key states of character 4: the character has no state 0"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(KeyStates, ReplaceKeepsOnlyTheNewEntriesOfTheCharactersNamed) {
@@ -145,9 +158,8 @@ TEST(KeyStates, ReplaceKeepsOnlyTheNewEntriesOfTheCharactersNamed) {
 
 TEST(KeyStates, ComeFromEveryKeyStatesDirectiveOnly) {
   tCharList list;
-  const std::vector<std::string> directives = {
-      "NUMBER OF CHARACTERS 4", "KEY STATES 2,~1/2~", "CHARACTER TYPES 2,RN",
-      "KEY STATES 2,3-4 4,1&2/3"};
+  const std::vector<std::string> directives = {"NUMBER OF CHARACTERS 4", "KEY STATES 2,~1/2~",
+                                               "CHARACTER TYPES 2,RN", "KEY STATES 2,3-4 4,1&2/3"};
   const tKeyStates keys = tKeyStates::from_directives(directives, list.chars);
   EXPECT_EQ(describe(keys.of(2)), (std::vector<std::string>{"-inf..1", "2..inf", "3..4"}));
   EXPECT_EQ(describe(keys.of(4)), (std::vector<std::string>{"{1,2}", "{3}"}));
@@ -172,11 +184,12 @@ struct tOverlapCase {
 
 TEST(KeyStates, NumericKeyStatesHoldTheRangesTheyMeet) {
   tCharList list;
-  const tOverlapCase cases[] = {
-      {"2,~199", 150, 150, true},   {"2,~199", 199, 250, true},  {"2,~199", 199.5, 250, false},
-      {"2,200-499", 100, 200, true}, {"2,200-499", 499, 499, true}, {"2,200-499", 500, 600, false},
-      {"2,200-499", 100, 600, true}, {"2,500~", 499.9, 499.9, false}, {"2,500~", 1e9, 1e9, true},
-      {"2,3", 3, 3, true},          {"2,3", 3.1, 4, false}};
+  const tOverlapCase cases[] = {{"2,~199", 150, 150, true},    {"2,~199", 199, 250, true},
+                                {"2,~199", 199.5, 250, false}, {"2,200-499", 100, 200, true},
+                                {"2,200-499", 499, 499, true}, {"2,200-499", 500, 600, false},
+                                {"2,200-499", 100, 600, true}, {"2,500~", 499.9, 499.9, false},
+                                {"2,500~", 1e9, 1e9, true},    {"2,3", 3, 3, true},
+                                {"2,3", 3.1, 4, false}};
   for (const tOverlapCase& row : cases) {
     tKeyStates keys;
     keys.add_entries(row.key, list.chars);

@@ -4,7 +4,6 @@
 // every real data set, that each item reaches itself by its own values.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -89,58 +88,130 @@ TEST(KeyChoice, DepartsFromARankingThatTiesOnACharacterOfUnknownItems) {
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, Keys,
     testing::Values(
-        KeyRow{"TiesByCharacterNumber", two_chars, "",
-               "# A/ 1,1 2,1\n# B/ 1,1 2,2\n# C/ 1,2 2,1\n# D/ 1,2 2,2\n", "", {1, 2, 3, 4},
-               {1, 2}, 2,
+        KeyRow{"TiesByCharacterNumber",
+               two_chars,
+               "",
+               "# A/ 1,1 2,1\n# B/ 1,1 2,2\n# C/ 1,2 2,1\n# D/ 1,2 2,2\n",
+               "",
+               {1, 2, 3, 4},
+               {1, 2},
+               2,
                {"1.1 1:1 -> 2", "1.2 1:2 -> 3", "2.1 2:1 -> [1]", "2.2 2:2 -> [2]",
                 "3.1 2:1 -> [3]", "3.2 2:2 -> [4]"}},
-        KeyRow{"UnknownAndBothStatesGoDownBothLeads", two_chars, "",
-               "# A/ 1,1\n# B/ 1,2\n# C/ 1,U\n# D/ 1,1/2\n", "", {1, 2, 3, 4}, {1}, 2,
+        KeyRow{"UnknownAndBothStatesGoDownBothLeads",
+               two_chars,
+               "",
+               "# A/ 1,1\n# B/ 1,2\n# C/ 1,U\n# D/ 1,1/2\n",
+               "",
+               {1, 2, 3, 4},
+               {1},
+               2,
                {"1.1 1:1 -> [1,3,4]", "1.2 1:2 -> [2,3,4]"}},
-        KeyRow{"AStateOnlyUnknownItemsMayShowLeadsToThem", two_chars, "",
-               "# A/ 1,2\n# B/ 1,U\n", "", {1, 2}, {1}, 2,
+        KeyRow{"AStateOnlyUnknownItemsMayShowLeadsToThem",
+               two_chars,
+               "",
+               "# A/ 1,2\n# B/ 1,U\n",
+               "",
+               {1, 2},
+               {1},
+               2,
                {"1.1 1:1 -> [2]", "1.2 1:2 -> [1,2]"}},
-        KeyRow{"ItemsNoCharacterSeparatesEndTogether", two_chars, "",
-               "# A/ 1,1 2,1\n# B/ 1,1 2,1\n# C/ 1,2 2,2\n", "", {1, 2, 3}, {1, 2}, 2,
+        KeyRow{"ItemsNoCharacterSeparatesEndTogether",
+               two_chars,
+               "",
+               "# A/ 1,1 2,1\n# B/ 1,1 2,1\n# C/ 1,2 2,2\n",
+               "",
+               {1, 2, 3},
+               {1, 2},
+               2,
                {"1.1 1:1 -> [1,2]", "1.2 1:2 -> [3]"}},
-        KeyRow{"OnlyTheCharactersAsked", two_chars, "",
-               "# A/ 1,1 2,1\n# B/ 1,1 2,2\n# C/ 1,2 2,1\n", "", {1, 2, 3}, {2}, 2,
+        KeyRow{"OnlyTheCharactersAsked",
+               two_chars,
+               "",
+               "# A/ 1,1 2,1\n# B/ 1,1 2,2\n# C/ 1,2 2,1\n",
+               "",
+               {1, 2, 3},
+               {2},
+               2,
                {"1.1 2:1 -> [1,3]", "1.2 2:2 -> [2]"}},
-        KeyRow{"OnlyTheItemsAsked", two_chars, "",
-               "# A/ 1,1 2,1\n# B/ 1,1 2,2\n# C/ 1,2 2,1\n", "", {3, 2, 3, 9}, {1, 2}, 2,
+        KeyRow{"OnlyTheItemsAsked",
+               two_chars,
+               "",
+               "# A/ 1,1 2,1\n# B/ 1,1 2,2\n# C/ 1,2 2,1\n",
+               "",
+               {3, 2, 3, 9},
+               {1, 2},
+               2,
                {"1.1 1:1 -> [2]", "1.2 1:2 -> [3]"}},
-        KeyRow{"NoKeyForOneItemOrNoSplit", two_chars, "", "# A/ 1,1\n# B/ 1,1\n", "", {1, 2},
-               {1, 2}, 2, {}},
+        KeyRow{"NoKeyForOneItemOrNoSplit",
+               two_chars,
+               "",
+               "# A/ 1,1\n# B/ 1,1\n",
+               "",
+               {1, 2},
+               {1, 2},
+               2,
+               {}},
         KeyRow{"OrderedStatesGroupedAsNeighbours",
-               "#1. size/ 1. tiny/ 2. small/ 3. large/ 4. huge/\n", "*CHARACTER TYPES 1,OM\n",
-               "# A/ 1,1\n# B/ 1,2\n# C/ 1,3\n# D/ 1,4\n", "", {1, 2, 3, 4}, {1}, 2,
+               "#1. size/ 1. tiny/ 2. small/ 3. large/ 4. huge/\n",
+               "*CHARACTER TYPES 1,OM\n",
+               "# A/ 1,1\n# B/ 1,2\n# C/ 1,3\n# D/ 1,4\n",
+               "",
+               {1, 2, 3, 4},
+               {1},
+               2,
                {"1.1 1:1,2 -> 2", "1.2 1:3,4 -> 3", "2.1 1:1 -> [1]", "2.2 1:2 -> [2]",
                 "3.1 1:3 -> [3]", "3.2 1:4 -> [4]"}},
         KeyRow{"UnorderedStatesGroupedByTheirItems",
-               "#1. colour/ 1. red/ 2. blue/ 3. green/\n", "",
-               "# A/ 1,1\n# B/ 1,1\n# C/ 1,1\n# D/ 1,2\n# E/ 1,3\n# F/ 1,3\n", "",
-               {1, 2, 3, 4, 5, 6}, {1}, 2,
+               "#1. colour/ 1. red/ 2. blue/ 3. green/\n",
+               "",
+               "# A/ 1,1\n# B/ 1,1\n# C/ 1,1\n# D/ 1,2\n# E/ 1,3\n# F/ 1,3\n",
+               "",
+               {1, 2, 3, 4, 5, 6},
+               {1},
+               2,
                {"1.1 1:1 -> [1,2,3]", "1.2 1:2,3 -> 2", "2.1 1:2 -> [4]", "2.2 1:3 -> [5,6]"}},
-        KeyRow{"PolytomousLeads", "#1. colour/ 1. red/ 2. blue/ 3. green/\n", "",
-               "# A/ 1,1\n# B/ 1,2\n# C/ 1,3\n", "", {1, 2, 3}, {1}, 3,
+        KeyRow{"PolytomousLeads",
+               "#1. colour/ 1. red/ 2. blue/ 3. green/\n",
+               "",
+               "# A/ 1,1\n# B/ 1,2\n# C/ 1,3\n",
+               "",
+               {1, 2, 3},
+               {1},
+               3,
                {"1.1 1:1 -> [1]", "1.2 1:2 -> [2]", "1.3 1:3 -> [3]"}},
         // Both characters leave 5 items expected, and the ranking puts the
         // first ahead; its unknown item would go down both leads.
-        KeyRow{"ACharacterSendingNoItemDownBothLeadsFirst", two_chars, "",
-               one_unknown_or_uneven, "", {1, 2, 3, 4, 5, 6, 7, 8, 9}, {1, 2}, 2,
+        KeyRow{"ACharacterSendingNoItemDownBothLeadsFirst",
+               two_chars,
+               "",
+               one_unknown_or_uneven,
+               "",
+               {1, 2, 3, 4, 5, 6, 7, 8, 9},
+               {1, 2},
+               2,
                {"1.1 2:1 -> 2", "1.2 2:2 -> 3", "2.1 1:1 -> [1,2,3,4]", "2.2 1:2 -> [5,6]",
                 "3.1 1:1 -> [9]", "3.2 1:2 -> [7,8,9]"}},
         // Character 2 would send two items down both leads; the first lead
         // of character 1 tells nothing of the items, the second keeps A.
-        KeyRow{"ALeadLeavingEveryItemGoesOnByTheOtherCharacters", two_chars, "",
-               "# A/ 1,1/2 2,1\n# B/ 1,1 2,U\n# C/ 1,1 2,U\n# D/ 1,1 2,2\n", "",
-               {1, 2, 3, 4}, {1, 2}, 2,
-               {"1.1 1:1 -> 2", "1.2 1:2 -> [1]", "2.1 2:1 -> [1,2,3]", "2.2 2:2 -> [2,3,4]"}},
-        KeyRow{"NumericByKeyStates", "#1. length/ mm/\n", "*CHARACTER TYPES 1,RN\n",
-               "# A/ 1,1-3\n# B/ 1,8\n# C/ 1,15\n# D/ 1,U\n", "1,~5/6-10/11~", {1, 2, 3, 4}, {1},
+        KeyRow{"ALeadLeavingEveryItemGoesOnByTheOtherCharacters",
+               two_chars,
+               "",
+               "# A/ 1,1/2 2,1\n# B/ 1,1 2,U\n# C/ 1,1 2,U\n# D/ 1,1 2,2\n",
+               "",
+               {1, 2, 3, 4},
+               {1, 2},
                2,
-               {"1.1 1k:1 -> [1,4]", "1.2 1k:2,3 -> 2", "2.1 1k:2 -> [2,4]",
-                "2.2 1k:3 -> [3,4]"}}),
+               {"1.1 1:1 -> 2", "1.2 1:2 -> [1]", "2.1 2:1 -> [1,2,3]", "2.2 2:2 -> [2,3,4]"}},
+        KeyRow{"NumericByKeyStates",
+               "#1. length/ mm/\n",
+               "*CHARACTER TYPES 1,RN\n",
+               "# A/ 1,1-3\n# B/ 1,8\n# C/ 1,15\n# D/ 1,U\n",
+               "1,~5/6-10/11~",
+               {1, 2, 3, 4},
+               {1},
+               2,
+               {"1.1 1k:1 -> [1,4]", "1.2 1k:2,3 -> 2", "2.1 1k:2 -> [2,4]", "2.2 1k:3 -> [3,4]"}}),
     [](const testing::TestParamInfo<KeyRow>& info) { return info.param.name; });
 
 // Follows the key from couplet 1 by the item's own values: the first lead
@@ -161,8 +232,8 @@ std::vector<int> follow(const std::vector<Lead>& leads, const tCodedMatrix& matr
           shows = shows || matrix.may_show(item, lead->char_number, s);
         } else if (matrix.is_numeric(lead->char_number)) {
           const tCodedMatrix::tRange range = matrix.get_range(item, lead->char_number);
-          shows = shows || tKeyStates::overlaps(keys.of(lead->char_number)[s - 1], range.min,
-                                                range.max);
+          shows = shows ||
+                  tKeyStates::overlaps(keys.of(lead->char_number)[s - 1], range.min, range.max);
         } else {
           for (const int state : keys.of(lead->char_number)[s - 1].states) {
             shows = shows || matrix.may_show(item, lead->char_number, state);
@@ -189,9 +260,9 @@ TEST_P(KeyOfDataSet, LeadsEveryItemToItself) {
   tDelta delta((folder + "chars").c_str(), (folder + "items").c_str(),
                stat(specs.c_str(), &info) == 0 ? specs.c_str() : nullptr, 1);
   const tCodedMatrix matrix(*delta.chars, *delta.items, delta.specs.get());
-  const tKeyStates keys = delta.specs ? tKeyStates::from_directives(
-                                            delta.specs->get_directives(), *delta.chars)
-                                      : tKeyStates();
+  const tKeyStates keys =
+      delta.specs ? tKeyStates::from_directives(delta.specs->get_directives(), *delta.chars)
+                  : tKeyStates();
   std::vector<int> items, characters;
   for (int i = 1; i <= matrix.get_items_nb(); ++i) items.push_back(i);
   for (int c = 1; c <= matrix.get_chars_nb(); ++c) characters.push_back(c);
@@ -217,7 +288,6 @@ TEST_P(KeyOfDataSet, LeadsEveryItemToItself) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, KeyOfDataSet,
-                         testing::Values("sample", "simple", "inapplicable", "linked",
-                                         "ponerini"));
+                         testing::Values("sample", "simple", "inapplicable", "linked", "ponerini"));
 
 }  // namespace

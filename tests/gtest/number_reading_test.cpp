@@ -4,6 +4,8 @@
 // where it can, pellux_strtod_tests as strtod does, the way of standard
 // libraries without a from_chars for double.
 
+#include "delta/number_reading.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -13,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "delta/number_reading.h"
 #include "test_files.h"
 
 namespace {

@@ -3,7 +3,6 @@
 // expectations come from a few lines of independent reading of those files.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <fstream>
@@ -143,9 +142,9 @@ class RealDataSet : public testing::TestWithParam<const char*> {
     set = GetParam();
     if (!exists(data_path(set, "specs"))) GTEST_SKIP() << "no data set " << data_path(set, "");
     directives = directives_of(data_path(set, "specs"));
-    data = std::make_unique<tDelta>(data_path(set, "chars").c_str(),
-                                    data_path(set, "items").c_str(),
-                                    data_path(set, "specs").c_str(), 1);
+    data =
+        std::make_unique<tDelta>(data_path(set, "chars").c_str(), data_path(set, "items").c_str(),
+                                 data_path(set, "specs").c_str(), 1);
   }
 
   std::string set;
@@ -175,7 +174,8 @@ TEST_P(RealDataSet, CountsAgreeWithItsSpecifications) {
 }
 
 TEST_P(RealDataSet, StatesAgreeWithItsSpecifications) {
-  const std::map<int, std::string> states = per_character(entries_of(directives, "NUMBERS OF STATES"));
+  const std::map<int, std::string> states =
+      per_character(entries_of(directives, "NUMBERS OF STATES"));
   EXPECT_FALSE(states.empty());
   for (const auto& [c, count] : states) {
     EXPECT_EQ(data->chars->get_states_nb(c), std::stoi(count)) << "character " << c;
@@ -188,7 +188,8 @@ TEST_P(RealDataSet, TypesAreThoseOfItsSpecifications) {
   for (int c = 1; c <= data->chars->get_chars_nb(); ++c) {
     // A character the directive leaves out is unordered multistate.
     const auto found = types.find(c);
-    const int expected = found == types.end() ? char_unordered_multistate : type_code(found->second);
+    const int expected =
+        found == types.end() ? char_unordered_multistate : type_code(found->second);
     EXPECT_EQ(data->chars->get_char_type(c), expected) << "character " << c;
   }
 }
@@ -229,8 +230,8 @@ TEST_P(RealDataSet, DependencyRulesReadBackAsWritten) {
 
 // The items file read in a few lines: '*' lines are directives, an item runs
 // from its '#' line to the next '#' or '*' line, its name starts after the
-// blanks after '#' and ends at the first slash followed by a blank, its attributes are split at blanks outside
-// angle brackets.
+// blanks after '#' and ends at the first slash followed by a blank, its attributes are split at
+// blanks outside angle brackets.
 struct tItemsReading {
   std::vector<std::string> directives;
   std::vector<std::string> names;
@@ -331,7 +332,6 @@ struct tItemCase {
 void PrintTo(const tItemCase& row, std::ostream* out) {
   *out << row.set << " item " << row.item;
 }
-
 
 class RealDataItems : public testing::TestWithParam<tItemCase> {};
 

@@ -57,8 +57,10 @@ struct tDataSet {
   std::string parse(const std::string& specs_text) {
     specs_file = std::make_unique<TempFile>(specs_text);
     specs.reset();
-    return error_of([&] { specs = std::make_unique<tDeltaSpecs>(specs_file->path(), &chars, 0);
-                          specs->parse_specs(); });
+    return error_of([&] {
+      specs = std::make_unique<tDeltaSpecs>(specs_file->path(), &chars, 0);
+      specs->parse_specs();
+    });
   }
   std::string specs_name() const { return specs_file->path(); }
 
@@ -107,8 +109,9 @@ struct tDirectivesCase {
   const char* text;
   tTexts directives;
 };
-void PrintTo(const tDirectivesCase& row, std::ostream* out) { *out << row.name; }
-
+void PrintTo(const tDirectivesCase& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class SpecsDirectiveTexts : public testing::TestWithParam<tDirectivesCase> {};
 
@@ -124,26 +127,30 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         tDirectivesCase{"EmptyFile", "", {}},
         tDirectivesCase{"NoStarLine", "a remark\nanother one\n", {}},
-        tDirectivesCase{"LinesBeforeFirstDirectiveIgnored", "intro\nmore intro\n*SHOW Grasses\n",
+        tDirectivesCase{"LinesBeforeFirstDirectiveIgnored",
+                        "intro\nmore intro\n*SHOW Grasses\n",
                         {"SHOW Grasses"}},
         tDirectivesCase{"ContinuationsJoinedByOneBlank",
                         "*NUMBERS OF STATES 2,3\n   3,2\n\t5,2 6,2\n",
                         {"NUMBERS OF STATES 2,3 3,2 5,2 6,2"}},
         tDirectivesCase{"EmptyAndBlankLinesAddNothing", "*SHOW a\n\n   \n\t\nb\n", {"SHOW a b"}},
-        tDirectivesCase{"StarAloneDropsTheLinesAfterIt", "*SHOW a\n*\norphan line\n*SHOW b\n",
+        tDirectivesCase{"StarAloneDropsTheLinesAfterIt",
+                        "*SHOW a\n*\norphan line\n*SHOW b\n",
                         {"SHOW a", "SHOW b"}},
         tDirectivesCase{"StarAloneWithBlanksIsKept", "*  \nnext\n", {"   next"}},
-        tDirectivesCase{"CarriageReturnsDropped", "*SHOW a\r\nb\r\n*SHOW c\r\n",
-                        {"SHOW a b", "SHOW c"}},
+        tDirectivesCase{
+            "CarriageReturnsDropped", "*SHOW a\r\nb\r\n*SHOW c\r\n", {"SHOW a b", "SHOW c"}},
         tDirectivesCase{"LastLineWithoutLineFeed", "*SHOW a\n*SHOW b", {"SHOW a", "SHOW b"}},
         tDirectivesCase{"ContinuationWithoutLineFeed", "*SHOW a\nb", {"SHOW a b"}},
         tDirectivesCase{"StarInsideALineContinues", "*SHOW a\nx *y\n", {"SHOW a x *y"}},
-        tDirectivesCase{"IndentedStarLineIsADirective", "*SHOW a\n   *SHOW b\n",
-                        {"SHOW a", "SHOW b"}},
+        tDirectivesCase{
+            "IndentedStarLineIsADirective", "*SHOW a\n   *SHOW b\n", {"SHOW a", "SHOW b"}},
         tDirectivesCase{"TrailingBlanksKept", "*SHOW a  \n", {"SHOW a  "}},
-        tDirectivesCase{"ByteOrderMarkAtTheStart", "\xEF\xBB\xBF*CHARACTER TYPES 1,TE\n",
+        tDirectivesCase{"ByteOrderMarkAtTheStart",
+                        "\xEF\xBB\xBF*CHARACTER TYPES 1,TE\n",
                         {"CHARACTER TYPES 1,TE"}},
-        tDirectivesCase{"ByteOrderMarkOnlyCountsAtTheStart", "*SHOW a\n\xEF\xBB\xBF*SHOW b\n",
+        tDirectivesCase{"ByteOrderMarkOnlyCountsAtTheStart",
+                        "*SHOW a\n\xEF\xBB\xBF*SHOW b\n",
                         {"SHOW a \xEF\xBB\xBF*SHOW b"}},
         tDirectivesCase{"LowerCaseAndBlankAfterStarStored",
                         "*character types 1,OM\n* CHARACTER TYPES 1,OM\n",
@@ -230,8 +237,9 @@ struct tCompatibilityCase {
   int current;
   bool accepts[5];
 };
-void PrintTo(const tCompatibilityCase& row, std::ostream* out) { *out << row.name; }
-
+void PrintTo(const tCompatibilityCase& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class SpecsCharacterTypes : public testing::TestWithParam<tCompatibilityCase> {};
 
@@ -249,9 +257,10 @@ TEST_P(SpecsCharacterTypes, FollowTheCompatibilityTable) {
       EXPECT_EQ(error, "");
       EXPECT_EQ(data.chars.get_char_type(2), codes[k].type);
     } else {
-      EXPECT_EQ(error, with_file_name("Error parsing %s : incompatible character type between chars and "
-                             "specs file for character 2",
-                             data.specs_name()));
+      EXPECT_EQ(error,
+                with_file_name("Error parsing %s : incompatible character type between chars and "
+                               "specs file for character 2",
+                               data.specs_name()));
       EXPECT_EQ(data.chars.get_char_type(2), GetParam().current);
     }
   }
@@ -276,8 +285,9 @@ struct tTypesCase {
   const char* text;
   const char* types;
 };
-void PrintTo(const tTypesCase& row, std::ostream* out) { *out << row.name; }
-
+void PrintTo(const tTypesCase& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class SpecsCharacterTypesEntries : public testing::TestWithParam<tTypesCase> {};
 
@@ -310,10 +320,11 @@ TEST(SpecsCharacterTypesLife, SecondParseChecksAgainstTheTypesOfTheFirst) {
   tDataSet data;
   ASSERT_EQ(data.parse("*CHARACTER TYPES 1,TE 1,IN"), "");
   EXPECT_EQ(data.chars.get_char_type(1), char_integer_numeric);
-  EXPECT_EQ(error_of([&] { data.specs->parse_specs(); }),
-            with_file_name("Error parsing %s : incompatible character type between chars and specs file "
-                  "for character 1",
-                  data.specs_name()));
+  EXPECT_EQ(
+      error_of([&] { data.specs->parse_specs(); }),
+      with_file_name("Error parsing %s : incompatible character type between chars and specs file "
+                     "for character 1",
+                     data.specs_name()));
   EXPECT_EQ(data.chars.get_char_type(1), char_integer_numeric);
 }
 
@@ -335,8 +346,9 @@ struct tImplicitCase {
   const char* text;
   tPairs values;
 };
-void PrintTo(const tImplicitCase& row, std::ostream* out) { *out << row.name; }
-
+void PrintTo(const tImplicitCase& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class SpecsImplicitValues : public testing::TestWithParam<tImplicitCase> {};
 
@@ -358,14 +370,16 @@ INSTANTIATE_TEST_SUITE_P(
         tImplicitCase{"SeveralEntries",
                       "*IMPLICIT VALUES 3,1 7-9,2:1",
                       {{3, {1, 0}}, {7, {2, 1}}, {8, {2, 1}}, {9, {2, 1}}}},
-        tImplicitCase{"LaterEntryOverridesEarlier", "*IMPLICIT VALUES 3-4,1 4,2:2",
+        tImplicitCase{"LaterEntryOverridesEarlier",
+                      "*IMPLICIT VALUES 3-4,1 4,2:2",
                       {{3, {1, 0}}, {4, {2, 2}}}},
-        tImplicitCase{"TabsAndBlanks", "*IMPLICIT VALUES\t 3,1\t\t12,2 ", {{3, {1, 0}}, {12, {2, 0}}}},
+        tImplicitCase{
+            "TabsAndBlanks", "*IMPLICIT VALUES\t 3,1\t\t12,2 ", {{3, {1, 0}}, {12, {2, 0}}}},
         tImplicitCase{"NameDirectlyFollowedByData", "*IMPLICIT VALUES3,1", {{3, {1, 0}}}},
-        tImplicitCase{"ColonAtTheEndGivesZero", "*IMPLICIT VALUES 4,2 3,1:", {{3, {1, 0}}, {4, {2, 0}}}},
-        tImplicitCase{"LastDirectiveWins",
-                      "*IMPLICIT VALUES 2,1 3,1:1\n*IMPLICIT VALUES 4,2",
-                      {{4, {2, 0}}}},
+        tImplicitCase{
+            "ColonAtTheEndGivesZero", "*IMPLICIT VALUES 4,2 3,1:", {{3, {1, 0}}, {4, {2, 0}}}},
+        tImplicitCase{
+            "LastDirectiveWins", "*IMPLICIT VALUES 2,1 3,1:1\n*IMPLICIT VALUES 4,2", {{4, {2, 0}}}},
         tImplicitCase{"EmptyLastDirectiveClearsAll", "*IMPLICIT VALUES 2,1\n*IMPLICIT VALUES", {}},
         tImplicitCase{"OtherDirectivesBetweenDoNotClear",
                       "*IMPLICIT VALUES 2,1\n*CHARACTER TYPES 3,OM",
@@ -443,8 +457,8 @@ TEST(SpecsDependentCharacters, OverlappingRangesMarkEachCharacterOnce) {
   const tDeltaSpecs::tCharDep& rule = data.specs->get_char_deps()[0];
   EXPECT_EQ(rule.dep_count, 4 + 1 + 6 + 1 + 1 + 1);
   EXPECT_EQ(dep_flags_of(rule), "00111111111110000001");
-  EXPECT_EQ(data.dependents(10, 1), (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 20, 0,
-                                                      0}));
+  EXPECT_EQ(data.dependents(10, 1),
+            (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 20, 0, 0}));
   EXPECT_EQ(data.specs->get_all_depchar(10, 1),
             (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 20}));
   EXPECT_EQ(data.specs->get_all_depchar(11, 1), (std::vector<int>{2, 3, 4}));
@@ -566,8 +580,9 @@ struct tFailureCase {
   size_t rules;
   size_t directives;
 };
-void PrintTo(const tFailureCase& row, std::ostream* out) { *out << row.name; }
-
+void PrintTo(const tFailureCase& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class SpecsFailures : public testing::TestWithParam<tFailureCase> {};
 
@@ -605,118 +620,357 @@ INSTANTIATE_TEST_SUITE_P(
     Messages, SpecsFailures,
     testing::Values(
         tFailureCase{"UnableToOpen", nullptr, "Unable to open %s", 0, twelve_types, {}, 0, 0},
-        tFailureCase{"LineOverLineBuffer", overlong_text.c_str(), "Error reading %s", 0,
-                     twelve_types, {}, 0, 1},
+        tFailureCase{"LineOverLineBuffer",
+                     overlong_text.c_str(),
+                     "Error reading %s",
+                     0,
+                     twelve_types,
+                     {},
+                     0,
+                     1},
         // CHARACTER TYPES
-        tFailureCase{"TypesMissingComma", "*CHARACTER TYPES 2,OM 3 OM", "Error parsing %s", 1,
-                     "832422222222", {}, 0, 1},
-        tFailureCase{"TypesNoNumber", "*CHARACTER TYPES ,OM",
-                     "Error parsing %s : character number 0 out of range", 1, twelve_types, {}, 0,
+        tFailureCase{"TypesMissingComma",
+                     "*CHARACTER TYPES 2,OM 3 OM",
+                     "Error parsing %s",
+                     1,
+                     "832422222222",
+                     {},
+                     0,
                      1},
-        tFailureCase{"TypesLetterAfterCode", "*CHARACTER TYPES 2,OMX", "Error parsing %s", 1,
-                     "832422222222", {}, 0, 1},
-        tFailureCase{"TypesCommaAfterCode", "*CHARACTER TYPES 2,OM,3,OM",
-                     "Error parsing %s : erroneous character type", 1, "832422222222", {}, 0, 1},
-        tFailureCase{"TypesUnknownCode", "*CHARACTER TYPES 2,OM 3,XX",
-                     "Error parsing %s : erroneous character type", 1, "832422222222", {}, 0, 1},
-        tFailureCase{"TypesLowerCaseCode", "*CHARACTER TYPES 3,om",
-                     "Error parsing %s : erroneous character type", 1, twelve_types, {}, 0, 1},
-        tFailureCase{"TypesCodeCutShort", "*CHARACTER TYPES 3,O",
-                     "Error parsing %s : erroneous character type", 1, twelve_types, {}, 0, 1},
-        tFailureCase{"TypesCodeMissing", "*CHARACTER TYPES 3,",
-                     "Error parsing %s : erroneous character type", 1, twelve_types, {}, 0, 1},
-        tFailureCase{"TypesIncompatible", "*CHARACTER TYPES 2,OM 4,OM 3,OM",
+        tFailureCase{"TypesNoNumber",
+                     "*CHARACTER TYPES ,OM",
+                     "Error parsing %s : character number 0 out of range",
+                     1,
+                     twelve_types,
+                     {},
+                     0,
+                     1},
+        tFailureCase{"TypesLetterAfterCode",
+                     "*CHARACTER TYPES 2,OMX",
+                     "Error parsing %s",
+                     1,
+                     "832422222222",
+                     {},
+                     0,
+                     1},
+        tFailureCase{"TypesCommaAfterCode",
+                     "*CHARACTER TYPES 2,OM,3,OM",
+                     "Error parsing %s : erroneous character type",
+                     1,
+                     "832422222222",
+                     {},
+                     0,
+                     1},
+        tFailureCase{"TypesUnknownCode",
+                     "*CHARACTER TYPES 2,OM 3,XX",
+                     "Error parsing %s : erroneous character type",
+                     1,
+                     "832422222222",
+                     {},
+                     0,
+                     1},
+        tFailureCase{"TypesLowerCaseCode",
+                     "*CHARACTER TYPES 3,om",
+                     "Error parsing %s : erroneous character type",
+                     1,
+                     twelve_types,
+                     {},
+                     0,
+                     1},
+        tFailureCase{"TypesCodeCutShort",
+                     "*CHARACTER TYPES 3,O",
+                     "Error parsing %s : erroneous character type",
+                     1,
+                     twelve_types,
+                     {},
+                     0,
+                     1},
+        tFailureCase{"TypesCodeMissing",
+                     "*CHARACTER TYPES 3,",
+                     "Error parsing %s : erroneous character type",
+                     1,
+                     twelve_types,
+                     {},
+                     0,
+                     1},
+        tFailureCase{"TypesIncompatible",
+                     "*CHARACTER TYPES 2,OM 4,OM 3,OM",
                      "Error parsing %s : incompatible character type between chars and specs file "
                      "for character 4",
-                     1, "832422222222", {}, 0, 1},
-        tFailureCase{"TypesIncompatibleInsideRange", "*CHARACTER TYPES 2-5,OM",
+                     1,
+                     "832422222222",
+                     {},
+                     0,
+                     1},
+        tFailureCase{"TypesIncompatibleInsideRange",
+                     "*CHARACTER TYPES 2-5,OM",
                      "Error parsing %s : incompatible character type between chars and specs file "
                      "for character 4",
-                     1, "833422222222", {}, 0, 1},
-        tFailureCase{"TypesRangeAboveList", "*CHARACTER TYPES 11-14,OM",
-                     "Error parsing %s : character number 13 out of range", 1, "822422222233", {},
-                     0, 1},
-        tFailureCase{"TypesCharacterZero", "*CHARACTER TYPES 0,OM",
-                     "Error parsing %s : character number 0 out of range", 1, twelve_types, {}, 0,
+                     1,
+                     "833422222222",
+                     {},
+                     0,
                      1},
-        tFailureCase{"TypesNegativeCharacter", "*CHARACTER TYPES -2,OM",
-                     "Error parsing %s : character number -2 out of range", 1, twelve_types, {}, 0,
+        tFailureCase{"TypesRangeAboveList",
+                     "*CHARACTER TYPES 11-14,OM",
+                     "Error parsing %s : character number 13 out of range",
+                     1,
+                     "822422222233",
+                     {},
+                     0,
+                     1},
+        tFailureCase{"TypesCharacterZero",
+                     "*CHARACTER TYPES 0,OM",
+                     "Error parsing %s : character number 0 out of range",
+                     1,
+                     twelve_types,
+                     {},
+                     0,
+                     1},
+        tFailureCase{"TypesNegativeCharacter",
+                     "*CHARACTER TYPES -2,OM",
+                     "Error parsing %s : character number -2 out of range",
+                     1,
+                     twelve_types,
+                     {},
+                     0,
                      1},
         // IMPLICIT VALUES
-        tFailureCase{"ImplicitMissingComma", "*IMPLICIT VALUES 2,1 3:1", "Error parsing %s", 1,
-                     twelve_types, {{2, {1, 0}}}, 0, 1},
-        tFailureCase{"ImplicitEndsAfterNumber", "*IMPLICIT VALUES 2,1 3", "Error parsing %s", 1,
-                     twelve_types, {{2, {1, 0}}}, 0, 1},
-        tFailureCase{"ImplicitNegativeValue", "*IMPLICIT VALUES 2,-1", "Error parsing %s", 1,
-                     twelve_types, {{2, {-1, 0}}}, 0, 1},
-        tFailureCase{"ImplicitRangeAboveList", "*IMPLICIT VALUES 2,1 11-13,4",
-                     "Error parsing %s : character number 13 out of range", 1, twelve_types,
-                     {{2, {1, 0}}, {11, {4, 0}}, {12, {4, 0}}}, 0, 1},
-        tFailureCase{"ImplicitCharacterZero", "*IMPLICIT VALUES 5,1\n*IMPLICIT VALUES 2,1 0,3",
-                     "Error parsing %s : character number 0 out of range", 1, twelve_types,
-                     {{2, {1, 0}}}, 0, 2},
-        tFailureCase{"ImplicitLeadingMinus", "*IMPLICIT VALUES -3,1",
-                     "Error parsing %s : character number -3 out of range", 1, twelve_types, {},
-                     0, 1},
+        tFailureCase{"ImplicitMissingComma",
+                     "*IMPLICIT VALUES 2,1 3:1",
+                     "Error parsing %s",
+                     1,
+                     twelve_types,
+                     {{2, {1, 0}}},
+                     0,
+                     1},
+        tFailureCase{"ImplicitEndsAfterNumber",
+                     "*IMPLICIT VALUES 2,1 3",
+                     "Error parsing %s",
+                     1,
+                     twelve_types,
+                     {{2, {1, 0}}},
+                     0,
+                     1},
+        tFailureCase{"ImplicitNegativeValue",
+                     "*IMPLICIT VALUES 2,-1",
+                     "Error parsing %s",
+                     1,
+                     twelve_types,
+                     {{2, {-1, 0}}},
+                     0,
+                     1},
+        tFailureCase{"ImplicitRangeAboveList",
+                     "*IMPLICIT VALUES 2,1 11-13,4",
+                     "Error parsing %s : character number 13 out of range",
+                     1,
+                     twelve_types,
+                     {{2, {1, 0}}, {11, {4, 0}}, {12, {4, 0}}},
+                     0,
+                     1},
+        tFailureCase{"ImplicitCharacterZero",
+                     "*IMPLICIT VALUES 5,1\n*IMPLICIT VALUES 2,1 0,3",
+                     "Error parsing %s : character number 0 out of range",
+                     1,
+                     twelve_types,
+                     {{2, {1, 0}}},
+                     0,
+                     2},
+        tFailureCase{"ImplicitLeadingMinus",
+                     "*IMPLICIT VALUES -3,1",
+                     "Error parsing %s : character number -3 out of range",
+                     1,
+                     twelve_types,
+                     {},
+                     0,
+                     1},
         // DEPENDENT CHARACTERS
-        tFailureCase{"RuleControllingZero", "*DEPENDENT CHARACTERS 0,1:2",
-                     "Error parsing %s : ,1:2", 1, twelve_types, {}, 0, 1},
-        tFailureCase{"RuleControllingNotANumber", "*DEPENDENT CHARACTERS 3,1:2 x,1:2",
-                     "Error parsing %s : x,1:2", 1, twelve_types, {}, 1, 1},
-        tFailureCase{"RuleControllingNegative", "*DEPENDENT CHARACTERS -3,1:2",
-                     "Error parsing %s : -3,1:2", 1, twelve_types, {}, 0, 1},
-        tFailureCase{"RuleCommaMissing", "*DEPENDENT CHARACTERS 3:1:2",
-                     "Error parsing %s : :1:2", 1, twelve_types, {}, 0, 1},
-        tFailureCase{"RuleControllingAlone", "*DEPENDENT CHARACTERS 3", "Error parsing %s : ", 1,
-                     twelve_types, {}, 0, 1},
-        tFailureCase{"RuleEndsAfterComma", "*DEPENDENT CHARACTERS 3,", "Error parsing %s", 1,
-                     twelve_types, {}, 0, 1},
-        tFailureCase{"RuleStateZero", "*DEPENDENT CHARACTERS 3,0:2", "Error parsing %s", 1,
-                     twelve_types, {}, 0, 1},
-        tFailureCase{"RuleStateMissing", "*DEPENDENT CHARACTERS 3,:2", "Error parsing %s", 1,
-                     twelve_types, {}, 0, 1},
-        tFailureCase{"RuleStateTooHigh", "*DEPENDENT CHARACTERS 5,1:6 3,1/33:2",
-                     "Too high state number, not considered", 1, twelve_types, {}, 1, 1},
-        tFailureCase{"RuleEndsAfterSlash", "*DEPENDENT CHARACTERS 3,1/", "Error parsing %s", 1,
-                     twelve_types, {}, 0, 1},
-        tFailureCase{"RuleEndsAfterStates", "*DEPENDENT CHARACTERS 3,1", "Error parsing %s", 1,
-                     twelve_types, {}, 0, 1},
-        tFailureCase{"RuleColonMissing", "*DEPENDENT CHARACTERS 3,1 5", "Error parsing %s", 1,
-                     twelve_types, {}, 0, 1},
-        tFailureCase{"RuleDependentZero", "*DEPENDENT CHARACTERS 3,1:0", "Error parsing %s", 1,
-                     twelve_types, {}, 0, 1},
-        tFailureCase{"RuleDependentNotANumber", "*DEPENDENT CHARACTERS 3,1:4:x", "Error parsing %s",
-                     1, twelve_types, {}, 0, 1},
-        tFailureCase{"RuleRangeReversed", "*DEPENDENT CHARACTERS 3,1:6-5", "Error parsing %s", 1,
-                     twelve_types, {}, 0, 1},
-        tFailureCase{"RuleRangeFromZero", "*DEPENDENT CHARACTERS 3,1:0-5", "Error parsing %s", 1,
-                     twelve_types, {}, 0, 1},
-        tFailureCase{"RuleRangeOpen", "*DEPENDENT CHARACTERS 3,1:5-", "Error parsing %s", 1,
-                     twelve_types, {}, 0, 1},
-        tFailureCase{"RuleDependentAboveList", "*DEPENDENT CHARACTERS 2,1:3 3,1:4:13",
-                     "Error parsing %s : character number 13 out of range", 1, twelve_types, {},
-                     1, 1},
-        tFailureCase{"RuleRangeEndAboveList", "*DEPENDENT CHARACTERS 3,1:11-14",
-                     "Error parsing %s : character number 14 out of range", 1, twelve_types, {},
-                     0, 1},
-        tFailureCase{"RuleRangeStartAboveList", "*DEPENDENT CHARACTERS 3,1:13-14",
-                     "Error parsing %s : character number 13 out of range", 1, twelve_types, {},
-                     0, 1},
-        tFailureCase{"RuleOverLineBreak", "*DEPENDENT CHARACTERS 1,1:2:\n3-4",
-                     "Error parsing %s : -4", 1, twelve_types, {}, 1, 1},
+        tFailureCase{"RuleControllingZero",
+                     "*DEPENDENT CHARACTERS 0,1:2",
+                     "Error parsing %s : ,1:2",
+                     1,
+                     twelve_types,
+                     {},
+                     0,
+                     1},
+        tFailureCase{"RuleControllingNotANumber",
+                     "*DEPENDENT CHARACTERS 3,1:2 x,1:2",
+                     "Error parsing %s : x,1:2",
+                     1,
+                     twelve_types,
+                     {},
+                     1,
+                     1},
+        tFailureCase{"RuleControllingNegative",
+                     "*DEPENDENT CHARACTERS -3,1:2",
+                     "Error parsing %s : -3,1:2",
+                     1,
+                     twelve_types,
+                     {},
+                     0,
+                     1},
+        tFailureCase{"RuleCommaMissing",
+                     "*DEPENDENT CHARACTERS 3:1:2",
+                     "Error parsing %s : :1:2",
+                     1,
+                     twelve_types,
+                     {},
+                     0,
+                     1},
+        tFailureCase{"RuleControllingAlone",
+                     "*DEPENDENT CHARACTERS 3",
+                     "Error parsing %s : ",
+                     1,
+                     twelve_types,
+                     {},
+                     0,
+                     1},
+        tFailureCase{"RuleEndsAfterComma",
+                     "*DEPENDENT CHARACTERS 3,",
+                     "Error parsing %s",
+                     1,
+                     twelve_types,
+                     {},
+                     0,
+                     1},
+        tFailureCase{"RuleStateZero",
+                     "*DEPENDENT CHARACTERS 3,0:2",
+                     "Error parsing %s",
+                     1,
+                     twelve_types,
+                     {},
+                     0,
+                     1},
+        tFailureCase{"RuleStateMissing",
+                     "*DEPENDENT CHARACTERS 3,:2",
+                     "Error parsing %s",
+                     1,
+                     twelve_types,
+                     {},
+                     0,
+                     1},
+        tFailureCase{"RuleStateTooHigh",
+                     "*DEPENDENT CHARACTERS 5,1:6 3,1/33:2",
+                     "Too high state number, not considered",
+                     1,
+                     twelve_types,
+                     {},
+                     1,
+                     1},
+        tFailureCase{"RuleEndsAfterSlash",
+                     "*DEPENDENT CHARACTERS 3,1/",
+                     "Error parsing %s",
+                     1,
+                     twelve_types,
+                     {},
+                     0,
+                     1},
+        tFailureCase{"RuleEndsAfterStates",
+                     "*DEPENDENT CHARACTERS 3,1",
+                     "Error parsing %s",
+                     1,
+                     twelve_types,
+                     {},
+                     0,
+                     1},
+        tFailureCase{"RuleColonMissing",
+                     "*DEPENDENT CHARACTERS 3,1 5",
+                     "Error parsing %s",
+                     1,
+                     twelve_types,
+                     {},
+                     0,
+                     1},
+        tFailureCase{"RuleDependentZero",
+                     "*DEPENDENT CHARACTERS 3,1:0",
+                     "Error parsing %s",
+                     1,
+                     twelve_types,
+                     {},
+                     0,
+                     1},
+        tFailureCase{"RuleDependentNotANumber",
+                     "*DEPENDENT CHARACTERS 3,1:4:x",
+                     "Error parsing %s",
+                     1,
+                     twelve_types,
+                     {},
+                     0,
+                     1},
+        tFailureCase{"RuleRangeReversed",
+                     "*DEPENDENT CHARACTERS 3,1:6-5",
+                     "Error parsing %s",
+                     1,
+                     twelve_types,
+                     {},
+                     0,
+                     1},
+        tFailureCase{"RuleRangeFromZero",
+                     "*DEPENDENT CHARACTERS 3,1:0-5",
+                     "Error parsing %s",
+                     1,
+                     twelve_types,
+                     {},
+                     0,
+                     1},
+        tFailureCase{"RuleRangeOpen",
+                     "*DEPENDENT CHARACTERS 3,1:5-",
+                     "Error parsing %s",
+                     1,
+                     twelve_types,
+                     {},
+                     0,
+                     1},
+        tFailureCase{"RuleDependentAboveList",
+                     "*DEPENDENT CHARACTERS 2,1:3 3,1:4:13",
+                     "Error parsing %s : character number 13 out of range",
+                     1,
+                     twelve_types,
+                     {},
+                     1,
+                     1},
+        tFailureCase{"RuleRangeEndAboveList",
+                     "*DEPENDENT CHARACTERS 3,1:11-14",
+                     "Error parsing %s : character number 14 out of range",
+                     1,
+                     twelve_types,
+                     {},
+                     0,
+                     1},
+        tFailureCase{"RuleRangeStartAboveList",
+                     "*DEPENDENT CHARACTERS 3,1:13-14",
+                     "Error parsing %s : character number 13 out of range",
+                     1,
+                     twelve_types,
+                     {},
+                     0,
+                     1},
+        tFailureCase{"RuleOverLineBreak",
+                     "*DEPENDENT CHARACTERS 1,1:2:\n3-4",
+                     "Error parsing %s : -4",
+                     1,
+                     twelve_types,
+                     {},
+                     1,
+                     1},
         // Later directives are not interpreted after a failure.
         tFailureCase{"LaterDirectivesSkipped",
                      "*IMPLICIT VALUES 5,1\n*DEPENDENT CHARACTERS 2,1:3\n*CHARACTER TYPES 2,XX\n"
                      "*CHARACTER TYPES 3,OM\n*IMPLICIT VALUES 6,1\n*DEPENDENT CHARACTERS 2,2:3",
-                     "Error parsing %s : erroneous character type", 1, twelve_types,
-                     {{5, {1, 0}}}, 1, 6}),
+                     "Error parsing %s : erroneous character type",
+                     1,
+                     twelve_types,
+                     {{5, {1, 0}}},
+                     1,
+                     6}),
     [](const testing::TestParamInfo<tFailureCase>& info) { return info.param.name; });
 
 TEST(SpecsFailuresLife, ReadErrorOnReparseKeepsParsedAndClearsValues) {
   tDataSet data;
   ASSERT_EQ(data.parse("*IMPLICIT VALUES 3,1\n*DEPENDENT CHARACTERS 2,1:3"), "");
   std::ofstream(data.specs_name(), std::ios::binary | std::ios::trunc)
-      << "*IMPLICIT VALUES 4,1\n*SHOW x\n" << overlong_line << "\n";
+      << "*IMPLICIT VALUES 4,1\n*SHOW x\n"
+      << overlong_line << "\n";
   EXPECT_EQ(error_of([&] { data.specs->parse_specs(); }),
             with_file_name("Error reading %s", data.specs_name()));
   EXPECT_EQ(data.specs->is_parsed(), 1);
@@ -728,10 +982,11 @@ TEST(SpecsFailuresLife, ReadErrorOnReparseKeepsParsedAndClearsValues) {
 TEST(SpecsFailuresLife, ErrorInConstructionPropagates) {
   tDataSet data;
   TempFile specs("*CHARACTER TYPES 4,OM\n");
-  EXPECT_EQ(error_of([&] { tDeltaSpecs made(specs.path(), &data.chars, 1); }),
-            with_file_name("Error parsing %s : incompatible character type between chars and specs file "
-                  "for character 4",
-                  specs.path()));
+  EXPECT_EQ(
+      error_of([&] { tDeltaSpecs made(specs.path(), &data.chars, 1); }),
+      with_file_name("Error parsing %s : incompatible character type between chars and specs file "
+                     "for character 4",
+                     specs.path()));
 }
 
 // ---------------------------------------------------------------------------
@@ -739,7 +994,8 @@ TEST(SpecsFailuresLife, ErrorInConstructionPropagates) {
 
 TEST(SpecsQueries, NumbersOutOfRangeAnswerZero) {
   tDataSet data;
-  ASSERT_EQ(data.parse("*IMPLICIT VALUES 1,7:8 12,9:1\n*DEPENDENT CHARACTERS 1,1:2 12,32:1-12"), "");
+  ASSERT_EQ(data.parse("*IMPLICIT VALUES 1,7:8 12,9:1\n*DEPENDENT CHARACTERS 1,1:2 12,32:1-12"),
+            "");
   // In range, for contrast.
   EXPECT_EQ(data.specs->get_implicit_value(12, 1), 9);
   EXPECT_EQ(data.specs->get_depchar_nb(12, 32), 12);
@@ -810,8 +1066,7 @@ TEST(SpecsLife, WithoutFileOrListsDirectivesRaiseInsteadOfCrashing) {
   tDeltaSpecs empty;
   EXPECT_EQ(error_of([&] { empty.parse_char_types("CHARACTER TYPES 1,OM"); }),
             "Error parsing  : character number 1 out of range");
-  EXPECT_EQ(error_of([&] { empty.parse_implicit_values("IMPLICIT VALUES 1"); }),
-            "Error parsing ");
+  EXPECT_EQ(error_of([&] { empty.parse_implicit_values("IMPLICIT VALUES 1"); }), "Error parsing ");
   EXPECT_EQ(error_of([&] { empty.parse_char_dependencies("DEPENDENT CHARACTERS 1,1:2"); }),
             "Error parsing  : character number 2 out of range");
   EXPECT_EQ(error_of([&] { empty.parse_char_types("CHAR"); }), "");
