@@ -15,10 +15,12 @@
 #include "binding/file_text_string.h"
 #include "binding/parser_object.h"
 #include "delta/tDeltaError.h"
+#include "key/tKeyBuilder.h"
+#include "key/tKeyLayout.h"
+#include "key/tKeyWording.h"
 #include "model/tBestCharacters.h"
 #include "model/tDescription.h"
 #include "model/tIdentification.h"
-#include "model/tKey.h"
 #include "model/tKeyStates.h"
 #include "model/tRichText.h"
 #include "model/two_threads.h"
@@ -313,59 +315,174 @@ extern "C" SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP i
   END_RCPP
 }
 
-extern "C" SEXP pellux_key(SEXP parser, SEXP items, SEXP characters, SEXP max_states) {
+namespace {
+
+constexpr const char* unknown_layout = "layout must be \"bracketed\" or \"indented\"";
+constexpr const char* unknown_format = "format must be \"text\", \"markdown\", \"html\" or \"rtf\"";
+
+// The element of a named list; R's NULL when it has none.
+SEXP element_of(SEXP list, const char* name) {
+  const SEXP names = Rf_getAttrib(list, R_NamesSymbol);
+  for (R_xlen_t k = 0; k < Rf_xlength(list); ++k) {
+    if (std::string(CHAR(STRING_ELT(names, k))) == name) return VECTOR_ELT(list, k);
+  }
+  return R_NilValue;
+}
+
+// The key's settings from the list that delta_key() makes, numbers checked.
+tKeySettings key_settings_of(Pellux& pellux, SEXP given) {
+  tKeySettings settings;
+  settings.max_states = Rcpp::as<int>(element_of(given, "max_states"));
+  settings.rbase = Rcpp::as<double>(element_of(given, "rbase"));
+  settings.abase = Rcpp::as<double>(element_of(given, "abase"));
+  settings.reuse = Rcpp::as<double>(element_of(given, "reuse"));
+  settings.varywt = Rcpp::as<double>(element_of(given, "varywt"));
+  settings.reliabilities =
+      Rcpp::as<std::vector<double>>(element_of(given, "reliabilities"));
+  settings.abundances = Rcpp::as<std::vector<double>>(element_of(given, "abundances"));
+  const Rcpp::IntegerMatrix presets(element_of(given, "presets"));
+  for (int row = 0; row < presets.nrow(); ++row) {
+    pellux.check_character(presets(row, 0));
+    settings.presets.push_back({presets(row, 0), presets(row, 1), presets(row, 2)});
+  }
+  settings.confirmatory = Rcpp::as<int>(element_of(given, "confirmatory"));
+  settings.unknown_as_inapplicable = tFlag(element_of(given, "unknown_as_inapplicable"));
+  settings.allow_improper = tFlag(element_of(given, "allow_improper"));
+  const Rcpp::IntegerMatrix variable(element_of(given, "variable"));
+  const tCodedMatrix& matrix = pellux.coded_matrix();
+  for (int row = 0; row < variable.nrow(); ++row) {
+    if (variable(row, 0) < 1 || variable(row, 0) > matrix.get_items_nb()) {
+      throw std::out_of_range(item_out_of_range);
+    }
+    pellux.check_character(variable(row, 1));
+    settings.variable.emplace_back(variable(row, 0), variable(row, 1));
+  }
+  settings.normal_values = characters_of(pellux, element_of(given, "normal_values"));
+  settings.max_entries = Rcpp::as<int>(element_of(given, "max_entries"));
+  settings.look_ahead = Rcpp::as<int>(element_of(given, "look_ahead"));
+  settings.look_ahead_items = Rcpp::as<int>(element_of(given, "look_ahead_items"));
+  return settings;
+}
+
+// A test's values for R: states, or the range of a split point.
+Rcpp::IntegerVector states_of(const tKey::tTest& test) {
+  return Rcpp::IntegerVector(test.states.begin(), test.states.end());
+}
+
+Rcpp::List statistics_of(const tKey::tStatistics& s) {
+  return Rcpp::List::create(
+      Rcpp::Named("chars_in_data") = s.chars_in_data,
+      Rcpp::Named("chars_included") = s.chars_included, Rcpp::Named("chars_in_key") = s.chars_in_key,
+      Rcpp::Named("confirmatory_chars") = s.confirmatory_chars,
+      Rcpp::Named("items_in_data") = s.items_in_data,
+      Rcpp::Named("items_included") = s.items_included, Rcpp::Named("items_in_key") = s.items_in_key,
+      Rcpp::Named("couplets") = s.couplets, Rcpp::Named("unresolved_leads") = s.unresolved_leads,
+      Rcpp::Named("mean_path") = s.mean_path, Rcpp::Named("longest_path") = s.longest_path,
+      Rcpp::Named("lower_bound") = s.lower_bound, Rcpp::Named("mean_cost") = s.mean_cost,
+      Rcpp::Named("highest_cost") = s.highest_cost,
+      Rcpp::Named("look_ahead_groups") = s.look_ahead_groups,
+      Rcpp::Named("look_ahead_shorter") = s.look_ahead_shorter,
+      Rcpp::Named("characters_used") =
+          Rcpp::IntegerVector(s.characters_used.begin(), s.characters_used.end()));
+}
+
+}  // namespace
+
+extern "C" SEXP pellux_key(SEXP parser, SEXP items, SEXP characters, SEXP settings_list) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
   const tCodedMatrix& matrix = pellux.coded_matrix();
   const std::vector<int> keyed_items = items_of(matrix, items);
   const std::vector<int> chars = characters_of(pellux, characters);
+  const tKeySettings settings = key_settings_of(pellux, settings_list);
   const tDelta& data = pellux.data_set();
-  const tKeyStates keys = read_key_states(data, R_NilValue);
-  const std::vector<tKey::tLead> leads =
-      tKey(matrix, keys).build(keyed_items, chars, Rcpp::as<int>(max_states));
-  const tDescription describer(*data.chars, *data.items, matrix);
+  const tKeyStates keys = read_key_states(data, element_of(settings_list, "key_states"));
+  const tKey key = tKeyBuilder(matrix, *data.chars, keys, settings).build(keyed_items, chars);
+  const tKeyWording wording(*data.chars, matrix, keys);
 
-  const R_xlen_t rows = static_cast<R_xlen_t>(leads.size());
+  const R_xlen_t rows = static_cast<R_xlen_t>(key.leads.size());
   Rcpp::IntegerVector couplet(rows), lead(rows), character(rows), to_couplet(rows);
   Rcpp::LogicalVector keyed(rows);
-  Rcpp::List states(rows), to_items(rows);
+  Rcpp::NumericVector low(rows), high(rows);
+  Rcpp::List states(rows), confirmatory(rows), to_items(rows);
   Rcpp::CharacterVector words(rows);
   SEXP const words_out = words;
   for (R_xlen_t row = 0; row < rows; ++row) {
-    const tKey::tLead& found = leads[row];
-    const int c = found.char_number;
+    const tKey::tLead& found = key.leads[row];
+    const tKey::tTest& main = found.tests.front();
     couplet[row] = found.couplet;
     lead[row] = found.lead;
-    character[row] = c;
-    keyed[row] = found.keyed;
-    states[row] = Rcpp::IntegerVector(found.states.begin(), found.states.end());
+    character[row] = main.char_number;
+    keyed[row] = main.keyed;
+    states[row] = states_of(main);
+    low[row] = main.states.empty() ? main.low : NA_REAL;
+    high[row] = main.states.empty() ? main.high : NA_REAL;
+    std::vector<int> others;
+    for (size_t k = 1; k < found.tests.size(); ++k) others.push_back(found.tests[k].char_number);
+    confirmatory[row] = Rcpp::IntegerVector(others.begin(), others.end());
     to_couplet[row] = found.to_couplet == 0 ? NA_INTEGER : found.to_couplet;
     to_items[row] = Rcpp::IntegerVector(found.to_items.begin(), found.to_items.end());
-    std::string said;
-    if (!found.keyed) {
-      said = describer.describe_states(c, found.states);
-    } else {
-      std::vector<tKeyStates::tKeyState> chosen;
-      for (const int k : found.states) chosen.push_back(keys.of(c)[k - 1]);
-      if (matrix.is_numeric(c)) {
-        said = describer.describe_key_ranges(c, chosen);
-      } else {
-        std::vector<int> held;
-        for (const tKeyStates::tKeyState& key : chosen) {
-          held.insert(held.end(), key.states.begin(), key.states.end());
-        }
-        std::sort(held.begin(), held.end());
-        held.erase(std::unique(held.begin(), held.end()), held.end());
-        said = describer.describe_states(c, held);
-      }
-    }
-    SET_STRING_ELT(words_out, row, file_text_string(tDescription::capitalized(said)));
+    SET_STRING_ELT(words_out, row, file_text_string(wording.words(found)));
   }
-  return Rcpp::List::create(Rcpp::Named("couplet") = couplet, Rcpp::Named("lead") = lead,
-                            Rcpp::Named("character") = character, Rcpp::Named("keyed") = keyed,
-                            Rcpp::Named("states") = states, Rcpp::Named("words") = words,
-                            Rcpp::Named("to_couplet") = to_couplet,
-                            Rcpp::Named("to_items") = to_items);
+  Rcpp::IntegerMatrix unused(static_cast<int>(key.presets_unused.size()), 3);
+  for (size_t k = 0; k < key.presets_unused.size(); ++k) {
+    unused(k, 0) = key.presets_unused[k].char_number;
+    unused(k, 1) = key.presets_unused[k].column;
+    unused(k, 2) = key.presets_unused[k].group;
+  }
+  return Rcpp::List::create(
+      Rcpp::Named("couplet") = couplet, Rcpp::Named("lead") = lead,
+      Rcpp::Named("character") = character, Rcpp::Named("keyed") = keyed,
+      Rcpp::Named("states") = states, Rcpp::Named("low") = low, Rcpp::Named("high") = high,
+      Rcpp::Named("confirmatory") = confirmatory, Rcpp::Named("words") = words,
+      Rcpp::Named("to_couplet") = to_couplet, Rcpp::Named("to_items") = to_items,
+      Rcpp::Named("statistics") = statistics_of(key.statistics),
+      Rcpp::Named("presets_unused") = unused);
+  END_RCPP
+}
+
+extern "C" SEXP pellux_key_layout(SEXP couplet, SEXP to_couplet, SEXP texts, SEXP names,
+                                  SEXP to_items, SEXP format, SEXP layout, SEXP width) {
+  BEGIN_RCPP
+  const std::string format_name = Rcpp::as<std::string>(format);
+  tRichText::tFormat chosen = tRichText::format_text;
+  if (format_name == "markdown") {
+    chosen = tRichText::format_markdown;
+  } else if (format_name == "html") {
+    chosen = tRichText::format_html;
+  } else if (format_name == "rtf") {
+    chosen = tRichText::format_rtf;
+  } else if (format_name != "text") {
+    throw std::invalid_argument(unknown_format);
+  }
+  const std::string layout_name = Rcpp::as<std::string>(layout);
+  if (layout_name != "bracketed" && layout_name != "indented") {
+    throw std::invalid_argument(unknown_layout);
+  }
+  const Rcpp::IntegerVector couplets(couplet), targets(to_couplet);
+  const Rcpp::CharacterVector words(texts), item_names(names);
+  const Rcpp::List ends(to_items);
+  std::vector<tKeyLayout::tLead> leads(couplets.size());
+  for (R_xlen_t row = 0; row < couplets.size(); ++row) {
+    leads[row].couplet = couplets[row];
+    leads[row].to_couplet = targets[row] == NA_INTEGER ? 0 : targets[row];
+    leads[row].text = Rcpp::as<std::string>(words[row]);
+    for (const int item : Rcpp::IntegerVector(ends[row])) {
+      if (item < 1 || item > item_names.size()) throw std::out_of_range(item_out_of_range);
+      leads[row].names.push_back(Rcpp::as<std::string>(item_names[item - 1]));
+    }
+  }
+  const std::vector<std::string> lines = tKeyLayout::lay_out(
+      leads, chosen,
+      layout_name == "indented" ? tKeyLayout::style_indented : tKeyLayout::style_bracketed,
+      Rcpp::as<int>(width));
+  Rcpp::CharacterVector out(static_cast<R_xlen_t>(lines.size()));
+  SEXP const out_sexp = out;
+  for (size_t k = 0; k < lines.size(); ++k) {
+    SET_STRING_ELT(out_sexp, static_cast<R_xlen_t>(k),
+                   Rf_mkCharLenCE(lines[k].data(), static_cast<int>(lines[k].size()), CE_UTF8));
+  }
+  return out;
   END_RCPP
 }
 
