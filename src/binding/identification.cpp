@@ -397,7 +397,7 @@ extern "C" SEXP pellux_key(SEXP parser, SEXP items, SEXP characters, SEXP settin
   const tKeySettings settings = key_settings_of(pellux, settings_list);
   const tDelta& data = pellux.data_set();
   const tKeyStates keys = read_key_states(data, element_of(settings_list, "key_states"));
-  const tKey key = tKeyBuilder(matrix, *data.chars, keys, settings).build(keyed_items, chars);
+  const tKey key = tKeyBuilder(matrix, *data.chars, data.specs.get(), keys, settings).build(keyed_items, chars);
   const tKeyWording wording(*data.chars, matrix, keys);
 
   const R_xlen_t rows = static_cast<R_xlen_t>(key.leads.size());

@@ -11,6 +11,9 @@ namespace {
 constexpr double not_a_number = std::numeric_limits<double>::quiet_NaN();
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
+// Extra entries without limit.
+constexpr long long unlimited = std::numeric_limits<long long>::max();
+
 // The best-scored characters a look-ahead tries at each group.
 constexpr size_t look_ahead_tried = 4;
 
@@ -22,6 +25,11 @@ std::vector<int> distinct_in_range(std::vector<int> numbers, int most) {
   std::sort(numbers.begin(), numbers.end());
   numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
   return numbers;
+}
+
+// The couplets m items would pass in an even key of two-lead couplets: m log2 m.
+double work_of(size_t m) {
+  return m > 1 ? static_cast<double>(m) * std::log2(static_cast<double>(m)) : 0;
 }
 
 // The fewest couplets of two leads needed on average to reach n items.
@@ -45,30 +53,30 @@ class tKeyBuilder::tRun {
 
  private:
   // The characters that divide items, lowest comparison function first
-  // (ties by character number), costs lowered for the characters used, no
-  // item sent down more leads than its entries (by item) leave it room for.
+  // (ties by character number), costs lowered for the characters used, their
+  // leads holding at most extra_most items more than the group.
   std::vector<tCandidate> rank(const std::vector<int>& items, const std::vector<bool>& used,
-                               const std::vector<int>& entries) const;
+                               long long extra_most,
+                               const std::vector<int>& spent = std::vector<int>()) const;
   std::vector<double> frequencies_of(const std::vector<int>& items) const;
   // The character's cost, lowered by REUSE when it was used.
   double cost_of(int character, const std::vector<bool>& used) const;
   // Divides the node by the candidate: its confirmatory characters, among
-  // ranked, and a child node per lead; each item's entries grow by the
-  // leads it goes down beyond one.
-  void divide(int node, const tCandidate& chosen, const std::vector<tCandidate>& ranked,
-              std::vector<int>& entries);
+  // ranked, and a child node per lead, each with its share of what is left
+  // of the node's extra entries, in proportion to its items.
+  void divide(int node, const tCandidate& chosen, const std::vector<tCandidate>& ranked);
   void build_columns();
 
   // The look-ahead: the candidate chosen for items looking levels down;
-  // nullptr when no character divides them. The subkeys tried leave each
-  // item the room it had at the start of the look-ahead (look_ahead_entries).
+  // nullptr when no character divides them. The subkeys tried are not held
+  // to a number of extra entries.
   const tCandidate* choose(const std::vector<int>& items, int levels,
                            const std::vector<tCandidate>& ranked, const std::vector<bool>& used);
   // The entries of the subkey of items built looking levels down.
   const std::vector<tEntry>& outcome(const std::vector<int>& items, int levels,
                                      const std::vector<bool>& used);
-  // Builds the subkey of a node looking levels down, counting the items' entries.
-  void grow(int node, int levels, const std::vector<bool>& used, std::vector<int>& entries);
+  // Builds the subkey of a node looking levels down, within its extra entries.
+  void grow(int node, int levels, const std::vector<bool>& used);
   void look_ahead();
   // Looks ahead from one node; true when it replaced its subkey by a cheaper one.
   bool look_ahead_from(int& node);
@@ -87,8 +95,6 @@ class tKeyBuilder::tRun {
   double cheapest = 1;            // the lowest cost of all characters
   std::vector<tNode> nodes;       // the root first
   std::vector<std::vector<bool>> used_before;  // by column: characters used in earlier ones
-  std::vector<int> entries;             // item i at i - 1: the leads it ends at so far
-  std::vector<int> look_ahead_entries;  // the same when a look-ahead starts
   int last_preset_column = 0;
   std::vector<tKeySettings::tPreset> presets_unused;
   int look_ahead_groups = 0;
@@ -101,7 +107,7 @@ tKeyBuilder::tRun::tRun(const tKeyBuilder& builder, const std::vector<int>& give
     : builder(builder),
       settings(builder.settings),
       items(distinct_in_range(given_items, builder.matrix.get_items_nb())),
-      characters(builder.matrix, builder.chars, builder.key_states, builder.settings,
+      characters(builder.matrix, builder.chars, builder.specs, builder.key_states, builder.settings,
                  distinct_in_range(given_characters, builder.matrix.get_chars_nb())) {
   chars_included =
       static_cast<int>(distinct_in_range(given_characters, builder.matrix.get_chars_nb()).size());
@@ -136,17 +142,14 @@ double tKeyBuilder::tRun::cost_of(int character, const std::vector<bool>& used) 
 }
 
 std::vector<tKeyBuilder::tCandidate> tKeyBuilder::tRun::rank(
-    const std::vector<int>& group, const std::vector<bool>& used,
-    const std::vector<int>& item_entries) const {
+    const std::vector<int>& group, const std::vector<bool>& used, long long extra_most,
+    const std::vector<int>& spent) const {
   const std::vector<double> f = frequencies_of(group);
-  std::vector<int> room(group.size());
-  for (size_t m = 0; m < group.size(); ++m) {
-    room[m] = settings.max_entries - item_entries[group[m] - 1];
-  }
   std::vector<tCandidate> ranked;
   double lowest = infinity;
   for (int k = 0; k < characters.get_count(); ++k) {
-    tKeyCharacters::tDivision division = characters.divide(k, group, f, room, settings);
+    if (std::binary_search(spent.begin(), spent.end(), k)) continue;
+    tKeyCharacters::tDivision division = characters.divide(k, group, f, extra_most, settings);
     if (division.char_number == 0) continue;
     lowest = std::min(lowest, cost_of(k, used));
     ranked.push_back({k, std::move(division), 0});
@@ -160,8 +163,7 @@ std::vector<tKeyBuilder::tCandidate> tKeyBuilder::tRun::rank(
 }
 
 void tKeyBuilder::tRun::divide(int node, const tCandidate& chosen,
-                               const std::vector<tCandidate>& ranked,
-                               std::vector<int>& item_entries) {
+                               const std::vector<tCandidate>& ranked) {
   nodes[node].character = chosen.character;
   nodes[node].division = chosen.division;
   const std::vector<int> group = nodes[node].items;
@@ -176,10 +178,29 @@ void tKeyBuilder::tRun::divide(int node, const tCandidate& chosen,
     nodes[node].confirming.push_back(other.character);
     nodes[node].confirmations.push_back(std::move(same));
   }
-  for (const int item : group) --item_entries[item - 1];
+  // What is left of the extra entries goes to the leads in proportion to
+  // the work their subkeys have to do: m log2 m for m items, the couplets
+  // they would pass in an even key.
+  long long held = 0;
+  double work = 0;
+  for (const std::vector<int>& lead : leads) {
+    held += static_cast<long long>(lead.size());
+    work += work_of(lead.size());
+  }
+  const long long left = nodes[node].extra_most - (held - static_cast<long long>(group.size()));
   for (std::vector<int>& lead : leads) {
-    for (const int item : lead) ++item_entries[item - 1];
     tNode child;
+    // A share rounded down: the shares never add up to more than is left.
+    child.extra_most = left >= unlimited / 2 ? unlimited
+                       : work > 0
+                           ? static_cast<long long>(static_cast<double>(left) *
+                                                    work_of(lead.size()) / work)
+                           : 0;
+    child.spent = nodes[node].spent;
+    if (lead.size() == group.size()) {
+      child.spent.insert(std::upper_bound(child.spent.begin(), child.spent.end(), chosen.character),
+                         chosen.character);
+    }
     child.items = std::move(lead);
     child.column = column + 1;
     nodes.push_back(std::move(child));
@@ -191,6 +212,10 @@ void tKeyBuilder::tRun::build_columns() {
   tNode root;
   root.items = items;
   root.column = 1;
+  root.extra_most = settings.max_entries >= std::numeric_limits<int>::max()
+                        ? unlimited
+                        : static_cast<long long>(settings.max_entries - 1) *
+                              static_cast<long long>(items.size());
   nodes.push_back(std::move(root));
   std::vector<bool> used(characters.get_count(), false);
   used_before.assign(2, used);
@@ -204,7 +229,8 @@ void tKeyBuilder::tRun::build_columns() {
     int group_nb = 0;
     for (const int node : column_groups) {
       ++group_nb;
-      const std::vector<tCandidate> ranked = rank(nodes[node].items, before, entries);
+      const std::vector<tCandidate> ranked =
+          rank(nodes[node].items, before, nodes[node].extra_most, nodes[node].spent);
       const tCandidate* chosen = ranked.empty() ? nullptr : &ranked.front();
       for (size_t p = 0; p < settings.presets.size(); ++p) {
         const tKeySettings::tPreset& preset = settings.presets[p];
@@ -218,7 +244,7 @@ void tKeyBuilder::tRun::build_columns() {
         }
       }
       if (chosen == nullptr) continue;
-      divide(node, *chosen, ranked, entries);
+      divide(node, *chosen, ranked);
       for (const int child : nodes[node].children) {
         if (nodes[child].items.size() >= 2) next.push_back(child);
       }
@@ -312,7 +338,7 @@ const std::vector<tKeyBuilder::tEntry>& tKeyBuilder::tRun::outcome(const std::ve
   if (group.size() < 2) {
     for (const int item : group) entries.push_back({item, 0});
   } else {
-    const std::vector<tCandidate> ranked = rank(group, used, look_ahead_entries);
+    const std::vector<tCandidate> ranked = rank(group, used, unlimited);
     const tCandidate* chosen = choose(group, levels, ranked, used);
     if (chosen == nullptr) {
       const double rest = cheapest * std::log2(static_cast<double>(group.size()));
@@ -331,22 +357,21 @@ const std::vector<tKeyBuilder::tEntry>& tKeyBuilder::tRun::outcome(const std::ve
   return outcomes.emplace(std::make_pair(levels, group), std::move(entries)).first->second;
 }
 
-void tKeyBuilder::tRun::grow(int node, int levels, const std::vector<bool>& used,
-                             std::vector<int>& item_entries) {
+void tKeyBuilder::tRun::grow(int node, int levels, const std::vector<bool>& used) {
   if (nodes[node].items.size() < 2) return;
-  const std::vector<tCandidate> ranked = rank(nodes[node].items, used, item_entries);
+  const std::vector<tCandidate> ranked =
+      rank(nodes[node].items, used, nodes[node].extra_most, nodes[node].spent);
   const tCandidate* chosen = choose(nodes[node].items, levels, ranked, used);
   if (chosen == nullptr) return;
-  divide(node, *chosen, ranked, item_entries);
+  divide(node, *chosen, ranked);
   const std::vector<int> children = nodes[node].children;
-  for (const int child : children) grow(child, levels, used, item_entries);
+  for (const int child : children) grow(child, levels, used);
 }
 
 bool tKeyBuilder::tRun::look_ahead_from(int& node) {
   const std::vector<int> group = nodes[node].items;
   const int n = static_cast<int>(group.size());
-  const std::vector<tEntry> below = entries_of(node);
-  const double now = objective(below, n);
+  const double now = objective(entries_of(node), n);
   // A subkey of the cheapest characters at the lower bound, with no item
   // twice, cannot be bettered (when the items weigh the same).
   bool even = true;
@@ -355,34 +380,32 @@ bool tKeyBuilder::tRun::look_ahead_from(int& node) {
   ++look_ahead_groups;
   const std::vector<bool>& used =
       used_before[std::min<size_t>(nodes[node].column, used_before.size() - 1)];
-  // Each item keeps its entries outside the subkey, and starts it with one.
-  look_ahead_entries = entries;
-  for (const tEntry& entry : below) --look_ahead_entries[entry.item - 1];
-  for (const int item : group) ++look_ahead_entries[item - 1];
   outcomes.clear();
   const double estimate = objective(outcome(group, settings.look_ahead, used), n);
-  outcomes.clear();
-  if (!(estimate < now - 1e-9)) return false;
+  if (!(estimate < now - 1e-9)) {
+    outcomes.clear();
+    return false;
+  }
   const size_t nodes_nb = nodes.size();
   tNode root;
   root.items = group;
   root.column = nodes[node].column;
+  root.extra_most = nodes[node].extra_most;
   nodes.push_back(std::move(root));
   const int grown = static_cast<int>(nodes.size()) - 1;
-  std::vector<int> item_entries = look_ahead_entries;
-  grow(grown, settings.look_ahead, used, item_entries);
+  grow(grown, settings.look_ahead, used);
   outcomes.clear();
   if (!(objective(entries_of(grown), n) < now - 1e-9)) {
     nodes.resize(nodes_nb);
     return false;
   }
-  entries = std::move(item_entries);
   node = grown;
   return true;
 }
 
 void tKeyBuilder::tRun::look_ahead() {
-  if (settings.look_ahead <= 0) return;
+  // Improper leads would make a subkey tried hold its own group again.
+  if (settings.look_ahead <= 0 || settings.allow_improper) return;
   const size_t most = static_cast<size_t>(settings.look_ahead_items);
   auto eligible = [&](int node) {
     return nodes[node].items.size() >= 2 && nodes[node].items.size() <= most &&
@@ -413,8 +436,6 @@ void tKeyBuilder::tRun::look_ahead() {
 
 void tKeyBuilder::tRun::build() {
   if (items.size() < 2) return;
-  entries.assign(builder.matrix.get_items_nb(), 0);
-  for (const int item : items) entries[item - 1] = 1;
   build_columns();
   look_ahead();
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "delta/tDeltaCharList.h"
+#include "delta/tDeltaSpecs.h"
 #include "key/tKey.h"
 #include "key/tKeyCharacters.h"
 #include "key/tKeySettings.h"
@@ -31,10 +32,11 @@
 // naming k items, log2 k more couplets of the cheapest character.
 class tKeyBuilder {
  public:
-  // The data set's matrix, characters and key states, with the key's settings.
-  tKeyBuilder(const tCodedMatrix& matrix, const tDeltaCharList& chars,
+  // The data set's matrix, characters, specifications (may be null) and
+  // key states, with the key's settings.
+  tKeyBuilder(const tCodedMatrix& matrix, const tDeltaCharList& chars, const tDeltaSpecs* specs,
               const tKeyStates& key_states, const tKeySettings& settings)
-      : matrix(matrix), chars(chars), key_states(key_states), settings(settings) {}
+      : matrix(matrix), chars(chars), specs(specs), key_states(key_states), settings(settings) {}
 
   // The key to items by characters (numbers out of range and repeats
   // ignored); its statistics count items and characters as given.
@@ -44,7 +46,11 @@ class tKeyBuilder {
   struct tNode {
     std::vector<int> items;  // ascending
     int column = 0;
+    long long extra_most = 0;  // the items its subkey may hold beyond one entry each
     int character = -1;  // the dividing character's index; -1 at the end of a lead
+    // Characters not asked again: those of the leads above that kept every
+    // item of their group (improper leads), ascending.
+    std::vector<int> spent;
     tKeyCharacters::tDivision division;
     std::vector<int> confirming;  // confirmatory characters' indexes
     std::vector<tKeyCharacters::tDivision> confirmations;
@@ -65,6 +71,7 @@ class tKeyBuilder {
 
   const tCodedMatrix& matrix;
   const tDeltaCharList& chars;
+  const tDeltaSpecs* specs;
   const tKeyStates& key_states;
   const tKeySettings& settings;
 };

@@ -64,20 +64,30 @@ struct tKeyCharacters::tTally {
     std::uint64_t mask;
     int n;
     double f;
-    int room;  // the fewest more leads its items may go down
   };
   std::vector<tShared> shared;  // items of several units, by their units
   std::uint64_t shown = 0;      // units that some item holds alone or with others, not all
 };
 
 tKeyCharacters::tKeyCharacters(const tCodedMatrix& matrix, const tDeltaCharList& chars,
-                               const tKeyStates& key_states, const tKeySettings& settings,
+                               const tDeltaSpecs* specs, const tKeyStates& key_states,
+                               const tKeySettings& settings,
                                const std::vector<int>& characters) {
   std::vector<bool> taken(static_cast<size_t>(matrix.get_chars_nb()) + 1, false);
+  std::vector<bool> dependent(taken.size(), false);
+  if (specs != nullptr && specs->is_parsed()) {
+    for (const tDeltaSpecs::tCharDep& rule : specs->get_char_deps()) {
+      for (const tDeltaSpecs::tCharDep::tRange& range : rule.dep_ranges) {
+        for (int c = std::max(range.first, 1); c <= range.last && c <= matrix.get_chars_nb(); ++c) {
+          dependent[c] = true;
+        }
+      }
+    }
+  }
   for (const int c : characters) {
     if (c < 1 || c > matrix.get_chars_nb() || taken[c]) continue;
     taken[c] = true;
-    tColumn column = read_column(matrix, chars, key_states, settings, c);
+    tColumn column = read_column(matrix, chars, key_states, settings, c, dependent[c]);
     if (column.char_number != 0) columns.push_back(std::move(column));
   }
   std::sort(columns.begin(), columns.end(), [](const tColumn& a, const tColumn& b) {
@@ -88,7 +98,8 @@ tKeyCharacters::tKeyCharacters(const tCodedMatrix& matrix, const tDeltaCharList&
 tKeyCharacters::tColumn tKeyCharacters::read_column(const tCodedMatrix& matrix,
                                                     const tDeltaCharList& chars,
                                                     const tKeyStates& key_states,
-                                                    const tKeySettings& settings, int c) const {
+                                                    const tKeySettings& settings, int c,
+                                                    bool dependent) const {
   tColumn column;
   const int items_nb = matrix.get_items_nb();
   const std::vector<tKeyStates::tKeyState>& keys = key_states.of(c);
@@ -125,7 +136,8 @@ tKeyCharacters::tColumn tKeyCharacters::read_column(const tCodedMatrix& matrix,
     for (int i = 1; i <= items_nb; ++i) {
       const int kind = cells[i - 1] & tCodedMatrix::kind_bits;
       const bool inapplicable =
-          kind == tCodedMatrix::cell_inapplicable || kind == tCodedMatrix::cell_inapplicable_by_rule;
+          kind == tCodedMatrix::cell_inapplicable_by_rule ||
+          (kind == tCodedMatrix::cell_inapplicable && dependent);
       const bool ranged = kind == tCodedMatrix::cell_coded || kind == tCodedMatrix::cell_implicit;
       tCodedMatrix::tRange range = matrix.get_range(i, c);
       if (!normal_only) {
@@ -190,11 +202,11 @@ tKeyCharacters::tColumn tKeyCharacters::read_column(const tCodedMatrix& matrix,
     std::uint64_t& mask = column.masks[i - 1];
     if (variable[i] || kind == tCodedMatrix::cell_variable) {
       mask = all;
-    } else if (kind == tCodedMatrix::cell_inapplicable ||
-               kind == tCodedMatrix::cell_inapplicable_by_rule) {
+    } else if (kind == tCodedMatrix::cell_inapplicable_by_rule ||
+               (kind == tCodedMatrix::cell_inapplicable && dependent)) {
       mask = 0;
     } else if (kind == tCodedMatrix::cell_not_coded || kind == tCodedMatrix::cell_unknown ||
-               mask == 0) {
+               kind == tCodedMatrix::cell_inapplicable || mask == 0) {
       mask = unknown;
     }
   }
@@ -225,17 +237,17 @@ double tKeyCharacters::score(int n, const std::vector<int>& sizes,
 
 tKeyCharacters::tDivision tKeyCharacters::divide(int k, const std::vector<int>& items,
                                                  const std::vector<double>& frequencies,
-                                                 const std::vector<int>& room,
+                                                 long long extra_most,
                                                  const tKeySettings& settings) const {
   const tColumn& column = columns[k];
-  return column.split ? divide_at_split(column, items, frequencies, room, settings)
-                      : divide_by_units(column, items, frequencies, room, settings);
+  return column.split ? divide_at_split(column, items, frequencies, extra_most, settings)
+                      : divide_by_units(column, items, frequencies, extra_most, settings);
 }
 
 tKeyCharacters::tDivision tKeyCharacters::divide_by_units(const tColumn& column,
                                                           const std::vector<int>& items,
                                                           const std::vector<double>& frequencies,
-                                                          const std::vector<int>& room,
+                                                          long long extra_most,
                                                           const tKeySettings& settings) const {
   tDivision best;
   const std::uint64_t all = every_unit(column.units_nb);
@@ -243,7 +255,7 @@ tKeyCharacters::tDivision tKeyCharacters::divide_by_units(const tColumn& column,
   tally.n = static_cast<int>(items.size());
   tally.single_n.assign(column.units_nb, 0);
   tally.single_f.assign(column.units_nb, 0);
-  int any_n = 0, any_room = std::numeric_limits<int>::max();
+  int any_n = 0;
   double any_f = 0;
   for (size_t m = 0; m < items.size(); ++m) {
     const std::uint64_t mask = column.masks[items[m] - 1];
@@ -251,14 +263,13 @@ tKeyCharacters::tDivision tKeyCharacters::divide_by_units(const tColumn& column,
     if (mask == all) {
       ++any_n;
       any_f += frequencies[m];
-      any_room = std::min(any_room, room[m]);
     } else if ((mask & (mask - 1)) == 0) {
       const int u = __builtin_ctzll(mask);
       ++tally.single_n[u];
       tally.single_f[u] += frequencies[m];
       tally.shown |= mask;
     } else {
-      tally.shared.push_back({mask, 1, frequencies[m], room[m]});
+      tally.shared.push_back({mask, 1, frequencies[m]});
       tally.shown |= mask;
     }
   }
@@ -271,12 +282,11 @@ tKeyCharacters::tDivision tKeyCharacters::divide_by_units(const tColumn& column,
     if (!merged.empty() && merged.back().mask == s.mask) {
       ++merged.back().n;
       merged.back().f += s.f;
-      merged.back().room = std::min(merged.back().room, s.room);
     } else {
       merged.push_back(s);
     }
   }
-  if (any_n > 0) merged.push_back({all, any_n, any_f, any_room});
+  if (any_n > 0) merged.push_back({all, any_n, any_f});
   tally.shared = std::move(merged);
 
   std::vector<int> units;  // shown units, ascending
@@ -310,11 +320,7 @@ tKeyCharacters::tDivision tKeyCharacters::divide_by_units(const tColumn& column,
       if (sizes[j] >= tally.n && !settings.allow_improper) return never;
       total += sizes[j];
     }
-    for (const tTally::tShared& s : tally.shared) {
-      int leads_nb = 0;
-      for (const std::uint64_t lead : leads) leads_nb += (s.mask & lead) != 0;
-      if (leads_nb - 1 > s.room) return never;
-    }
+    if (total - tally.n > extra_most) return never;
     if (settings.varywt <= 0 && total > tally.n) return never;
     return score(tally.n, sizes, freqs, settings);
   };
@@ -421,7 +427,7 @@ tKeyCharacters::tDivision tKeyCharacters::divide_by_units(const tColumn& column,
 tKeyCharacters::tDivision tKeyCharacters::divide_at_split(const tColumn& column,
                                                           const std::vector<int>& items,
                                                           const std::vector<double>& frequencies,
-                                                          const std::vector<int>& room,
+                                                          long long extra_most,
                                                           const tKeySettings& settings) const {
   tDivision best;
   const int n = static_cast<int>(items.size());
@@ -430,8 +436,6 @@ tKeyCharacters::tDivision tKeyCharacters::divide_at_split(const tColumn& column,
     double f;
   };
   std::vector<tValue> lows, highs;
-  // The ranges of the items that may go down one lead only.
-  std::vector<std::pair<double, double>> kept_whole;
   int any_n = 0;
   double any_f = 0;
   for (size_t m = 0; m < items.size(); ++m) {
@@ -440,16 +444,12 @@ tKeyCharacters::tDivision tKeyCharacters::divide_at_split(const tColumn& column,
       case value_inapplicable:
         return best;
       case value_any:
-        if (room[m] < 1) return best;
         ++any_n;
         any_f += frequencies[m];
         break;
       case value_ranged:
         lows.push_back({column.low[i], frequencies[m]});
         highs.push_back({column.high[i], frequencies[m]});
-        if (room[m] < 1 && column.low[i] < column.high[i]) {
-          kept_whole.emplace_back(column.low[i], column.high[i]);
-        }
         break;
     }
   }
@@ -491,11 +491,7 @@ tKeyCharacters::tDivision tKeyCharacters::divide_at_split(const tColumn& column,
     freqs[1] = total_f - below_high_f;
     if ((sizes[0] >= n || sizes[1] >= n) && !settings.allow_improper) continue;
     if (settings.varywt <= 0 && sizes[0] + sizes[1] > n) continue;
-    bool spans = false;
-    for (const auto& [low, high] : kept_whole) {
-      spans = spans || (low <= values[k] && high >= values[k + 1]);
-    }
-    if (spans) continue;
+    if (sizes[0] + sizes[1] - n > extra_most) continue;
     const double value = score(n, sizes, freqs, settings);
     const double width = values[k + 1] - values[k];
     if (value < best_score || (value == best_score && width > best_width)) {

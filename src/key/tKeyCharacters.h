@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "delta/tDeltaCharList.h"
+#include "delta/tDeltaSpecs.h"
 #include "key/tKeySettings.h"
 #include "model/tCodedMatrix.h"
 #include "model/tKeyStates.h"
@@ -15,9 +16,12 @@
 // units it may show, every unit when its value is unknown or variable (or
 // names no unit). A numeric character without key states divides at a
 // split point the key finds: values below it, and values from it on; an
-// item whose range spans it goes down both. A character inapplicable to an
-// item cannot divide a group holding it; an unknown value counts as
-// inapplicable under unknown_as_inapplicable. The comparison function is the
+// item whose range spans it goes down both. A character that depends on
+// another (DEPENDENT or INAPPLICABLE CHARACTERS) cannot divide a group
+// holding an item to which it is inapplicable, so that its controlling
+// character comes first; a character that depends on none, coded '-',
+// reads as unknown, so that a stray '-' does not keep it out of the key.
+// An unknown value counts as inapplicable under unknown_as_inapplicable. The comparison function is the
 // DELTA Key program's: a division into subgroups of n_j items of total
 // frequency f_j scores sum(f_j log2 n_j) / sum(f_j) + V, where V weighs the
 // items sent down several leads (VARYWT). Numbers are 1-based.
@@ -43,8 +47,8 @@ class tKeyCharacters {
   // from the matrix for every item, with the key states and the settings'
   // variable cells, normal values and treatment of unknown values.
   tKeyCharacters(const tCodedMatrix& matrix, const tDeltaCharList& chars,
-                 const tKeyStates& key_states, const tKeySettings& settings,
-                 const std::vector<int>& characters);
+                 const tDeltaSpecs* specs, const tKeyStates& key_states,
+                 const tKeySettings& settings, const std::vector<int>& characters);
 
   // The number of characters the key may use; each is reached by its index, from 0.
   int get_count() const { return static_cast<int>(columns.size()); }
@@ -57,14 +61,13 @@ class tKeyCharacters {
   // Whether character k is an integer numeric one.
   bool is_integer(int k) const { return columns[k].integer; }
 
-  // The best division of the items (two or more; their frequencies, and
-  // the leads each may go down beyond one, at the same places) by character
-  // k into at most max_states leads, all smaller than the group unless
-  // improper subgroups are allowed; char_number 0 when it has none
-  // (inapplicable to an item, one value, only improper leads, or an item
-  // sent down more leads than it has room for).
+  // The best division of the items (two or more, frequencies at the same
+  // places) by character k into at most max_states leads, all smaller than
+  // the group unless improper subgroups are allowed, and holding at most
+  // extra_most items more than the group; char_number 0 when it has none
+  // (inapplicable to an item, one value, or no such leads).
   tDivision divide(int k, const std::vector<int>& items, const std::vector<double>& frequencies,
-                   const std::vector<int>& room, const tKeySettings& settings) const;
+                   long long extra_most, const tKeySettings& settings) const;
   // The items of each lead of a division by character k, each ascending.
   std::vector<std::vector<int>> subgroups(int k, const tDivision& division,
                                           const std::vector<int>& items) const;
@@ -96,13 +99,15 @@ class tKeyCharacters {
   struct tTally;
 
   // Reads character c into a column: units or ranges for every item.
+  // dependent: whether c depends on another character.
   tColumn read_column(const tCodedMatrix& matrix, const tDeltaCharList& chars,
-                      const tKeyStates& key_states, const tKeySettings& settings, int c) const;
+                      const tKeyStates& key_states, const tKeySettings& settings, int c,
+                      bool dependent) const;
   tDivision divide_by_units(const tColumn& column, const std::vector<int>& items,
-                            const std::vector<double>& frequencies, const std::vector<int>& room,
+                            const std::vector<double>& frequencies, long long extra_most,
                             const tKeySettings& settings) const;
   tDivision divide_at_split(const tColumn& column, const std::vector<int>& items,
-                            const std::vector<double>& frequencies, const std::vector<int>& room,
+                            const std::vector<double>& frequencies, long long extra_most,
                             const tKeySettings& settings) const;
 
   std::vector<tColumn> columns;
