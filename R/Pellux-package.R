@@ -46,6 +46,7 @@
 #' @import methods
 #' @import Rcpp
 #' @importFrom graphics abline axis box image legend par
+#' @importFrom cli cli_progress_bar
 "_PACKAGE"
 
 #' Options of Pellux
