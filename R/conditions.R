@@ -14,7 +14,8 @@
 #'   the wrong type or length, a number out of range, an observation that names
 #'   no character or state, key states that do not read. The field `argument`
 #'   names it (`"items"`, `"observed"`, `"key_states"`); `NA` when the compiled
-#'   code refused a value it was handed.}
+#'   code refused a value it was handed, such as the option `Pellux.threads`
+#'   (see [`Pellux-options`]).}
 #'   \item{`pellux_read_error`}{a file of the data set that cannot be read:
 #'   missing, not DELTA text, or failing to parse. The fields `file` (the
 #'   path), `which` (`"characters"`, `"items"` or `"specifications"`) and

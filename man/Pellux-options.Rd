@@ -30,8 +30,12 @@ Without either, a call uses half the cores of the machine, at least one,
 and at most two when \verb{R CMD check} limits the cores a package may use
 (\verb{_R_CHECK_LIMIT_CORES_}). A call never uses more threads than the
 machine has cores. A setting that is not a whole number from 1 up is an
-error of the call that reads it. The results are the same whatever the
-number of threads.
+error (\code{pellux_argument_error}) of the call that reads it. The results are
+the same whatever the number of threads.
+
+Long calls show a progress bar once they have run for two seconds in an
+interactive session (never while knitr writes a document or testthat
+runs tests), and stop at Ctrl-C or at a time limit of \code{\link[=setTimeLimit]{setTimeLimit()}}.
 }
 
 \examples{

@@ -27,7 +27,8 @@ are part of the result (see \code{\link[=write_delta_nexus]{write_delta_nexus()}
 the wrong type or length, a number out of range, an observation that names
 no character or state, key states that do not read. The field \code{argument}
 names it (\code{"items"}, \code{"observed"}, \code{"key_states"}); \code{NA} when the compiled
-code refused a value it was handed.}
+code refused a value it was handed, such as the option \code{Pellux.threads}
+(see \code{\link{Pellux-options}}).}
 \item{\code{pellux_read_error}}{a file of the data set that cannot be read:
 missing, not DELTA text, or failing to parse. The fields \code{file} (the
 path), \code{which} (\code{"characters"}, \code{"items"} or \code{"specifications"}) and
