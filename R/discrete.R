@@ -72,24 +72,6 @@ export_result <- function(file, format, characters, left_out) {
             class = "delta_export")
 }
 
-#' @rdname write_delta_nexus
-#' @export
-print.delta_export <- function(x, ...) {
-  characters <- attr(x, "characters")
-  left_out <- attr(x, "left_out")
-  cat(sprintf("%s file %s: %s written\n", attr(x, "format"), encodeString(unclass(x)[1L]),
-              plural(nrow(characters), "character")))
-  if (NROW(left_out) > 0L) {
-    cat(sprintf("%s left out:\n", plural(nrow(left_out), "character")))
-    for (reason in unique(left_out$reason)) {
-      cat(strwrap(sprintf("%s: %s", paste(left_out$character[left_out$reason == reason],
-                                          collapse = ", "), reason),
-                  indent = 2L, exdent = 4L), sep = "\n")
-    }
-  }
-  invisible(x)
-}
-
 # The labels of the discrete states of each character of a discrete_characters
 # result, a vector per character: the state texts, or for key states the
 # texts of the states they group ("white/yellow") or the values they hold

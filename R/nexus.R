@@ -226,6 +226,25 @@ write_delta_nexus <- function(p, file, characters = NULL, key_states = NULL) {
                           chosen$left_out))
 }
 
+# The file written and what was left out of it.
+#' @rdname write_delta_nexus
+#' @export
+print.delta_export <- function(x, ...) {
+  characters <- attr(x, "characters")
+  left_out <- attr(x, "left_out")
+  cat(sprintf("%s file %s: %s written\n", attr(x, "format"), encodeString(unclass(x)[1L]),
+              plural(nrow(characters), "character")))
+  if (NROW(left_out) > 0L) {
+    cat(sprintf("%s left out:\n", plural(nrow(left_out), "character")))
+    for (reason in unique(left_out$reason)) {
+      cat(strwrap(sprintf("%s: %s", paste(left_out$character[left_out$reason == reason],
+                                          collapse = ", "), reason),
+                  indent = 2L, exdent = 4L), sep = "\n")
+    }
+  }
+  invisible(x)
+}
+
 # Labels as NEXUS shows them: comments and RTF control words removed (a
 # text that is only a comment gives the comment's text), blanks squeezed,
 # square brackets (NEXUS comments) turned into round ones; empty labels take
