@@ -1,3 +1,5 @@
+// The package init stays at the top of src/, where R CMD check looks for a
+// package's sources; everything else of the binding is in src/binding.
 #include <Rcpp.h>
 
 #include "binding/data_check.h"
