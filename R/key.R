@@ -211,18 +211,19 @@ delta_key <- function(p, items = NULL, characters = NULL, max_states = 2,
     max_entries = check_count(max_entries, "max_entries", 1L, "Inf for no limit"),
     look_ahead = check_number_in(look_ahead, "look_ahead", 0, 2, whole = TRUE),
     look_ahead_items = check_count(look_ahead_items, "look_ahead_items", 2L, "Inf for every group"),
-    key_states = check_key_states(key_states)
+    key_states = check_key_states(p, key_states)
   )
   # Counts past the integers mean "no limit", which the largest integer says exactly.
   for (name in c("max_states", "max_entries", "look_ahead_items", "confirmatory", "look_ahead")) {
     settings[[name]] <- as.integer(min(settings[[name]], .Machine$integer.max))
   }
-  built <- .Call(pellux_key, p, items, characters, settings)
-  if (nrow(built$presets_unused) > 0L) {
-    unused <- built$presets_unused
-    warning(sprintf("Presets not used (their group does not exist, or their character does not divide it): %s",
-                    paste0(unused[, 1], ",", unused[, 2], ":", unused[, 3], collapse = " ")),
-            call. = FALSE)
+  built <- run_core(.Call(pellux_key, p, items, characters, settings))
+  unused <- built$presets_unused
+  if (nrow(unused) > 0L) {
+    raise_warning("left_out", sprintf(
+      "Presets not used (their group does not exist, or their character does not divide it): %s",
+      paste0(unused[, 1], ",", unused[, 2], ":", unused[, 3], collapse = " ")),
+      characters = unused[, 1])
   }
   rich <- to_utf8(built$words, parser_encoding(p))
   key <- new_data_frame(list(

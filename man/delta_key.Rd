@@ -25,6 +25,7 @@ delta_key(
   allow_improper = FALSE,
   variable = NULL,
   normal_values = NULL,
+  max_entries = 2,
   look_ahead = 2,
   look_ahead_items = 12
 )
@@ -101,6 +102,11 @@ VARIABLE): a data frame or matrix with the columns \code{item} and
 
 \item{normal_values}{the numeric characters whose extreme values are
 left out (USE NORMAL VALUES); the others use their whole range.}
+
+\item{max_entries}{the most leads an item may end at, 1 or more (2 by
+default), \code{Inf} for no limit: a character that would send an item down
+more leads, by an unknown or variable value, does not divide the group,
+so that an item of little coded data cannot multiply the key.}
 
 \item{look_ahead}{levels a small group looks down before choosing its
 character: 0, 1 or 2 (the default).}

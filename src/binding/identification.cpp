@@ -14,6 +14,7 @@
 
 #include "binding/file_text_string.h"
 #include "binding/parser_object.h"
+#include "binding/tRWork.h"
 #include "delta/tDeltaError.h"
 #include "key/tKeyBuilder.h"
 #include "key/tKeyLayout.h"
@@ -176,7 +177,8 @@ extern "C" SEXP pellux_identify(SEXP parser, SEXP characters, SEXP values, SEXP 
                                 SEXP inapplicable, SEXP tolerance, SEXP use_extremes) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  const tCodedMatrix& matrix = pellux.coded_matrix();
+  tRWork r_work("Identifying");
+  const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   tIdentification::tOptions options;
   options.match = match_of(match);
   options.unknown = tFlag(unknown);
@@ -216,7 +218,8 @@ extern "C" SEXP pellux_identify(SEXP parser, SEXP characters, SEXP values, SEXP 
 extern "C" SEXP pellux_best(SEXP parser, SEXP items, SEXP observed, SEXP key_states) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  const tCodedMatrix& matrix = pellux.coded_matrix();
+  tRWork r_work("Ranking characters");
+  const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   const std::vector<int> set = items_of(matrix, items);
   const Rcpp::IntegerVector observed_numbers(observed);
   for (const int c : observed_numbers) pellux.check_character(c);
@@ -253,7 +256,8 @@ extern "C" SEXP pellux_best(SEXP parser, SEXP items, SEXP observed, SEXP key_sta
 extern "C" SEXP pellux_differences(SEXP parser, SEXP items) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  const tCodedMatrix& matrix = pellux.coded_matrix();
+  tRWork r_work("Finding differences");
+  const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   const std::vector<int> given = items_of(matrix, items);
   const std::vector<int> differing = tIdentification(matrix).find_differences(given);
 
@@ -287,7 +291,8 @@ std::vector<int> characters_of(Pellux& pellux, SEXP characters) {
 extern "C" SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP implicit) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  const tCodedMatrix& matrix = pellux.coded_matrix();
+  tRWork r_work("Describing items");
+  const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   const std::vector<int> described = items_of(matrix, items);
   const std::vector<int> chars = characters_of(pellux, characters);
   const tDelta& data = pellux.data_set();
@@ -330,7 +335,7 @@ SEXP element_of(SEXP list, const char* name) {
 }
 
 // The key's settings from the list that delta_key() makes, numbers checked.
-tKeySettings key_settings_of(Pellux& pellux, SEXP given) {
+tKeySettings key_settings_of(Pellux& pellux, const tCodedMatrix& matrix, SEXP given) {
   tKeySettings settings;
   settings.max_states = Rcpp::as<int>(element_of(given, "max_states"));
   settings.rbase = Rcpp::as<double>(element_of(given, "rbase"));
@@ -349,7 +354,6 @@ tKeySettings key_settings_of(Pellux& pellux, SEXP given) {
   settings.unknown_as_inapplicable = tFlag(element_of(given, "unknown_as_inapplicable"));
   settings.allow_improper = tFlag(element_of(given, "allow_improper"));
   const Rcpp::IntegerMatrix variable(element_of(given, "variable"));
-  const tCodedMatrix& matrix = pellux.coded_matrix();
   for (int row = 0; row < variable.nrow(); ++row) {
     if (variable(row, 0) < 1 || variable(row, 0) > matrix.get_items_nb()) {
       throw std::out_of_range(item_out_of_range);
@@ -391,13 +395,17 @@ Rcpp::List statistics_of(const tKey::tStatistics& s) {
 extern "C" SEXP pellux_key(SEXP parser, SEXP items, SEXP characters, SEXP settings_list) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  const tCodedMatrix& matrix = pellux.coded_matrix();
+  tRWork r_work("Building the key");
+  const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   const std::vector<int> keyed_items = items_of(matrix, items);
   const std::vector<int> chars = characters_of(pellux, characters);
-  const tKeySettings settings = key_settings_of(pellux, settings_list);
+  const tKeySettings settings = key_settings_of(pellux, matrix, settings_list);
   const tDelta& data = pellux.data_set();
   const tKeyStates keys = read_key_states(data, element_of(settings_list, "key_states"));
-  const tKey key = tKeyBuilder(matrix, *data.chars, data.specs.get(), keys, settings).build(keyed_items, chars);
+  const tKey key = r_work.run([&](tWork& work) {
+    return tKeyBuilder(matrix, *data.chars, data.specs.get(), keys, settings)
+        .build(keyed_items, chars, work);
+  });
   const tKeyWording wording(*data.chars, matrix, keys);
 
   const R_xlen_t rows = static_cast<R_xlen_t>(key.leads.size());

@@ -6,6 +6,8 @@
 #include <map>
 #include <utility>
 
+#include "work/task_runner.h"
+
 namespace {
 
 constexpr double not_a_number = std::numeric_limits<double>::quiet_NaN();
@@ -44,7 +46,7 @@ double lower_bound_of(int n) {
 class tKeyBuilder::tRun {
  public:
   tRun(const tKeyBuilder& builder, const std::vector<int>& items,
-       const std::vector<int>& characters);
+       const std::vector<int>& characters, tWork& work);
 
   // Builds the key column by column, then looks ahead in its small groups.
   void build();
@@ -85,8 +87,13 @@ class tKeyBuilder::tRun {
   // The entries of the subkey below a node, costs counted from it.
   std::vector<tEntry> entries_of(int node) const;
 
+  // Counts an item keyed out the first time one of its leads ends.
+  void count_keyed_out(const std::vector<int>& ended);
+
   const tKeyBuilder& builder;
   const tKeySettings& settings;
+  tWork& work;
+  std::vector<bool> keyed_out;  // item i at i - 1: one of its leads has ended
   std::vector<int> items;
   int chars_included = 0;
   tKeyCharacters characters;
@@ -103,9 +110,10 @@ class tKeyBuilder::tRun {
 };
 
 tKeyBuilder::tRun::tRun(const tKeyBuilder& builder, const std::vector<int>& given_items,
-                        const std::vector<int>& given_characters)
+                        const std::vector<int>& given_characters, tWork& work)
     : builder(builder),
       settings(builder.settings),
+      work(work),
       items(distinct_in_range(given_items, builder.matrix.get_items_nb())),
       characters(builder.matrix, builder.chars, builder.specs, builder.key_states, builder.settings,
                  distinct_in_range(given_characters, builder.matrix.get_chars_nb())) {
@@ -145,14 +153,31 @@ std::vector<tKeyBuilder::tCandidate> tKeyBuilder::tRun::rank(
     const std::vector<int>& group, const std::vector<bool>& used, long long extra_most,
     const std::vector<int>& spent) const {
   const std::vector<double> f = frequencies_of(group);
+  const int count = characters.get_count();
+  std::vector<tKeyCharacters::tDivision> divisions(count);
+  // Tasks of a size that the group alone sets: the same divisions on any number of threads.
+  const long size = std::max<long>(static_cast<long>(group.size()), 1);
+  const int per_task = static_cast<int>(std::max<long>(task_size::key_item_characters / size, 1));
+  const size_t tasks_nb = (static_cast<size_t>(count) + per_task - 1) / per_task;
+  auto score_task = [&](size_t task) {
+    const int end = std::min(count, static_cast<int>((task + 1) * per_task));
+    for (int k = static_cast<int>(task) * per_task; k < end; ++k) {
+      if (std::binary_search(spent.begin(), spent.end(), k)) continue;
+      divisions[k] = characters.divide(k, group, f, extra_most, settings);
+    }
+    work.check();
+  };
+  if (tasks_nb > 1) {
+    run_tasks(work, tasks_nb, score_task);
+  } else {
+    for (size_t task = 0; task < tasks_nb; ++task) score_task(task);
+  }
   std::vector<tCandidate> ranked;
   double lowest = infinity;
-  for (int k = 0; k < characters.get_count(); ++k) {
-    if (std::binary_search(spent.begin(), spent.end(), k)) continue;
-    tKeyCharacters::tDivision division = characters.divide(k, group, f, extra_most, settings);
-    if (division.char_number == 0) continue;
+  for (int k = 0; k < count; ++k) {
+    if (divisions[k].char_number == 0) continue;
     lowest = std::min(lowest, cost_of(k, used));
-    ranked.push_back({k, std::move(division), 0});
+    ranked.push_back({k, std::move(divisions[k]), 0});
   }
   for (tCandidate& candidate : ranked) {
     candidate.value = cost_of(candidate.character, used) + lowest * candidate.division.score;
@@ -243,10 +268,17 @@ void tKeyBuilder::tRun::build_columns() {
           }
         }
       }
-      if (chosen == nullptr) continue;
+      if (chosen == nullptr) {
+        count_keyed_out(nodes[node].items);
+        continue;
+      }
       divide(node, *chosen, ranked);
       for (const int child : nodes[node].children) {
-        if (nodes[child].items.size() >= 2) next.push_back(child);
+        if (nodes[child].items.size() >= 2) {
+          next.push_back(child);
+        } else {
+          count_keyed_out(nodes[child].items);
+        }
       }
     }
     for (const int node : column_groups) {
@@ -421,21 +453,40 @@ void tKeyBuilder::tRun::look_ahead() {
   }
   // The largest groups small enough: children of groups too large.
   const size_t parents_nb = nodes.size();
+  std::vector<std::pair<size_t, size_t>> groups;  // parent, lead
   for (size_t p = 0; p < parents_nb; ++p) {
     if (nodes[p].items.size() <= most || nodes[p].character < 0) continue;
     for (size_t j = 0; j < nodes[p].children.size(); ++j) {
-      int child = nodes[p].children[j];
-      if (!eligible(child) || nodes[child].character < 0) continue;
-      if (look_ahead_from(child)) {
-        ++look_ahead_shorter;
-        nodes[p].children[j] = child;
-      }
+      const int child = nodes[p].children[j];
+      if (eligible(child) && nodes[child].character >= 0) groups.emplace_back(p, j);
     }
   }
+  work.add_total(static_cast<long long>(groups.size()));
+  for (const auto& [p, j] : groups) {
+    int child = nodes[p].children[j];
+    if (look_ahead_from(child)) {
+      ++look_ahead_shorter;
+      nodes[p].children[j] = child;
+    }
+    work.advance(1);
+    work.check();
+  }
+}
+
+void tKeyBuilder::tRun::count_keyed_out(const std::vector<int>& ended) {
+  long long first = 0;
+  for (const int item : ended) {
+    if (keyed_out[item - 1]) continue;
+    keyed_out[item - 1] = true;
+    ++first;
+  }
+  work.advance(first);
 }
 
 void tKeyBuilder::tRun::build() {
   if (items.size() < 2) return;
+  keyed_out.assign(builder.matrix.get_items_nb(), false);
+  work.add_total(static_cast<long long>(items.size()));
   build_columns();
   look_ahead();
 }
@@ -555,8 +606,9 @@ tKey tKeyBuilder::tRun::result() const {
   return key;
 }
 
-tKey tKeyBuilder::build(const std::vector<int>& items, const std::vector<int>& characters) const {
-  tRun run(*this, items, characters);
+tKey tKeyBuilder::build(const std::vector<int>& items, const std::vector<int>& characters,
+                        tWork& work) const {
+  tRun run(*this, items, characters, work);
   run.build();
   return run.result();
 }

@@ -10,6 +10,7 @@
 #include "key/tKeySettings.h"
 #include "model/tCodedMatrix.h"
 #include "model/tKeyStates.h"
+#include "work/tWork.h"
 
 // Builds a key as the DELTA Key program does, column by column of its
 // tabular key: each group of items is divided by the character of lowest
@@ -39,8 +40,12 @@ class tKeyBuilder {
       : matrix(matrix), chars(chars), specs(specs), key_states(key_states), settings(settings) {}
 
   // The key to items by characters (numbers out of range and repeats
-  // ignored); its statistics count items and characters as given.
-  tKey build(const std::vector<int>& items, const std::vector<int>& characters) const;
+  // ignored); its statistics count items and characters as given. The
+  // characters of a large group are scored on the threads of work; the
+  // progress counts the items keyed out; a stop of the work throws
+  // tWorkStopped.
+  tKey build(const std::vector<int>& items, const std::vector<int>& characters,
+             tWork& work) const;
 
  private:
   struct tNode {

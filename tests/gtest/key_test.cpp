@@ -62,8 +62,9 @@ tKey key_of(const CodedDataSet& data, const tKeyStates& keys, const tKeySettings
   std::vector<int> items, characters;
   for (int i = 1; i <= data.matrix.get_items_nb(); ++i) items.push_back(i);
   for (int c = 1; c <= data.matrix.get_chars_nb(); ++c) characters.push_back(c);
+  tWork work;
   return tKeyBuilder(data.matrix, *data.delta.chars, data.delta.specs.get(), keys, settings)
-      .build(items, characters);
+      .build(items, characters, work);
 }
 
 struct KeyRow {
@@ -314,6 +315,37 @@ TEST(KeyStatistics, LowerBoundBetweenPowersOfTwo) {
   EXPECT_EQ(key.statistics.unresolved_leads, 0);
 }
 
+// Enough items and characters that the first groups are scored in several tasks.
+TEST(KeyWork, SameKeyOnAnyNumberOfThreadsAndAStopIsHeard) {
+  std::string chars, items;
+  for (int c = 1; c <= 40; ++c) chars += "#" + std::to_string(c) + ". c/ 1. a/ 2. b/ 3. c/\n";
+  unsigned seed = 7;
+  for (int i = 1; i <= 3000; ++i) {
+    items += "# I" + std::to_string(i) + "/";
+    for (int c = 1; c <= 40; ++c) {
+      seed = seed * 1103515245u + 12345u;
+      const unsigned r = seed >> 16;
+      items += " " + std::to_string(c) + "," + (r % 7 == 0 ? std::string("U") : std::to_string(r % 3 + 1));
+    }
+    items += "\n";
+  }
+  const CodedDataSet data(chars, items, "");
+  std::vector<int> all_items, characters;
+  for (int i = 1; i <= 3000; ++i) all_items.push_back(i);
+  for (int c = 1; c <= 40; ++c) characters.push_back(c);
+  const tKeySettings settings;
+  const tKeyBuilder builder(data.matrix, *data.delta.chars, nullptr, data.key_states, settings);
+  tWork one(1, nullptr), four(4, nullptr);
+  const tKey by_one = builder.build(all_items, characters, one);
+  const tKey by_four = builder.build(all_items, characters, four);
+  EXPECT_EQ(shown(by_one.leads), shown(by_four.leads));
+  EXPECT_GT(by_one.statistics.couplets, 100);
+  EXPECT_EQ(one.get_done(), one.get_total());
+  tWork stopped(4, nullptr);
+  stopped.stop();
+  EXPECT_THROW(builder.build(all_items, characters, stopped), tWorkStopped);
+}
+
 // Follows the key from couplet 1 by the item's own values: the first lead
 // holding a value the item may show, else the first lead. The items it ends at.
 std::vector<int> follow(const std::vector<Lead>& leads, const tCodedMatrix& matrix,
@@ -372,8 +404,9 @@ TEST_P(KeyOfDataSet, LeadsEveryItemToItself) {
   for (const int max_states : {2, 4}) {
     tKeySettings settings;
     settings.max_states = max_states;
-    const tKey key =
-        tKeyBuilder(matrix, *delta.chars, delta.specs.get(), keys, settings).build(items, characters);
+    tWork work;
+    const tKey key = tKeyBuilder(matrix, *delta.chars, delta.specs.get(), keys, settings)
+                         .build(items, characters, work);
     ASSERT_FALSE(key.leads.empty());
     std::map<int, int> leads_nb;
     for (const Lead& lead : key.leads) {
