@@ -342,8 +342,7 @@ tKeySettings key_settings_of(Pellux& pellux, const tCodedMatrix& matrix, SEXP gi
   settings.abase = Rcpp::as<double>(element_of(given, "abase"));
   settings.reuse = Rcpp::as<double>(element_of(given, "reuse"));
   settings.varywt = Rcpp::as<double>(element_of(given, "varywt"));
-  settings.reliabilities =
-      Rcpp::as<std::vector<double>>(element_of(given, "reliabilities"));
+  settings.reliabilities = Rcpp::as<std::vector<double>>(element_of(given, "reliabilities"));
   settings.abundances = Rcpp::as<std::vector<double>>(element_of(given, "abundances"));
   const Rcpp::IntegerMatrix presets(element_of(given, "presets"));
   for (int row = 0; row < presets.nrow(); ++row) {
@@ -376,14 +375,15 @@ Rcpp::IntegerVector states_of(const tKey::tTest& test) {
 Rcpp::List statistics_of(const tKey::tStatistics& s) {
   return Rcpp::List::create(
       Rcpp::Named("chars_in_data") = s.chars_in_data,
-      Rcpp::Named("chars_included") = s.chars_included, Rcpp::Named("chars_in_key") = s.chars_in_key,
+      Rcpp::Named("chars_included") = s.chars_included,
+      Rcpp::Named("chars_in_key") = s.chars_in_key,
       Rcpp::Named("confirmatory_chars") = s.confirmatory_chars,
       Rcpp::Named("items_in_data") = s.items_in_data,
-      Rcpp::Named("items_included") = s.items_included, Rcpp::Named("items_in_key") = s.items_in_key,
-      Rcpp::Named("couplets") = s.couplets, Rcpp::Named("unresolved_leads") = s.unresolved_leads,
-      Rcpp::Named("mean_path") = s.mean_path, Rcpp::Named("longest_path") = s.longest_path,
-      Rcpp::Named("lower_bound") = s.lower_bound, Rcpp::Named("mean_cost") = s.mean_cost,
-      Rcpp::Named("highest_cost") = s.highest_cost,
+      Rcpp::Named("items_included") = s.items_included,
+      Rcpp::Named("items_in_key") = s.items_in_key, Rcpp::Named("couplets") = s.couplets,
+      Rcpp::Named("unresolved_leads") = s.unresolved_leads, Rcpp::Named("mean_path") = s.mean_path,
+      Rcpp::Named("longest_path") = s.longest_path, Rcpp::Named("lower_bound") = s.lower_bound,
+      Rcpp::Named("mean_cost") = s.mean_cost, Rcpp::Named("highest_cost") = s.highest_cost,
       Rcpp::Named("look_ahead_groups") = s.look_ahead_groups,
       Rcpp::Named("look_ahead_shorter") = s.look_ahead_shorter,
       Rcpp::Named("characters_used") =
@@ -438,14 +438,14 @@ extern "C" SEXP pellux_key(SEXP parser, SEXP items, SEXP characters, SEXP settin
     unused(k, 1) = key.presets_unused[k].column;
     unused(k, 2) = key.presets_unused[k].group;
   }
-  return Rcpp::List::create(
-      Rcpp::Named("couplet") = couplet, Rcpp::Named("lead") = lead,
-      Rcpp::Named("character") = character, Rcpp::Named("keyed") = keyed,
-      Rcpp::Named("states") = states, Rcpp::Named("low") = low, Rcpp::Named("high") = high,
-      Rcpp::Named("confirmatory") = confirmatory, Rcpp::Named("words") = words,
-      Rcpp::Named("to_couplet") = to_couplet, Rcpp::Named("to_items") = to_items,
-      Rcpp::Named("statistics") = statistics_of(key.statistics),
-      Rcpp::Named("presets_unused") = unused);
+  return Rcpp::List::create(Rcpp::Named("couplet") = couplet, Rcpp::Named("lead") = lead,
+                            Rcpp::Named("character") = character, Rcpp::Named("keyed") = keyed,
+                            Rcpp::Named("states") = states, Rcpp::Named("low") = low,
+                            Rcpp::Named("high") = high, Rcpp::Named("confirmatory") = confirmatory,
+                            Rcpp::Named("words") = words, Rcpp::Named("to_couplet") = to_couplet,
+                            Rcpp::Named("to_items") = to_items,
+                            Rcpp::Named("statistics") = statistics_of(key.statistics),
+                            Rcpp::Named("presets_unused") = unused);
   END_RCPP
 }
 

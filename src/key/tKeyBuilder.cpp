@@ -21,9 +21,9 @@ constexpr size_t look_ahead_tried = 4;
 
 // Numbers between 1 and most, each once, ascending.
 std::vector<int> distinct_in_range(std::vector<int> numbers, int most) {
-  numbers.erase(std::remove_if(numbers.begin(), numbers.end(),
-                               [most](int n) { return n < 1 || n > most; }),
-                numbers.end());
+  numbers.erase(
+      std::remove_if(numbers.begin(), numbers.end(), [most](int n) { return n < 1 || n > most; }),
+      numbers.end());
   std::sort(numbers.begin(), numbers.end());
   numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
   return numbers;
@@ -97,10 +97,10 @@ class tKeyBuilder::tRun {
   std::vector<int> items;
   int chars_included = 0;
   tKeyCharacters characters;
-  std::vector<double> frequency;  // item i at i - 1
-  std::vector<double> cost;       // by character index
-  double cheapest = 1;            // the lowest cost of all characters
-  std::vector<tNode> nodes;       // the root first
+  std::vector<double> frequency;               // item i at i - 1
+  std::vector<double> cost;                    // by character index
+  double cheapest = 1;                         // the lowest cost of all characters
+  std::vector<tNode> nodes;                    // the root first
   std::vector<std::vector<bool>> used_before;  // by column: characters used in earlier ones
   int last_preset_column = 0;
   std::vector<tKeySettings::tPreset> presets_unused;
@@ -121,16 +121,16 @@ tKeyBuilder::tRun::tRun(const tKeyBuilder& builder, const std::vector<int>& give
       static_cast<int>(distinct_in_range(given_characters, builder.matrix.get_chars_nb()).size());
   frequency.assign(builder.matrix.get_items_nb(), 1);
   for (int i = 1; i <= builder.matrix.get_items_nb(); ++i) {
-    const double abundance = static_cast<size_t>(i) <= settings.abundances.size()
-                                 ? settings.abundances[i - 1]
-                                 : 5.0;
+    const double abundance =
+        static_cast<size_t>(i) <= settings.abundances.size() ? settings.abundances[i - 1] : 5.0;
     frequency[i - 1] = std::pow(settings.abase, abundance - 5);
   }
   cost.resize(characters.get_count());
   for (int k = 0; k < characters.get_count(); ++k) {
     const int c = characters.char_number(k);
-    const double reliability =
-        static_cast<size_t>(c) <= settings.reliabilities.size() ? settings.reliabilities[c - 1] : 5.0;
+    const double reliability = static_cast<size_t>(c) <= settings.reliabilities.size()
+                                   ? settings.reliabilities[c - 1]
+                                   : 5.0;
     cost[k] = std::pow(settings.rbase, 5 - reliability);
   }
   if (!cost.empty()) cheapest = *std::min_element(cost.begin(), cost.end());
@@ -149,9 +149,10 @@ double tKeyBuilder::tRun::cost_of(int character, const std::vector<bool>& used) 
   return used[character] ? cost[character] / settings.reuse : cost[character];
 }
 
-std::vector<tKeyBuilder::tCandidate> tKeyBuilder::tRun::rank(
-    const std::vector<int>& group, const std::vector<bool>& used, long long extra_most,
-    const std::vector<int>& spent) const {
+std::vector<tKeyBuilder::tCandidate> tKeyBuilder::tRun::rank(const std::vector<int>& group,
+                                                             const std::vector<bool>& used,
+                                                             long long extra_most,
+                                                             const std::vector<int>& spent) const {
   const std::vector<double> f = frequencies_of(group);
   const int count = characters.get_count();
   std::vector<tKeyCharacters::tDivision> divisions(count);
@@ -216,11 +217,10 @@ void tKeyBuilder::tRun::divide(int node, const tCandidate& chosen,
   for (std::vector<int>& lead : leads) {
     tNode child;
     // A share rounded down: the shares never add up to more than is left.
-    child.extra_most = left >= unlimited / 2 ? unlimited
-                       : work > 0
-                           ? static_cast<long long>(static_cast<double>(left) *
-                                                    work_of(lead.size()) / work)
-                           : 0;
+    child.extra_most =
+        left >= unlimited / 2 ? unlimited
+        : work > 0 ? static_cast<long long>(static_cast<double>(left) * work_of(lead.size()) / work)
+                   : 0;
     child.spent = nodes[node].spent;
     if (lead.size() == group.size()) {
       child.spent.insert(std::upper_bound(child.spent.begin(), child.spent.end(), chosen.character),
@@ -237,10 +237,10 @@ void tKeyBuilder::tRun::build_columns() {
   tNode root;
   root.items = items;
   root.column = 1;
-  root.extra_most = settings.max_entries >= std::numeric_limits<int>::max()
-                        ? unlimited
-                        : static_cast<long long>(settings.max_entries - 1) *
-                              static_cast<long long>(items.size());
+  root.extra_most =
+      settings.max_entries >= std::numeric_limits<int>::max()
+          ? unlimited
+          : static_cast<long long>(settings.max_entries - 1) * static_cast<long long>(items.size());
   nodes.push_back(std::move(root));
   std::vector<bool> used(characters.get_count(), false);
   used_before.assign(2, used);
@@ -334,8 +334,7 @@ std::vector<tKeyBuilder::tEntry> tKeyBuilder::tRun::entries_of(int node) const {
   return entries;
 }
 
-const tKeyBuilder::tCandidate* tKeyBuilder::tRun::choose(const std::vector<int>& group,
-                                                         int levels,
+const tKeyBuilder::tCandidate* tKeyBuilder::tRun::choose(const std::vector<int>& group, int levels,
                                                          const std::vector<tCandidate>& ranked,
                                                          const std::vector<bool>& used) {
   if (ranked.empty()) return nullptr;
@@ -532,7 +531,8 @@ tKey tKeyBuilder::tRun::result() const {
     return test;
   };
 
-  std::vector<bool> in_key(characters.get_count(), false), confirming(characters.get_count(), false);
+  std::vector<bool> in_key(characters.get_count(), false),
+      confirming(characters.get_count(), false);
   for (const int node : order) {
     const tNode& here = nodes[node];
     in_key[here.character] = true;

@@ -44,15 +44,14 @@ class tKeyBuilder {
   // characters of a large group are scored on the threads of work; the
   // progress counts the items keyed out; a stop of the work throws
   // tWorkStopped.
-  tKey build(const std::vector<int>& items, const std::vector<int>& characters,
-             tWork& work) const;
+  tKey build(const std::vector<int>& items, const std::vector<int>& characters, tWork& work) const;
 
  private:
   struct tNode {
     std::vector<int> items;  // ascending
     int column = 0;
     long long extra_most = 0;  // the items its subkey may hold beyond one entry each
-    int character = -1;  // the dividing character's index; -1 at the end of a lead
+    int character = -1;        // the dividing character's index; -1 at the end of a lead
     // Characters not asked again: those of the leads above that kept every
     // item of their group (improper leads), ascending.
     std::vector<int> spent;

@@ -44,8 +44,8 @@ double round_split(double low, double high, bool integer) {
     const long long first = static_cast<long long>(std::floor(low / step)) + 1;
     const long long last = static_cast<long long>(std::floor(high / step));
     if (first > last + 1) continue;
-    const long long nearest =
-        std::clamp(static_cast<long long>(std::llround(middle / step)), first, std::max(first, last));
+    const long long nearest = std::clamp(static_cast<long long>(std::llround(middle / step)), first,
+                                         std::max(first, last));
     for (const long long q : {nearest, first, last}) {
       const double split = decimal(q, k);
       if (split > low && split <= high) return split;
@@ -71,8 +71,7 @@ struct tKeyCharacters::tTally {
 
 tKeyCharacters::tKeyCharacters(const tCodedMatrix& matrix, const tDeltaCharList& chars,
                                const tDeltaSpecs* specs, const tKeyStates& key_states,
-                               const tKeySettings& settings,
-                               const std::vector<int>& characters) {
+                               const tKeySettings& settings, const std::vector<int>& characters) {
   std::vector<bool> taken(static_cast<size_t>(matrix.get_chars_nb()) + 1, false);
   std::vector<bool> dependent(taken.size(), false);
   if (specs != nullptr && specs->is_parsed()) {
@@ -90,9 +89,8 @@ tKeyCharacters::tKeyCharacters(const tCodedMatrix& matrix, const tDeltaCharList&
     tColumn column = read_column(matrix, chars, key_states, settings, c, dependent[c]);
     if (column.char_number != 0) columns.push_back(std::move(column));
   }
-  std::sort(columns.begin(), columns.end(), [](const tColumn& a, const tColumn& b) {
-    return a.char_number < b.char_number;
-  });
+  std::sort(columns.begin(), columns.end(),
+            [](const tColumn& a, const tColumn& b) { return a.char_number < b.char_number; });
 }
 
 tKeyCharacters::tColumn tKeyCharacters::read_column(const tCodedMatrix& matrix,
@@ -135,9 +133,8 @@ tKeyCharacters::tColumn tKeyCharacters::read_column(const tCodedMatrix& matrix,
     }
     for (int i = 1; i <= items_nb; ++i) {
       const int kind = cells[i - 1] & tCodedMatrix::kind_bits;
-      const bool inapplicable =
-          kind == tCodedMatrix::cell_inapplicable_by_rule ||
-          (kind == tCodedMatrix::cell_inapplicable && dependent);
+      const bool inapplicable = kind == tCodedMatrix::cell_inapplicable_by_rule ||
+                                (kind == tCodedMatrix::cell_inapplicable && dependent);
       const bool ranged = kind == tCodedMatrix::cell_coded || kind == tCodedMatrix::cell_implicit;
       tCodedMatrix::tRange range = matrix.get_range(i, c);
       if (!normal_only) {
@@ -214,8 +211,7 @@ tKeyCharacters::tColumn tKeyCharacters::read_column(const tCodedMatrix& matrix,
 }
 
 double tKeyCharacters::score(int n, const std::vector<int>& sizes,
-                             const std::vector<double>& frequencies,
-                             const tKeySettings& settings) {
+                             const std::vector<double>& frequencies, const tKeySettings& settings) {
   double total_f = 0, weighted = 0;
   int total_n = 0, improper = 0;
   for (size_t j = 0; j < sizes.size(); ++j) {

@@ -21,10 +21,10 @@
 // holding an item to which it is inapplicable, so that its controlling
 // character comes first; a character that depends on none, coded '-',
 // reads as unknown, so that a stray '-' does not keep it out of the key.
-// An unknown value counts as inapplicable under unknown_as_inapplicable. The comparison function is the
-// DELTA Key program's: a division into subgroups of n_j items of total
-// frequency f_j scores sum(f_j log2 n_j) / sum(f_j) + V, where V weighs the
-// items sent down several leads (VARYWT). Numbers are 1-based.
+// An unknown value counts as inapplicable under unknown_as_inapplicable. The comparison function is
+// the DELTA Key program's: a division into subgroups of n_j items of total frequency f_j scores
+// sum(f_j log2 n_j) / sum(f_j) + V, where V weighs the items sent down several leads (VARYWT).
+// Numbers are 1-based.
 class tKeyCharacters {
  public:
   // The most units a character may have; one of more units is not used.
@@ -32,7 +32,7 @@ class tKeyCharacters {
 
   // How one character divides a group: its leads and their subgroups' sizes.
   struct tDivision {
-    int char_number = 0;           // 0 when the character does not divide the group
+    int char_number = 0;               // 0 when the character does not divide the group
     std::vector<std::uint64_t> units;  // units of each lead (bit u - 1 for unit u)
     // A numeric split point: the first lead holds the values below split,
     // the second those from split on; NaN for a division by units.
@@ -46,9 +46,9 @@ class tKeyCharacters {
   // characters of more than max_units states or key states left out) read
   // from the matrix for every item, with the key states and the settings'
   // variable cells, normal values and treatment of unknown values.
-  tKeyCharacters(const tCodedMatrix& matrix, const tDeltaCharList& chars,
-                 const tDeltaSpecs* specs, const tKeyStates& key_states,
-                 const tKeySettings& settings, const std::vector<int>& characters);
+  tKeyCharacters(const tCodedMatrix& matrix, const tDeltaCharList& chars, const tDeltaSpecs* specs,
+                 const tKeyStates& key_states, const tKeySettings& settings,
+                 const std::vector<int>& characters);
 
   // The number of characters the key may use; each is reached by its index, from 0.
   int get_count() const { return static_cast<int>(columns.size()); }

@@ -117,7 +117,8 @@ std::vector<std::string> dotted_lines(const std::string& first_prefix, const std
   std::string& last = lines.back();
   const size_t last_length = utf8_length(last);
   if (last_length + fewest_dots + 2 + target_length <= std::max(width, indent + room)) {
-    last += ' ' + std::string(std::max(width, indent + room) - last_length - 2 - target_length, '.') +
+    last += ' ' +
+            std::string(std::max(width, indent + room) - last_length - 2 - target_length, '.') +
             ' ' + target;
     return lines;
   }
@@ -200,7 +201,9 @@ void walk_indented(const std::vector<tLead>& leads, const tCouplets& couplets, i
   }
 }
 
-size_t indent_of(size_t depth, size_t width) { return std::min(2 * depth, width * 2 / 5); }
+size_t indent_of(size_t depth, size_t width) {
+  return std::min(2 * depth, width * 2 / 5);
+}
 
 std::vector<std::string> text_indented(const std::vector<tLead>& leads, size_t width) {
   const tCouplets couplets(leads);
@@ -230,11 +233,11 @@ std::vector<std::string> markdown_bracketed(const std::vector<tLead>& leads, siz
       const tLead& lead = leads[rows[j]];
       const std::string prefix =
           j == 0 ? "**" + escaped_markdown(bracketed_label(couplets, couplet)) + "** " : "";
-      std::vector<std::string> said = markdown_lines(
-          prefix,
-          shown(lead.text, tRichText::format_markdown) + " ... " +
-              target_of(lead, tRichText::format_markdown),
-          0, width);
+      std::vector<std::string> said =
+          markdown_lines(prefix,
+                         shown(lead.text, tRichText::format_markdown) + " ... " +
+                             target_of(lead, tRichText::format_markdown),
+                         0, width);
       if (j > 0) guard_markdown_line(said[0], 0);
       // A backslash at the end of a line breaks it: each lead on a line of its own.
       if (j + 1 < rows.size()) said.back() += '\\';
@@ -257,8 +260,7 @@ std::vector<std::string> markdown_indented(const std::vector<tLead>& leads, size
                   }
                   const std::string label =
                       "- **" + escaped_markdown(indented_label(lead.couplet, j, leads_nb)) + "** ";
-                  std::vector<std::string> said =
-                      markdown_lines(label, text, 2 * depth, width);
+                  std::vector<std::string> said = markdown_lines(label, text, 2 * depth, width);
                   for (size_t k = 1; k < said.size(); ++k) said[k].insert(0, 2, ' ');
                   for (std::string& line : said) lines.push_back(std::move(line));
                 });
@@ -361,8 +363,7 @@ std::vector<std::string> rtf_indented(const std::vector<tLead>& leads, size_t wi
                   if (!before) return;
                   const tLead& lead = leads[row];
                   std::string line =
-                      "\\pard\\li" +
-                      std::to_string(indent_of(depth, width) * twips_a_character) +
+                      "\\pard\\li" + std::to_string(indent_of(depth, width) * twips_a_character) +
                       "\\tqr\\tldot\\tx" + std::to_string(width * twips_a_character) + ' ' +
                       indented_label(lead.couplet, j, leads_nb) + ' ' +
                       shown(lead.text, tRichText::format_rtf);
@@ -377,8 +378,7 @@ std::vector<std::string> rtf_indented(const std::vector<tLead>& leads, size_t wi
 }  // namespace
 
 std::vector<std::string> tKeyLayout::lay_out(const std::vector<tLead>& leads,
-                                             tRichText::tFormat format, tStyle style,
-                                             int width) {
+                                             tRichText::tFormat format, tStyle style, int width) {
   if (leads.empty()) return {};
   const size_t wide = static_cast<size_t>(std::max(width, 1));
   const bool indented = style == style_indented;

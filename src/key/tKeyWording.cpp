@@ -90,8 +90,7 @@ std::string tKeyWording::test_words(const tKey::tTest& test) const {
         } else if (key.low == key.high) {
           ranges.push_back(value_words(c, key.low));
         } else {
-          ranges.push_back(tDescription::number_text(key.low) + en_dash +
-                           value_words(c, key.high));
+          ranges.push_back(tDescription::number_text(key.low) + en_dash + value_words(c, key.high));
         }
       }
       said = listed(ranges);

@@ -63,8 +63,7 @@ class tWriter {
         append_html(out, c);
         return;
       case tRichText::format_markdown:
-        if (is_markdown_mark(c)) out += '\\';
-        out += c;
+        append_markdown(out, c);
         return;
       case tRichText::format_rtf:
         // Whole UTF-8 sequences are written at once, before the next mark.
@@ -135,9 +134,11 @@ class tWriter {
   }
   void write_mark(tStyle style, bool opening) {
     if (format == tRichText::format_rtf) {
-      static const char* const opened[] = {"", "\\i ", "\\b ", "\\sub ", "\\super "};
-      static const char* const closed[] = {"", "\\i0 ", "\\b0 ", "\\nosupersub ",
-                                           "\\nosupersub "};
+      // Each control word ends at an empty group, so that no blank of the text is taken for its
+      // end.
+      static const char* const opened[] = {"", "\\i{}", "\\b{}", "\\sub{}", "\\super{}"};
+      static const char* const closed[] = {"", "\\i0{}", "\\b0{}", "\\nosupersub{}",
+                                           "\\nosupersub{}"};
       flush();
       out += opening ? opened[style] : closed[style];
     } else if (format == tRichText::format_markdown) {

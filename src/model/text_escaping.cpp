@@ -7,13 +7,19 @@ bool is_markdown_mark(char c) {
   return c != '\0' && std::strchr("\\`*_[]<>&|~^#:@$", c) != nullptr;
 }
 
+void append_markdown(std::string& out, char c) {
+  const bool after_www = c == '.' && out.size() >= 3 &&
+                         std::tolower(static_cast<unsigned char>(out[out.size() - 1])) == 'w' &&
+                         std::tolower(static_cast<unsigned char>(out[out.size() - 2])) == 'w' &&
+                         std::tolower(static_cast<unsigned char>(out[out.size() - 3])) == 'w';
+  if (is_markdown_mark(c) || after_www) out += '\\';
+  out += c;
+}
+
 std::string escaped_markdown(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (const char c : text) {
-    if (is_markdown_mark(c)) out += '\\';
-    out += c;
-  }
+  for (const char c : text) append_markdown(out, c);
   return out;
 }
 

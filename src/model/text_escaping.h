@@ -12,7 +12,10 @@
 // of emphasis, code, links, images, autolinks, tags, entities, table cells,
 // headings, strike-through, sub- and superscripts and maths.
 bool is_markdown_mark(char c);
-// The text with a backslash before each markdown mark.
+// Appends c to out as markdown text: a backslash before a mark, and before
+// the dot of "www." that would begin an autolink.
+void append_markdown(std::string& out, char c);
+// The text as markdown text.
 std::string escaped_markdown(std::string_view text);
 // Escapes the start of a markdown line at position at (after its
 // indentation) where it would begin a list item, a heading or a rule

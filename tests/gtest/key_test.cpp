@@ -90,14 +90,13 @@ TEST_P(Keys, FollowTheirControls) {
 const char* const two_chars = "#1. leaves/ 1. lobed/ 2. entire/\n#2. fruit/ 1. red/ 2. black/\n";
 // Character 1 divides the items 2 / 2, character 2 divides them 1 / 3.
 const char* const even_or_uneven = "# A/ 1,1 2,1\n# B/ 1,1 2,2\n# C/ 1,2 2,2\n# D/ 1,2 2,2\n";
-const std::vector<std::string> by_even_character = {
-    "1.1 1:1 -> 2", "1.2 1:2 -> [3,4]", "2.1 2:1 -> [1]", "2.2 2:2 -> [2]"};
+const std::vector<std::string> by_even_character = {"1.1 1:1 -> 2", "1.2 1:2 -> [3,4]",
+                                                    "2.1 2:1 -> [1]", "2.2 2:2 -> [2]"};
 const std::vector<std::string> by_uneven_character = {"1.1 2:1 -> [1]", "1.2 2:2 -> 2",
                                                       "2.1 1:1 -> [2]", "2.2 1:2 -> [3,4]"};
 // Character 2 divides the items 2 + 2 in the first column; in the group
 // {A, B} both characters then divide A from B.
-const char* const reused_chars =
-    "#1. a/ 1. x/ 2. y/\n#2. b/ 1. p/ 2. q/ 3. r/\n";
+const char* const reused_chars = "#1. a/ 1. x/ 2. y/\n#2. b/ 1. p/ 2. q/ 3. r/\n";
 const char* const reused_items = "# A/ 1,1 2,1\n# B/ 1,2 2,2\n# C/ 1,2 2,3\n# D/ 1,2 2,3\n";
 // Item C is unknown for character 1.
 const char* const with_unknown =
@@ -114,7 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         KeyRow{"EvenDivisionFirst", two_chars, "", even_or_uneven, nullptr, by_even_character},
         KeyRow{"ReliabilitiesMakeAReliableCharacterFirst", two_chars, "", even_or_uneven,
-               [](tKeySettings& s) { s.reliabilities = {5, 10}; }, by_uneven_character},
+               [](tKeySettings& s) {
+                 s.reliabilities = {5, 10};
+               },
+               by_uneven_character},
         KeyRow{"RbaseOfOneIgnoresReliabilities", two_chars, "", even_or_uneven,
                [](tKeySettings& s) {
                  s.reliabilities = {5, 10};
@@ -122,7 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
                },
                by_even_character},
         KeyRow{"AbundancesKeyAnAbundantItemOutFirst", two_chars, "", even_or_uneven,
-               [](tKeySettings& s) { s.abundances = {10, 5, 5, 5}; }, by_uneven_character},
+               [](tKeySettings& s) {
+                 s.abundances = {10, 5, 5, 5};
+               },
+               by_uneven_character},
         KeyRow{"AbaseOfOneIgnoresAbundances", two_chars, "", even_or_uneven,
                [](tKeySettings& s) {
                  s.abundances = {10, 5, 5, 5};
@@ -130,87 +135,169 @@ INSTANTIATE_TEST_SUITE_P(
                },
                by_even_character},
         KeyRow{"PresetCharacterTakesItsGroup", two_chars, "", even_or_uneven,
-               [](tKeySettings& s) { s.presets = {{2, 1, 1}}; }, by_uneven_character},
-        KeyRow{"ReuseBreaksATieTowardAUsedCharacter", reused_chars, "", reused_items, nullptr,
+               [](tKeySettings& s) {
+                 s.presets = {{2, 1, 1}};
+               },
+               by_uneven_character},
+        KeyRow{"ReuseBreaksATieTowardAUsedCharacter",
+               reused_chars,
+               "",
+               reused_items,
+               nullptr,
                {"1.1 2:1,2 -> 2", "1.2 2:3 -> [3,4]", "2.1 2:1 -> [1]", "2.2 2:2 -> [2]"}},
-        KeyRow{"ReuseOfOneLeavesTheTieToTheLowerNumber", reused_chars, "", reused_items,
+        KeyRow{"ReuseOfOneLeavesTheTieToTheLowerNumber",
+               reused_chars,
+               "",
+               reused_items,
                [](tKeySettings& s) { s.reuse = 1; },
                {"1.1 2:1,2 -> 2", "1.2 2:3 -> [3,4]", "2.1 1:1 -> [1]", "2.2 1:2 -> [2]"}},
-        KeyRow{"VariableItemGoesDownBothLeads", two_chars, "", variable_items, nullptr,
+        KeyRow{"VariableItemGoesDownBothLeads",
+               two_chars,
+               "",
+               variable_items,
+               nullptr,
                {"1.1 1:1 -> 2", "1.2 1:2 -> 3", "2.1 2:1 -> [1,2,3,4]", "2.2 2:2 -> [8]",
                 "3.1 2:1 -> [5,6,7]", "3.2 2:2 -> [8]"}},
-        KeyRow{"VarywtZeroKeepsVariableItemsWhole", two_chars, "", variable_items,
+        KeyRow{"VarywtZeroKeepsVariableItemsWhole",
+               two_chars,
+               "",
+               variable_items,
                [](tKeySettings& s) { s.varywt = 0; },
                {"1.1 2:1 -> 2", "1.2 2:2 -> [8]", "2.1 1:1 -> [1,2,3,4]", "2.2 1:2 -> [5,6,7]"}},
-        KeyRow{"TreatedAsVariable", two_chars, "", even_or_uneven,
-               [](tKeySettings& s) { s.variable = {{1, 1}, {3, 2}}; },
+        KeyRow{"TreatedAsVariable",
+               two_chars,
+               "",
+               even_or_uneven,
+               [](tKeySettings& s) {
+                 s.variable = {{1, 1}, {3, 2}};
+               },
                {"1.1 1:1 -> 2", "1.2 1:2 -> 3", "2.1 2:1 -> [1]", "2.2 2:2 -> [2]",
                 "3.1 2:1 -> [1,3]", "3.2 2:2 -> [3,4]"}},
-        KeyRow{"UnknownSendsAnItemDownEveryLead", two_chars, "", with_unknown, nullptr,
+        KeyRow{"UnknownSendsAnItemDownEveryLead",
+               two_chars,
+               "",
+               with_unknown,
+               nullptr,
                {"1.1 2:1 -> 2", "1.2 2:2 -> 3", "2.1 1:1 -> [1]", "2.2 1:2 -> [2]",
                 "3.1 1:1 -> [3,5]", "3.2 1:2 -> [3,4]"}},
-        KeyRow{"UnknownAsInapplicableLeavesTheCharacterOut", two_chars, "", with_unknown,
+        KeyRow{"UnknownAsInapplicableLeavesTheCharacterOut",
+               two_chars,
+               "",
+               with_unknown,
                [](tKeySettings& s) { s.unknown_as_inapplicable = true; },
                {"1.1 2:1 -> 2", "1.2 2:2 -> [3,4,5]", "2.1 1:1 -> [1]", "2.2 1:2 -> [2]"}},
-        KeyRow{"MaxEntriesOfOneSendsNoItemDownTwoLeads", two_chars, "", with_unknown,
+        KeyRow{"MaxEntriesOfOneSendsNoItemDownTwoLeads",
+               two_chars,
+               "",
+               with_unknown,
                [](tKeySettings& s) { s.max_entries = 1; },
                {"1.1 2:1 -> 2", "1.2 2:2 -> [3,4,5]", "2.1 1:1 -> [1]", "2.2 1:2 -> [2]"}},
-        KeyRow{"AStateThatOnlyAnUnknownItemShowsMakesNoLead", two_chars, "",
-               "# A/ 1,2\n# B/ 1,U\n", nullptr, {}},
-        KeyRow{"ImproperLeadsLeftOut", three_states, "", "# A/ 1,1/2 2,1\n# B/ 1,1 2,1\n",
-               nullptr, {}},
-        KeyRow{"ImproperLeadsAllowed", three_states, "", "# A/ 1,1/2 2,1\n# B/ 1,1 2,1\n",
+        KeyRow{"AStateThatOnlyAnUnknownItemShowsMakesNoLead",
+               two_chars,
+               "",
+               "# A/ 1,2\n# B/ 1,U\n",
+               nullptr,
+               {}},
+        KeyRow{"ImproperLeadsLeftOut",
+               three_states,
+               "",
+               "# A/ 1,1/2 2,1\n# B/ 1,1 2,1\n",
+               nullptr,
+               {}},
+        KeyRow{"ImproperLeadsAllowed",
+               three_states,
+               "",
+               "# A/ 1,1/2 2,1\n# B/ 1,1 2,1\n",
                [](tKeySettings& s) { s.allow_improper = true; },
                {"1.1 1:1 -> [1,2]", "1.2 1:2 -> [1]"}},
-        KeyRow{"KeyStatesGroupStates", "#1. size/ 1. tiny/ 2. small/ 3. large/ 4. huge/\n",
+        KeyRow{"KeyStatesGroupStates",
+               "#1. size/ 1. tiny/ 2. small/ 3. large/ 4. huge/\n",
                "*CHARACTER TYPES 1,OM\n*KEY STATES 1,1-2/3-4\n",
-               "# A/ 1,1\n# B/ 1,2\n# C/ 1,3\n# D/ 1,4\n", nullptr,
+               "# A/ 1,1\n# B/ 1,2\n# C/ 1,3\n# D/ 1,4\n",
+               nullptr,
                {"1.1 1k:1 -> [1,2]", "1.2 1k:2 -> [3,4]"}},
-        KeyRow{"NumericByKeyStates", "#1. length/ mm/\n",
+        KeyRow{"NumericByKeyStates",
+               "#1. length/ mm/\n",
                "*CHARACTER TYPES 1,RN\n*KEY STATES 1,~5/6-10/11~\n",
-               "# A/ 1,1-3\n# B/ 1,8\n# C/ 1,15\n# D/ 1,U\n", nullptr,
+               "# A/ 1,1-3\n# B/ 1,8\n# C/ 1,15\n# D/ 1,U\n",
+               nullptr,
                {"1.1 1k:1 -> [1,4]", "1.2 1k:2,3 -> 2", "2.1 1k:2 -> [2,4]", "2.2 1k:3 -> [3,4]"}},
-        KeyRow{"SplitPointRoundInTheGap", "#1. length/ mm/\n", "*CHARACTER TYPES 1,RN\n",
-               "# A/ 1,2-4.1\n# B/ 1,6.3-9\n", nullptr, {"1.1 1<5 -> [1]", "1.2 1>=5 -> [2]"}},
-        KeyRow{"SplitPointOfAnIntegerCharacter", "#1. stamens/\n", "*CHARACTER TYPES 1,IN\n",
-               "# A/ 1,3\n# B/ 1,4\n", nullptr, {"1.1 1<4 -> [1]", "1.2 1>=4 -> [2]"}},
-        KeyRow{"SplitPointBetweenCloseValues", "#1. length/ mm/\n", "*CHARACTER TYPES 1,RN\n",
-               "# A/ 1,0.131\n# B/ 1,0.1322\n", nullptr,
+        KeyRow{"SplitPointRoundInTheGap",
+               "#1. length/ mm/\n",
+               "*CHARACTER TYPES 1,RN\n",
+               "# A/ 1,2-4.1\n# B/ 1,6.3-9\n",
+               nullptr,
+               {"1.1 1<5 -> [1]", "1.2 1>=5 -> [2]"}},
+        KeyRow{"SplitPointOfAnIntegerCharacter",
+               "#1. stamens/\n",
+               "*CHARACTER TYPES 1,IN\n",
+               "# A/ 1,3\n# B/ 1,4\n",
+               nullptr,
+               {"1.1 1<4 -> [1]", "1.2 1>=4 -> [2]"}},
+        KeyRow{"SplitPointBetweenCloseValues",
+               "#1. length/ mm/\n",
+               "*CHARACTER TYPES 1,RN\n",
+               "# A/ 1,0.131\n# B/ 1,0.1322\n",
+               nullptr,
                {"1.1 1<0.132 -> [1]", "1.2 1>=0.132 -> [2]"}},
-        KeyRow{"ExtremeValuesCountUnlessNormalValues", "#1. length/ mm/\n",
-               "*CHARACTER TYPES 1,RN\n", "# A/ 1,2-3(-6)\n# B/ 1,5-7\n", nullptr, {}},
-        KeyRow{"NormalValuesLeaveExtremesOut", "#1. length/ mm/\n", "*CHARACTER TYPES 1,RN\n",
-               "# A/ 1,2-3(-6)\n# B/ 1,5-7\n", [](tKeySettings& s) { s.normal_values = {1}; },
+        KeyRow{"ExtremeValuesCountUnlessNormalValues",
+               "#1. length/ mm/\n",
+               "*CHARACTER TYPES 1,RN\n",
+               "# A/ 1,2-3(-6)\n# B/ 1,5-7\n",
+               nullptr,
+               {}},
+        KeyRow{"NormalValuesLeaveExtremesOut",
+               "#1. length/ mm/\n",
+               "*CHARACTER TYPES 1,RN\n",
+               "# A/ 1,2-3(-6)\n# B/ 1,5-7\n",
+               [](tKeySettings& s) { s.normal_values = {1}; },
                {"1.1 1<4 -> [1]", "1.2 1>=4 -> [2]"}},
         KeyRow{"ADependentCharacterWaitsForItsController",
                "#1. awns/ 1. present/ 2. absent/\n#2. awn colour/ 1. red/ 2. black/\n",
                "*DEPENDENT CHARACTERS 1,2:2\n",
-               "# A/ 1,1 2,1\n# B/ 1,1 2,2\n# C/ 1,2\n# D/ 1,1 2,2\n", nullptr,
+               "# A/ 1,1 2,1\n# B/ 1,1 2,2\n# C/ 1,2\n# D/ 1,1 2,2\n",
+               nullptr,
                {"1.1 1:1 -> 2", "1.2 1:2 -> [3]", "2.1 2:1 -> [1]", "2.2 2:2 -> [2,4]"}},
-        KeyRow{"AStrayDashReadsAsUnknown", two_chars, "", "# A/ 1,1\n# B/ 1,2\n# C/ 1,-\n",
-               nullptr, {"1.1 1:1 -> [1,3]", "1.2 1:2 -> [2,3]"}},
-        KeyRow{"ADashOfADependentCharacterKeepsItOut", two_chars, "*DEPENDENT CHARACTERS 2,1:1\n",
-               "# A/ 1,1\n# B/ 1,2\n# C/ 1,-\n", nullptr, {}},
-        KeyRow{"PolytomousLeads", "#1. colour/ 1. red/ 2. blue/ 3. green/\n", "",
-               "# A/ 1,1\n# B/ 1,2\n# C/ 1,3\n", [](tKeySettings& s) { s.max_states = 3; },
+        KeyRow{"AStrayDashReadsAsUnknown",
+               two_chars,
+               "",
+               "# A/ 1,1\n# B/ 1,2\n# C/ 1,-\n",
+               nullptr,
+               {"1.1 1:1 -> [1,3]", "1.2 1:2 -> [2,3]"}},
+        KeyRow{"ADashOfADependentCharacterKeepsItOut",
+               two_chars,
+               "*DEPENDENT CHARACTERS 2,1:1\n",
+               "# A/ 1,1\n# B/ 1,2\n# C/ 1,-\n",
+               nullptr,
+               {}},
+        KeyRow{"PolytomousLeads",
+               "#1. colour/ 1. red/ 2. blue/ 3. green/\n",
+               "",
+               "# A/ 1,1\n# B/ 1,2\n# C/ 1,3\n",
+               [](tKeySettings& s) { s.max_states = 3; },
                {"1.1 1:1 -> [1]", "1.2 1:2 -> [2]", "1.3 1:3 -> [3]"}},
-        KeyRow{"UnorderedStatesGroupedByTheirItems", "#1. colour/ 1. red/ 2. blue/ 3. green/\n",
-               "", "# A/ 1,1\n# B/ 1,1\n# C/ 1,1\n# D/ 1,2\n# E/ 1,3\n# F/ 1,3\n", nullptr,
+        KeyRow{"UnorderedStatesGroupedByTheirItems",
+               "#1. colour/ 1. red/ 2. blue/ 3. green/\n",
+               "",
+               "# A/ 1,1\n# B/ 1,1\n# C/ 1,1\n# D/ 1,2\n# E/ 1,3\n# F/ 1,3\n",
+               nullptr,
                {"1.1 1:1 -> [1,2,3]", "1.2 1:2,3 -> 2", "2.1 1:2 -> [4]", "2.2 1:3 -> [5,6]"}},
         KeyRow{"OrderedStatesGroupedAsNeighbours",
-               "#1. size/ 1. tiny/ 2. small/ 3. large/ 4. huge/\n", "*CHARACTER TYPES 1,OM\n",
-               "# A/ 1,1\n# B/ 1,3\n# C/ 1,2\n# D/ 1,4\n", nullptr,
+               "#1. size/ 1. tiny/ 2. small/ 3. large/ 4. huge/\n",
+               "*CHARACTER TYPES 1,OM\n",
+               "# A/ 1,1\n# B/ 1,3\n# C/ 1,2\n# D/ 1,4\n",
+               nullptr,
                {"1.1 1:1,2 -> 2", "1.2 1:3,4 -> 3", "2.1 1:1 -> [1]", "2.2 1:2 -> [3]",
                 "3.1 1:3 -> [2]", "3.2 1:4 -> [4]"}},
         KeyRow{"ConfirmatoryCharacterDividesTheSameWay",
                "#1. leaves/ 1. lobed/ 2. entire/\n#2. fruit/ 1. red/ 2. black/\n"
                "#3. bark/ 1. smooth/ 2. rough/\n",
-               "", "# A/ 1,1 2,1 3,2\n# B/ 1,1 2,2 3,2\n# C/ 1,2 2,2 3,1\n# D/ 1,2 2,2 3,1\n",
+               "",
+               "# A/ 1,1 2,1 3,2\n# B/ 1,1 2,2 3,2\n# C/ 1,2 2,2 3,1\n# D/ 1,2 2,2 3,1\n",
                [](tKeySettings& s) { s.confirmatory = 1; },
-               {"1.1 1:1 +3:2 -> 2", "1.2 1:2 +3:1 -> [3,4]", "2.1 2:1 -> [1]",
-                "2.2 2:2 -> [2]"}},
-        KeyRow{"NoKeyForItemsNoCharacterDivides", two_chars, "", "# A/ 1,1\n# B/ 1,1\n",
-               nullptr, {}}),
+               {"1.1 1:1 +3:2 -> 2", "1.2 1:2 +3:1 -> [3,4]", "2.1 2:1 -> [1]", "2.2 2:2 -> [2]"}},
+        KeyRow{
+            "NoKeyForItemsNoCharacterDivides", two_chars, "", "# A/ 1,1\n# B/ 1,1\n", nullptr, {}}),
     [](const testing::TestParamInfo<KeyRow>& info) { return info.param.name; });
 
 TEST(KeyPresets, OneWhoseCharacterDoesNotDivideItsGroupIsReported) {
@@ -281,9 +368,9 @@ TEST(KeyLookAhead, KeepsTheCheaperSubkey) {
   for (const int levels : {1, 2}) {
     settings.look_ahead = levels;
     const tKey key = key_of(data, data.key_states, settings);
-    EXPECT_EQ(shown(key.leads), (std::vector<std::string>{"1.1 2:1 -> 2", "1.2 2:2 -> [8]",
-                                                          "2.1 1:1 -> [1,2,3,4]",
-                                                          "2.2 1:2 -> [5,6,7]"}));
+    EXPECT_EQ(shown(key.leads),
+              (std::vector<std::string>{"1.1 2:1 -> 2", "1.2 2:2 -> [8]", "2.1 1:1 -> [1,2,3,4]",
+                                        "2.2 1:2 -> [5,6,7]"}));
     EXPECT_EQ(key.statistics.items_in_key, 8);
     EXPECT_DOUBLE_EQ(key.statistics.mean_path, 1.875);
     EXPECT_EQ(key.statistics.look_ahead_groups, 1);
@@ -325,7 +412,8 @@ TEST(KeyWork, SameKeyOnAnyNumberOfThreadsAndAStopIsHeard) {
     for (int c = 1; c <= 40; ++c) {
       seed = seed * 1103515245u + 12345u;
       const unsigned r = seed >> 16;
-      items += " " + std::to_string(c) + "," + (r % 7 == 0 ? std::string("U") : std::to_string(r % 3 + 1));
+      items += " " + std::to_string(c) + "," +
+               (r % 7 == 0 ? std::string("U") : std::to_string(r % 3 + 1));
     }
     items += "\n";
   }
