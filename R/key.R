@@ -235,7 +235,7 @@ delta_key <- function(p, items = NULL, characters = NULL, max_states = 2,
     low = built$low,
     high = built$high,
     confirmatory = built$confirmatory,
-    text = rich_text(rich, "text"),
+    text = rich_text(rich, "plain"),
     to_couplet = built$to_couplet,
     to_items = built$to_items
   ))
