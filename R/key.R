@@ -56,10 +56,15 @@
 #'   `character`; the item goes down every lead of the character.
 #' @param normal_values the numeric characters whose extreme values are
 #'   left out (USE NORMAL VALUES); the others use their whole range.
-#' @param max_entries the most leads an item may end at, 1 or more (2 by
-#'   default), `Inf` for no limit: a character that would send an item down
-#'   more leads, by an unknown or variable value, does not divide the group,
-#'   so that an item of little coded data cannot multiply the key.
+#' @param max_entries the key's entries per item at most, 1 or more (2 by
+#'   default), `Inf` for no limit: a key to \eqn{n} items ends at most
+#'   `max_entries` \eqn{\times n}{x n} times at an item. The entries that a
+#'   division adds (items sent down several leads by an unknown or variable
+#'   value) come out of its group's share, and what is left is shared among
+#'   its leads in proportion to the work of their subkeys
+#'   (\eqn{m \log_2 m}{m log2 m} for \eqn{m} items); a character that would
+#'   add more does not divide the group. So items of little coded data cannot
+#'   multiply the key.
 #' @param look_ahead levels a small group looks down before choosing its
 #'   character: 0, 1 or 2 (the default).
 #' @param look_ahead_items the largest group that looks ahead, 2 or more

@@ -103,10 +103,15 @@ VARIABLE): a data frame or matrix with the columns \code{item} and
 \item{normal_values}{the numeric characters whose extreme values are
 left out (USE NORMAL VALUES); the others use their whole range.}
 
-\item{max_entries}{the most leads an item may end at, 1 or more (2 by
-default), \code{Inf} for no limit: a character that would send an item down
-more leads, by an unknown or variable value, does not divide the group,
-so that an item of little coded data cannot multiply the key.}
+\item{max_entries}{the key's entries per item at most, 1 or more (2 by
+default), \code{Inf} for no limit: a key to \eqn{n} items ends at most
+\code{max_entries} \eqn{\times n}{x n} times at an item. The entries that a
+division adds (items sent down several leads by an unknown or variable
+value) come out of its group's share, and what is left is shared among
+its leads in proportion to the work of their subkeys
+(\eqn{m \log_2 m}{m log2 m} for \eqn{m} items); a character that would
+add more does not divide the group. So items of little coded data cannot
+multiply the key.}
 
 \item{look_ahead}{levels a small group looks down before choosing its
 character: 0, 1 or 2 (the default).}

@@ -23,10 +23,18 @@
 // that divide its items the same way. A group that no character divides
 // ends in one lead naming its items.
 //
+// The key to n items holds at most max_entries * n entries: the root's
+// subkey may add (max_entries - 1) * n entries beyond one per item, each
+// division spends what it adds (the items it sends down several leads) and
+// leaves the rest to its leads in proportion to the work of their subkeys,
+// m log2 m for m items; a character that would add more than its group has
+// left does not divide it. Below a lead that keeps every item of its group
+// (an improper lead) its character is not asked again.
+//
 // Beyond Key, a group of at most look_ahead_items items (below the presets'
-// columns) is keyed again looking one or two levels down: each of the
-// best-scored characters is tried with the subkeys under it, and the
-// subkey of the group is kept when it costs less than the one the
+// columns; not with improper leads) is keyed again looking one or two
+// levels down: each of the best-scored characters is tried with the subkeys
+// under it, and the subkey of the group is kept when it costs less than the one the
 // comparison function alone made. A subkey's cost is the mean cost of its
 // paths, each item counted by its frequency, plus the same weight against
 // extra entries as VARYWT puts in the comparison function, and for a lead

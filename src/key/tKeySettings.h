@@ -41,9 +41,11 @@ struct tKeySettings {
   bool allow_improper = false;
   // The cells treated as variable (item, character): the item goes down every lead.
   std::vector<std::pair<int, int>> variable;
-  // The most leads an item may end at: a character that would send an item
-  // down more leads (by an unknown or variable value) does not divide the
-  // group, so that an item of little coded data cannot multiply the key.
+  // The key's entries per item at most: a key to n items ends at most
+  // max_entries * n times at an item. What each division adds (the items an
+  // unknown or variable value sends down several leads) comes out of its
+  // group's share, and what is left is shared among its leads by the work of
+  // their subkeys, so that items of little coded data cannot multiply the key.
   int max_entries = 2;
   // The numeric characters whose extreme values are left out; others use their whole range.
   std::vector<int> normal_values;
