@@ -151,6 +151,15 @@ std::string bracketed_label(const tCouplets& couplets, int couplet) {
   return std::to_string(couplet) + '(' + std::to_string(couplets.parent_of(couplet)) + ").";
 }
 
+// The width of the longest bracketed label and a blank.
+size_t bracketed_label_width(const tCouplets& couplets) {
+  size_t width = 0;
+  for (const auto& [couplet, rows] : couplets.rows) {
+    width = std::max(width, bracketed_label(couplets, couplet).size() + 1);
+  }
+  return width;
+}
+
 // Markdown lines of at most width characters, none beginning a block.
 std::vector<std::string> markdown_lines(const std::string& prefix, const std::string& text,
                                         size_t indent, size_t width) {
@@ -165,10 +174,7 @@ std::vector<std::string> markdown_lines(const std::string& prefix, const std::st
 
 std::vector<std::string> text_bracketed(const std::vector<tLead>& leads, size_t width) {
   const tCouplets couplets(leads);
-  size_t label_width = 0;
-  for (const auto& [couplet, rows] : couplets.rows) {
-    label_width = std::max(label_width, bracketed_label(couplets, couplet).size() + 1);
-  }
+  const size_t label_width = bracketed_label_width(couplets);
   std::vector<std::string> lines;
   for (const auto& [couplet, rows] : couplets.rows) {
     for (size_t j = 0; j < rows.size(); ++j) {
@@ -201,26 +207,32 @@ void walk_indented(const std::vector<tLead>& leads, const tCouplets& couplets, i
   }
 }
 
+// Visits each lead depth first, before the couplets below it: visit(lead, depth, label).
+template <typename tVisit>
+void each_indented_lead(const std::vector<tLead>& leads, tVisit&& visit) {
+  const tCouplets couplets(leads);
+  walk_indented(leads, couplets, couplets.rows.begin()->first, 0,
+                [&](size_t row, size_t depth, size_t j, size_t leads_nb, bool before) {
+                  if (before) {
+                    visit(leads[row], depth, indented_label(leads[row].couplet, j, leads_nb));
+                  }
+                });
+}
+
 size_t indent_of(size_t depth, size_t width) {
   return std::min(2 * depth, width * 2 / 5);
 }
 
 std::vector<std::string> text_indented(const std::vector<tLead>& leads, size_t width) {
-  const tCouplets couplets(leads);
   std::vector<std::string> lines;
-  walk_indented(leads, couplets, couplets.rows.begin()->first, 0,
-                [&](size_t row, size_t depth, size_t j, size_t leads_nb, bool before) {
-                  if (!before) return;
-                  const tLead& lead = leads[row];
-                  const std::string prefix = std::string(indent_of(depth, width), ' ') +
-                                             indented_label(lead.couplet, j, leads_nb) + ' ';
-                  const std::string target =
-                      lead.to_couplet != 0 ? "" : target_of(lead, tRichText::format_text);
-                  for (std::string& line : dotted_lines(
-                           prefix, shown(lead.text, tRichText::format_text), target, width)) {
-                    lines.push_back(std::move(line));
-                  }
-                });
+  each_indented_lead(leads, [&](const tLead& lead, size_t depth, const std::string& label) {
+    const std::string prefix = std::string(indent_of(depth, width), ' ') + label + ' ';
+    const std::string target = lead.to_couplet != 0 ? "" : target_of(lead, tRichText::format_text);
+    for (std::string& line :
+         dotted_lines(prefix, shown(lead.text, tRichText::format_text), target, width)) {
+      lines.push_back(std::move(line));
+    }
+  });
   return lines;
 }
 
@@ -248,22 +260,15 @@ std::vector<std::string> markdown_bracketed(const std::vector<tLead>& leads, siz
 }
 
 std::vector<std::string> markdown_indented(const std::vector<tLead>& leads, size_t width) {
-  const tCouplets couplets(leads);
   std::vector<std::string> lines;
-  walk_indented(leads, couplets, couplets.rows.begin()->first, 0,
-                [&](size_t row, size_t depth, size_t j, size_t leads_nb, bool before) {
-                  if (!before) return;
-                  const tLead& lead = leads[row];
-                  std::string text = shown(lead.text, tRichText::format_markdown);
-                  if (lead.to_couplet == 0) {
-                    text += " ... " + target_of(lead, tRichText::format_markdown);
-                  }
-                  const std::string label =
-                      "- **" + escaped_markdown(indented_label(lead.couplet, j, leads_nb)) + "** ";
-                  std::vector<std::string> said = markdown_lines(label, text, 2 * depth, width);
-                  for (size_t k = 1; k < said.size(); ++k) said[k].insert(0, 2, ' ');
-                  for (std::string& line : said) lines.push_back(std::move(line));
-                });
+  each_indented_lead(leads, [&](const tLead& lead, size_t depth, const std::string& label) {
+    std::string text = shown(lead.text, tRichText::format_markdown);
+    if (lead.to_couplet == 0) text += " ... " + target_of(lead, tRichText::format_markdown);
+    std::vector<std::string> said =
+        markdown_lines("- **" + escaped_markdown(label) + "** ", text, 2 * depth, width);
+    for (size_t k = 1; k < said.size(); ++k) said[k].insert(0, 2, ' ');
+    for (std::string& line : said) lines.push_back(std::move(line));
+  });
   return lines;
 }
 
@@ -336,10 +341,7 @@ std::vector<std::string> rtf_document(const std::vector<std::string>& paragraphs
 
 std::vector<std::string> rtf_bracketed(const std::vector<tLead>& leads, size_t width) {
   const tCouplets couplets(leads);
-  size_t label_width = 0;
-  for (const auto& [couplet, rows] : couplets.rows) {
-    label_width = std::max(label_width, bracketed_label(couplets, couplet).size() + 1);
-  }
+  const size_t label_width = bracketed_label_width(couplets);
   const std::string hang = std::to_string(label_width * twips_a_character);
   const std::string paragraph = "\\pard\\li" + hang + "\\fi-" + hang + "\\tqr\\tldot\\tx" +
                                 std::to_string(width * twips_a_character) + ' ';
@@ -356,22 +358,14 @@ std::vector<std::string> rtf_bracketed(const std::vector<tLead>& leads, size_t w
 }
 
 std::vector<std::string> rtf_indented(const std::vector<tLead>& leads, size_t width) {
-  const tCouplets couplets(leads);
   std::vector<std::string> paragraphs;
-  walk_indented(leads, couplets, couplets.rows.begin()->first, 0,
-                [&](size_t row, size_t depth, size_t j, size_t leads_nb, bool before) {
-                  if (!before) return;
-                  const tLead& lead = leads[row];
-                  std::string line =
-                      "\\pard\\li" + std::to_string(indent_of(depth, width) * twips_a_character) +
-                      "\\tqr\\tldot\\tx" + std::to_string(width * twips_a_character) + ' ' +
-                      indented_label(lead.couplet, j, leads_nb) + ' ' +
-                      shown(lead.text, tRichText::format_rtf);
-                  if (lead.to_couplet == 0) {
-                    line += "\\tab " + target_of(lead, tRichText::format_rtf);
-                  }
-                  paragraphs.push_back(line + "\\par");
-                });
+  each_indented_lead(leads, [&](const tLead& lead, size_t depth, const std::string& label) {
+    std::string line = "\\pard\\li" + std::to_string(indent_of(depth, width) * twips_a_character) +
+                       "\\tqr\\tldot\\tx" + std::to_string(width * twips_a_character) + ' ' +
+                       label + ' ' + shown(lead.text, tRichText::format_rtf);
+    if (lead.to_couplet == 0) line += "\\tab " + target_of(lead, tRichText::format_rtf);
+    paragraphs.push_back(line + "\\par");
+  });
   return rtf_document(paragraphs);
 }
 

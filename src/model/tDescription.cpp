@@ -261,39 +261,3 @@ std::string tDescription::describe(int item, const std::vector<int>& characters,
   return text;
 }
 
-std::string tDescription::describe_states(int c, const std::vector<int>& states) const {
-  std::vector<std::string> states_said;
-  const bool neighbours = states.size() >= 3 && matrix.is_ordered(c) &&
-                          states.back() - states.front() + 1 == static_cast<int>(states.size());
-  if (neighbours) {
-    states_said.push_back(state_words(c, states.front()) + " to " + state_words(c, states.back()));
-  } else {
-    for (const int s : states) states_said.push_back(state_words(c, s));
-  }
-  const std::string& feature = words[c - 1].feature;
-  const std::string said = listed(states_said, "or");
-  return feature.empty() ? said : feature + ' ' + said;
-}
-
-std::string tDescription::describe_key_ranges(
-    int c, const std::vector<tKeyStates::tKeyState>& keys) const {
-  const std::string& unit = words[c - 1].unit;
-  const std::string with_unit = unit.empty() ? "" : " " + unit;
-  std::vector<std::string> ranges;
-  for (const tKeyStates::tKeyState& key : keys) {
-    if (std::isinf(key.low) && std::isinf(key.high)) {
-      ranges.push_back("any");
-    } else if (std::isinf(key.low)) {
-      ranges.push_back("up to " + number_text(key.high) + with_unit);
-    } else if (std::isinf(key.high)) {
-      ranges.push_back(number_text(key.low) + with_unit + " or more");
-    } else if (key.low == key.high) {
-      ranges.push_back(number_text(key.low) + with_unit);
-    } else {
-      ranges.push_back(number_text(key.low) + en_dash + number_text(key.high) + with_unit);
-    }
-  }
-  const std::string& feature = words[c - 1].feature;
-  const std::string said = listed(ranges, "or");
-  return feature.empty() ? said : feature + ' ' + said;
-}
