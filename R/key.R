@@ -196,30 +196,38 @@ delta_key <- function(p, items = NULL, characters = NULL, max_states = 2,
   check_parser(p)
   n_items <- p$item_count()
   n_chars <- p$char_count()
-  items <- check_items(items, n_items)
-  characters <- check_characters(characters, n_chars)
-  settings <- list(
-    max_states = check_count(max_states, "max_states", 2L, "Inf for one lead per state"),
-    rbase = check_number_in(rbase, "rbase", 1, 5),
-    abase = check_number_in(abase, "abase", 1, 5),
-    reuse = check_number_in(reuse, "reuse", 1, 5),
-    varywt = check_number_in(varywt, "varywt", 0, 1),
+  if (!is.null(items)) items <- check_items(items, n_items)
+  if (!is.null(characters)) characters <- check_characters(characters, n_chars)
+  # The controls given; the others keep their defaults.
+  given <- list(
+    max_states = if (!missing(max_states))
+      check_count(max_states, "max_states", 2L, "Inf for one lead per state"),
+    rbase = if (!missing(rbase)) check_number_in(rbase, "rbase", 1, 5),
+    abase = if (!missing(abase)) check_number_in(abase, "abase", 1, 5),
+    reuse = if (!missing(reuse)) check_number_in(reuse, "reuse", 1, 5),
+    varywt = if (!missing(varywt)) check_number_in(varywt, "varywt", 0, 1),
     reliabilities = check_scores(reliabilities, n_chars, "character", "reliabilities"),
     abundances = check_scores(abundances, n_items, "item", "abundances"),
-    presets = check_table(presets, c("character", "column", "group"), "presets"),
-    confirmatory = check_number_in(confirmatory, "confirmatory", 0, 4, whole = TRUE),
-    unknown_as_inapplicable = check_flag(unknown_as_inapplicable, "unknown_as_inapplicable"),
-    allow_improper = check_flag(allow_improper, "allow_improper"),
-    variable = check_table(variable, c("item", "character"), "variable"),
-    normal_values = if (is.null(normal_values)) integer(0) else
-      check_characters(normal_values, n_chars),
-    max_entries = check_count(max_entries, "max_entries", 1L, "Inf for no limit"),
-    look_ahead = check_number_in(look_ahead, "look_ahead", 0, 2, whole = TRUE),
-    look_ahead_items = check_count(look_ahead_items, "look_ahead_items", 2L, "Inf for every group"),
+    presets = if (!is.null(presets)) check_table(presets, c("character", "column", "group"), "presets"),
+    confirmatory = if (!missing(confirmatory))
+      check_number_in(confirmatory, "confirmatory", 0, 4, whole = TRUE),
+    unknown_as_inapplicable = if (!missing(unknown_as_inapplicable))
+      check_flag(unknown_as_inapplicable, "unknown_as_inapplicable"),
+    allow_improper = if (!missing(allow_improper)) check_flag(allow_improper, "allow_improper"),
+    variable = if (!is.null(variable)) check_table(variable, c("item", "character"), "variable"),
+    normal_values = if (!is.null(normal_values)) check_characters(normal_values, n_chars),
+    max_entries = if (!missing(max_entries))
+      check_count(max_entries, "max_entries", 1L, "Inf for no limit"),
+    look_ahead = if (!missing(look_ahead))
+      check_number_in(look_ahead, "look_ahead", 0, 2, whole = TRUE),
+    look_ahead_items = if (!missing(look_ahead_items))
+      check_count(look_ahead_items, "look_ahead_items", 2L, "Inf for every group"),
     key_states = check_key_states(p, key_states)
   )
+  settings <- given[!vapply(given, function(x) is.null(x) || length(x) == 0L, TRUE)]
   # Counts past the integers mean "no limit", which the largest integer says exactly.
-  for (name in c("max_states", "max_entries", "look_ahead_items", "confirmatory", "look_ahead")) {
+  for (name in intersect(c("max_states", "max_entries", "look_ahead_items", "confirmatory",
+                           "look_ahead"), names(settings))) {
     settings[[name]] <- as.integer(min(settings[[name]], .Machine$integer.max))
   }
   built <- run_core(.Call(pellux_key, p, items, characters, settings))
@@ -244,14 +252,11 @@ delta_key <- function(p, items = NULL, characters = NULL, max_states = 2,
     to_couplet = built$to_couplet,
     to_items = built$to_items
   ))
-  reached <- sort(unique(c(items, unlist(built$to_items))))
+  reached <- sort(unique(c(built$items, unlist(built$to_items))))
   names <- rep(NA_character_, n_items)
   names[reached] <- to_utf8(vapply(reached, p$item_name_comments, "", FALSE),
                             parser_encoding(p))
   statistics <- built$statistics
-  statistics$settings <- settings[c("max_states", "rbase", "abase", "reuse", "varywt",
-                                    "confirmatory", "max_entries", "look_ahead",
-                                    "look_ahead_items")]
   attr(key, "rich_text") <- rich
   attr(key, "item_names") <- names
   attr(key, "statistics") <- statistics

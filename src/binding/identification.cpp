@@ -334,37 +334,58 @@ SEXP element_of(SEXP list, const char* name) {
   return R_NilValue;
 }
 
-// The key's settings from the list that delta_key() makes, numbers checked.
-tKeySettings key_settings_of(Pellux& pellux, const tCodedMatrix& matrix, SEXP given) {
-  tKeySettings settings;
-  settings.max_states = Rcpp::as<int>(element_of(given, "max_states"));
-  settings.rbase = Rcpp::as<double>(element_of(given, "rbase"));
-  settings.abase = Rcpp::as<double>(element_of(given, "abase"));
-  settings.reuse = Rcpp::as<double>(element_of(given, "reuse"));
-  settings.varywt = Rcpp::as<double>(element_of(given, "varywt"));
-  settings.reliabilities = Rcpp::as<std::vector<double>>(element_of(given, "reliabilities"));
-  settings.abundances = Rcpp::as<std::vector<double>>(element_of(given, "abundances"));
-  const Rcpp::IntegerMatrix presets(element_of(given, "presets"));
-  for (int row = 0; row < presets.nrow(); ++row) {
-    pellux.check_character(presets(row, 0));
-    settings.presets.push_back({presets(row, 0), presets(row, 1), presets(row, 2)});
+// The controls that the list delta_key() makes gives, numbers checked, in
+// place of those of settings; the others are left as they are.
+void give_key_settings(Pellux& pellux, const tCodedMatrix& matrix, SEXP given,
+                       tKeySettings& settings) {
+  auto set_int = [&](const char* name, int& value) {
+    if (!Rf_isNull(element_of(given, name))) value = Rcpp::as<int>(element_of(given, name));
+  };
+  auto set_double = [&](const char* name, double& value) {
+    if (!Rf_isNull(element_of(given, name))) value = Rcpp::as<double>(element_of(given, name));
+  };
+  auto set_flag = [&](const char* name, bool& value) {
+    if (!Rf_isNull(element_of(given, name))) value = tFlag(element_of(given, name));
+  };
+  set_int("max_states", settings.max_states);
+  set_double("rbase", settings.rbase);
+  set_double("abase", settings.abase);
+  set_double("reuse", settings.reuse);
+  set_double("varywt", settings.varywt);
+  if (!Rf_isNull(element_of(given, "reliabilities"))) {
+    settings.reliabilities = Rcpp::as<std::vector<double>>(element_of(given, "reliabilities"));
   }
-  settings.confirmatory = Rcpp::as<int>(element_of(given, "confirmatory"));
-  settings.unknown_as_inapplicable = tFlag(element_of(given, "unknown_as_inapplicable"));
-  settings.allow_improper = tFlag(element_of(given, "allow_improper"));
-  const Rcpp::IntegerMatrix variable(element_of(given, "variable"));
-  for (int row = 0; row < variable.nrow(); ++row) {
-    if (variable(row, 0) < 1 || variable(row, 0) > matrix.get_items_nb()) {
-      throw std::out_of_range(item_out_of_range);
+  if (!Rf_isNull(element_of(given, "abundances"))) {
+    settings.abundances = Rcpp::as<std::vector<double>>(element_of(given, "abundances"));
+  }
+  if (!Rf_isNull(element_of(given, "presets"))) {
+    const Rcpp::IntegerMatrix presets(element_of(given, "presets"));
+    settings.presets.clear();
+    for (int row = 0; row < presets.nrow(); ++row) {
+      pellux.check_character(presets(row, 0));
+      settings.presets.push_back({presets(row, 0), presets(row, 1), presets(row, 2)});
     }
-    pellux.check_character(variable(row, 1));
-    settings.variable.emplace_back(variable(row, 0), variable(row, 1));
   }
-  settings.normal_values = characters_of(pellux, element_of(given, "normal_values"));
-  settings.max_entries = Rcpp::as<int>(element_of(given, "max_entries"));
-  settings.look_ahead = Rcpp::as<int>(element_of(given, "look_ahead"));
-  settings.look_ahead_items = Rcpp::as<int>(element_of(given, "look_ahead_items"));
-  return settings;
+  set_int("confirmatory", settings.confirmatory);
+  set_flag("unknown_as_inapplicable", settings.unknown_as_inapplicable);
+  set_flag("allow_improper", settings.allow_improper);
+  if (!Rf_isNull(element_of(given, "variable"))) {
+    const Rcpp::IntegerMatrix variable(element_of(given, "variable"));
+    settings.variable.clear();
+    for (int row = 0; row < variable.nrow(); ++row) {
+      if (variable(row, 0) < 1 || variable(row, 0) > matrix.get_items_nb()) {
+        throw std::out_of_range(item_out_of_range);
+      }
+      pellux.check_character(variable(row, 1));
+      settings.variable.emplace_back(variable(row, 0), variable(row, 1));
+    }
+  }
+  if (!Rf_isNull(element_of(given, "normal_values"))) {
+    settings.normal_values = characters_of(pellux, element_of(given, "normal_values"));
+  }
+  set_int("max_entries", settings.max_entries);
+  set_int("look_ahead", settings.look_ahead);
+  set_int("look_ahead_items", settings.look_ahead_items);
 }
 
 // A test's values for R: states, or the range of a split point.
@@ -372,7 +393,15 @@ Rcpp::IntegerVector states_of(const tKey::tTest& test) {
   return Rcpp::IntegerVector(test.states.begin(), test.states.end());
 }
 
-Rcpp::List statistics_of(const tKey::tStatistics& s) {
+// The statistics of the key, with the settings it was built with.
+Rcpp::List statistics_of(const tKey::tStatistics& s, const tKeySettings& settings) {
+  const Rcpp::List used = Rcpp::List::create(
+      Rcpp::Named("max_states") = settings.max_states, Rcpp::Named("rbase") = settings.rbase,
+      Rcpp::Named("abase") = settings.abase, Rcpp::Named("reuse") = settings.reuse,
+      Rcpp::Named("varywt") = settings.varywt, Rcpp::Named("confirmatory") = settings.confirmatory,
+      Rcpp::Named("max_entries") = settings.max_entries,
+      Rcpp::Named("look_ahead") = settings.look_ahead,
+      Rcpp::Named("look_ahead_items") = settings.look_ahead_items);
   return Rcpp::List::create(
       Rcpp::Named("chars_in_data") = s.chars_in_data,
       Rcpp::Named("chars_included") = s.chars_included,
@@ -387,7 +416,8 @@ Rcpp::List statistics_of(const tKey::tStatistics& s) {
       Rcpp::Named("look_ahead_groups") = s.look_ahead_groups,
       Rcpp::Named("look_ahead_shorter") = s.look_ahead_shorter,
       Rcpp::Named("characters_used") =
-          Rcpp::IntegerVector(s.characters_used.begin(), s.characters_used.end()));
+          Rcpp::IntegerVector(s.characters_used.begin(), s.characters_used.end()),
+      Rcpp::Named("settings") = used);
 }
 
 }  // namespace
@@ -397,9 +427,20 @@ extern "C" SEXP pellux_key(SEXP parser, SEXP items, SEXP characters, SEXP settin
   Pellux& pellux = parser_of(parser);
   tRWork r_work("Building the key");
   const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
-  const std::vector<int> keyed_items = items_of(matrix, items);
-  const std::vector<int> chars = characters_of(pellux, characters);
-  const tKeySettings settings = key_settings_of(pellux, matrix, settings_list);
+  // The items and characters given, else all of them.
+  std::vector<int> keyed_items, chars;
+  if (Rf_isNull(items)) {
+    for (int i = 1; i <= matrix.get_items_nb(); ++i) keyed_items.push_back(i);
+  } else {
+    keyed_items = items_of(matrix, items);
+  }
+  if (Rf_isNull(characters)) {
+    for (int c = 1; c <= matrix.get_chars_nb(); ++c) chars.push_back(c);
+  } else {
+    chars = characters_of(pellux, characters);
+  }
+  tKeySettings settings;
+  give_key_settings(pellux, matrix, settings_list, settings);
   const tDelta& data = pellux.data_set();
   const tKeyStates keys = read_key_states(data, element_of(settings_list, "key_states"));
   const tKey key = r_work.run([&](tWork& work) {
@@ -438,14 +479,15 @@ extern "C" SEXP pellux_key(SEXP parser, SEXP items, SEXP characters, SEXP settin
     unused(k, 1) = key.presets_unused[k].column;
     unused(k, 2) = key.presets_unused[k].group;
   }
-  return Rcpp::List::create(Rcpp::Named("couplet") = couplet, Rcpp::Named("lead") = lead,
-                            Rcpp::Named("character") = character, Rcpp::Named("keyed") = keyed,
-                            Rcpp::Named("states") = states, Rcpp::Named("low") = low,
-                            Rcpp::Named("high") = high, Rcpp::Named("confirmatory") = confirmatory,
-                            Rcpp::Named("words") = words, Rcpp::Named("to_couplet") = to_couplet,
-                            Rcpp::Named("to_items") = to_items,
-                            Rcpp::Named("statistics") = statistics_of(key.statistics),
-                            Rcpp::Named("presets_unused") = unused);
+  return Rcpp::List::create(
+      Rcpp::Named("couplet") = couplet, Rcpp::Named("lead") = lead,
+      Rcpp::Named("character") = character, Rcpp::Named("keyed") = keyed,
+      Rcpp::Named("states") = states, Rcpp::Named("low") = low, Rcpp::Named("high") = high,
+      Rcpp::Named("confirmatory") = confirmatory, Rcpp::Named("words") = words,
+      Rcpp::Named("to_couplet") = to_couplet, Rcpp::Named("to_items") = to_items,
+      Rcpp::Named("items") = Rcpp::IntegerVector(keyed_items.begin(), keyed_items.end()),
+      Rcpp::Named("statistics") = statistics_of(key.statistics, settings),
+      Rcpp::Named("presets_unused") = unused);
   END_RCPP
 }
 
