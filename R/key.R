@@ -129,7 +129,8 @@
 #' returns them (`attr(key, "statistics")` holds them too):
 #' \describe{
 #'   \item{Characters}{in the data set, included (`characters`), and in the
-#'     key (used by a couplet; confirmatory characters counted apart).}
+#'     key (used by a couplet; confirmatory characters counted apart), then
+#'     the characters used, as DELTA lists numbers (`2-5 7`).}
 #'   \item{Items}{in the data set, included (`items`), and in the key: its
 #'     entries, an item at the end of \eqn{k} leads counting \eqn{k} times.}
 #'   \item{Couplets}{and the leads that end at two items or more, which no
@@ -316,6 +317,8 @@ statistics_lines <- function(s) {
             s$chars_included, s$chars_in_key,
             if (s$confirmatory_chars > 0L) sprintf(" (and %d confirmatory)", s$confirmatory_chars)
             else ""),
+    sprintf("Characters used: %s", if (length(s$characters_used)) number_ranges(s$characters_used)
+            else "none"),
     sprintf("Items: %d in data, %d included, %d in key", s$items_in_data, s$items_included,
             s$items_in_key),
     sprintf("Couplets: %d; leads ending at several items: %d", s$couplets, s$unresolved_leads),
@@ -325,6 +328,14 @@ statistics_lines <- function(s) {
     sprintf("RBASE %s, ABASE %s, REUSE %s, VARYWT %s; look-ahead: %s",
             format(s$settings$rbase), format(s$settings$abase), format(s$settings$reuse),
             format(s$settings$varywt), look))
+}
+
+# Ascending numbers as DELTA writes a list of them: "2-5 7 11-13".
+number_ranges <- function(numbers) {
+  starts <- c(TRUE, diff(numbers) != 1L)
+  first <- numbers[starts]
+  last <- numbers[c(starts[-1], TRUE)]
+  paste(ifelse(first == last, first, paste0(first, "-", last)), collapse = " ")
 }
 
 # Whether x has the columns and attributes that delta_key() gives a key.

@@ -221,7 +221,8 @@ ends in one lead naming all its items. Couplets are numbered depth first.
 returns them (\code{attr(key, "statistics")} holds them too):
 \describe{
 \item{Characters}{in the data set, included (\code{characters}), and in the
-key (used by a couplet; confirmatory characters counted apart).}
+key (used by a couplet; confirmatory characters counted apart), then
+the characters used, as DELTA lists numbers (\verb{2-5 7}).}
 \item{Items}{in the data set, included (\code{items}), and in the key: its
 entries, an item at the end of \eqn{k} leads counting \eqn{k} times.}
 \item{Couplets}{and the leads that end at two items or more, which no
