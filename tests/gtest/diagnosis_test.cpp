@@ -1,0 +1,105 @@
+// Diagnoses: the characters a taxon needs at a level, the taxa it cannot
+// reach, reliabilities that exclude or lead, the pruning of characters
+// made redundant, the set of taxa it is told from, and the match rules.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "coded_data_set.h"
+#include "model/tDiagnosis.h"
+#include "separation_fixture.h"
+
+namespace {
+
+using namespace separation_fixture;
+
+const std::vector<int> every_item{1, 2, 3, 4, 5, 6, 7, 8};
+const std::vector<int> every_character{1, 2, 3, 4, 5, 6};
+
+struct DiagnosisRow {
+  const char* name;
+  int item;
+  int level;
+  std::vector<double> reliabilities;
+  std::vector<int> from;
+  std::vector<int> characters;
+  std::vector<int> unresolved;
+  std::vector<int> unresolved_by;
+};
+
+std::string diagnosis_row_name(const testing::TestParamInfo<DiagnosisRow>& info) {
+  return info.param.name;
+}
+
+class Diagnose : public testing::TestWithParam<DiagnosisRow> {};
+
+TEST_P(Diagnose, ChoosesTheCharactersByHand) {
+  const DiagnosisRow& row = GetParam();
+  const CodedDataSet data(chars, items, specs);
+  const tSeparation separation(data.matrix, tIdentification::tOptions());
+  const tDiagnosis diagnosis(separation, every_character, row.reliabilities, row.from, row.level);
+  const tDiagnosis::tResult found = diagnosis.diagnose(row.item);
+  EXPECT_EQ(found.item, row.item);
+  EXPECT_EQ(found.characters, row.characters);
+  EXPECT_EQ(found.unresolved, row.unresolved);
+  EXPECT_EQ(found.unresolved_by, row.unresolved_by);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Diagnose,
+    testing::Values(
+        // B, C and D are each told from A by one character alone.
+        DiagnosisRow{"NeedsThreeCharacters", 1, 1, {}, every_item, {1, 2, 4}, {}, {}},
+        DiagnosisRow{"LevelTwoLeavesThoseOfOneCharacter",
+                     1,
+                     2,
+                     {},
+                     every_item,
+                     {1, 2, 4},
+                     {2, 3, 4},
+                     {1, 1, 1}},
+        DiagnosisRow{"TwinCannotBeToldApart", 7, 1, {}, every_item, {3}, {8}, {0}},
+        // E's fruit is known, F's not: nothing tells E from F.
+        DiagnosisRow{"PairSeparatedOnlyByAnUnknownCell", 5, 1, {}, every_item, {2}, {6}, {0}},
+        DiagnosisRow{"ReliabilityZeroLeavesACharacterOut", 1, 1, {0}, every_item, {2, 4}, {2}, {0}},
+        // Length weighs 1.4^5 and is taken first; shape, colour and hairs
+        // then tell every item apart without it.
+        DiagnosisRow{
+            "ReliableCharacterFirstThenPruned", 1, 1, {5, 5, 10}, every_item, {1, 2, 4}, {}, {}},
+        DiagnosisRow{"AmongAFewItems", 1, 1, {}, {2, 3, 5}, {1, 2}, {}, {}},
+        DiagnosisRow{"FromItemsThatDoNotHoldIt", 2, 2, {}, {5, 6, 7}, {2, 3}, {}, {}},
+        DiagnosisRow{"NoOtherItem", 1, 2, {}, {1}, {}, {}, {}}),
+    diagnosis_row_name);
+
+TEST(Diagnose, OnlyTheGivenCharactersAreCandidates) {
+  const CodedDataSet data(chars, items, specs);
+  const tSeparation separation(data.matrix, tIdentification::tOptions());
+  const tDiagnosis diagnosis(separation, {4, 1, 4, 99, 5}, {}, every_item, 1);
+  const tDiagnosis::tResult found = diagnosis.diagnose(1);
+  EXPECT_EQ(found.characters, (std::vector<int>{1, 4}));
+  EXPECT_EQ(found.unresolved, std::vector<int>{3});
+}
+
+TEST(Diagnose, MatchRulesDecideWhatRulesOut) {
+  const CodedDataSet data(chars, items, specs);
+  tIdentification::tOptions strict;
+  strict.unknown = false;
+  const tSeparation separation(data.matrix, strict);
+  // F's unknown fruit now tells it from E.
+  const tDiagnosis diagnosis(separation, every_character, {}, every_item, 1);
+  const tDiagnosis::tResult found = diagnosis.diagnose(5);
+  EXPECT_EQ(found.unresolved, std::vector<int>{});
+  EXPECT_EQ(found.characters, (std::vector<int>{2, 6}));
+}
+
+TEST(Diagnose, ItemOutOfRangeHasNone) {
+  const CodedDataSet data(chars, items, specs);
+  const tSeparation separation(data.matrix, tIdentification::tOptions());
+  const tDiagnosis diagnosis(separation, every_character, {}, every_item, 1);
+  EXPECT_EQ(diagnosis.diagnose(0).item, 0);
+  EXPECT_TRUE(diagnosis.diagnose(9).characters.empty());
+}
+
+}  // namespace
