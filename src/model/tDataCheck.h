@@ -21,7 +21,9 @@
 // an item read into another); a warning is data that reads but contradicts
 // itself or is read otherwise elsewhere (a value for an inapplicable
 // character, counts the specifications declare, a duplicated name, a tab); a
-// note is harmless (a declared maximum above what the files need).
+// note is harmless to read but worth a look (a declared maximum above what
+// the files need, two items that no character separates by the match rules
+// of identification's defaults).
 class tDataCheck {
  public:
   enum tSeverity { severity_error, severity_warning, severity_note };
@@ -39,8 +41,9 @@ class tDataCheck {
     problem_duplicated_name,  // an item name that an earlier item has
     problem_tab,              // a tab inside an attribute
     problem_name_runs_on,     // an item name holding " #": its '/' is missing
+    problem_inseparable,      // two items that no character separates
   };
-  static constexpr int problems_nb = problem_name_runs_on + 1;
+  static constexpr int problems_nb = problem_inseparable + 1;
 
   struct tFinding {
     tSeverity severity;
@@ -53,9 +56,10 @@ class tDataCheck {
   };
 
   // Checks the lists (specs may be null; unparsed specifications count as
-  // none) against the coded matrix built from them.
+  // none) against the coded matrix built from them; with inseparable, also
+  // finds the pairs of items that no character separates.
   tDataCheck(const tDeltaCharList& chars, const tDeltaItemList& items, const tDeltaSpecs* specs,
-             const tCodedMatrix& matrix);
+             const tCodedMatrix& matrix, bool inseparable = false);
 
   // The findings: those about the whole data set first, then by item and
   // character, each item's in written order; empty for a clean data set.
@@ -78,6 +82,8 @@ class tDataCheck {
   void check_names();
   void check_attributes();
   void check_flagged_cells();
+  // The pairs of items that no character separates (tInseparable).
+  void check_inseparable();
   void check_cell(int item, int char_num, int flags);
   // The findings about the values of one attribute of a multistate or numeric character.
   void check_values(int item, int attribute_num, const tAttrDescr& attribute);

@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <queue>
+#include <thread>
+
+#include "model/two_threads.h"
 
 namespace {
 
 constexpr double default_reliability = 5;
 constexpr double reliability_base = 1.4;
+// Below this many item-characters, a second thread costs more than it saves.
+constexpr double two_thread_min_work = 2e5;
 
 }  // namespace
 
@@ -151,4 +156,18 @@ tDiagnosis::tResult tDiagnosis::diagnose(int item) const {
     }
   }
   return result;
+}
+
+std::vector<tDiagnosis::tResult> tDiagnosis::diagnose_each(const std::vector<int>& items) const {
+  std::vector<tResult> results(items.size());
+  auto diagnose_range = [&](size_t begin, size_t end) {
+    for (size_t k = begin; k < end; ++k) results[k] = diagnose(items[k]);
+  };
+  const double work = static_cast<double>(items.size()) * static_cast<double>(candidates.size()) *
+                      static_cast<double>(separation.get_words_nb());
+  const size_t half = items.size() / 2;
+  run_on_two_threads(
+      work >= two_thread_min_work && std::thread::hardware_concurrency() >= 2,
+      [&] { diagnose_range(0, half); }, [&] { diagnose_range(half, items.size()); });
+  return results;
 }

@@ -47,6 +47,9 @@ class tDiagnosis {
   // item 0, when the number is out of range. May be called from several
   // threads at once.
   tResult diagnose(int item) const;
+  // The diagnosis of each item, in the order given: on two threads when the
+  // machine has two cores and there are many items; the same on one.
+  std::vector<tResult> diagnose_each(const std::vector<int>& items) const;
 
  private:
   struct tCandidate {

@@ -2,8 +2,19 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cmath>
 #include <numeric>
+#include <thread>
 #include <utility>
+
+#include "model/two_threads.h"
+
+namespace {
+
+// Below this many items, a second thread costs more than it saves.
+constexpr size_t two_thread_min_items = 2000;
+
+}  // namespace
 
 tInseparable::tInseparable(const tSeparation& separation, const std::vector<int>& chosen,
                            const std::vector<int>& compared)
@@ -114,11 +125,23 @@ std::vector<tInseparable::tPair> tInseparable::find_pairs_of(int item) const {
 }
 
 std::vector<tInseparable::tPair> tInseparable::find_pairs() const {
-  std::vector<tPair> pairs;
-  for (const int item : items) {
-    std::vector<tPair> found = find_pairs_of(item);
-    for (tPair& pair : found) pairs.push_back(std::move(pair));
-  }
+  auto find_range = [&](size_t begin, size_t end) {
+    std::vector<tPair> pairs;
+    for (size_t k = begin; k < end; ++k) {
+      std::vector<tPair> found = find_pairs_of(items[k]);
+      for (tPair& pair : found) pairs.push_back(std::move(pair));
+    }
+    return pairs;
+  };
+  // The first items have the most items above them: half the pairs to
+  // compare lie before 1 - 1 / sqrt(2) of the items.
+  const size_t split =
+      static_cast<size_t>(static_cast<double>(items.size()) * (1 - 1 / std::sqrt(2.0)));
+  std::vector<tPair> pairs, later;
+  run_on_two_threads(
+      items.size() >= two_thread_min_items && std::thread::hardware_concurrency() >= 2,
+      [&] { pairs = find_range(0, split); }, [&] { later = find_range(split, items.size()); });
+  for (tPair& pair : later) pairs.push_back(std::move(pair));
   number_groups(pairs);
   return pairs;
 }

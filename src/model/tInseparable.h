@@ -32,7 +32,8 @@ class tInseparable {
   // The pairs (item, b) for the items b above item, ordered by b; none when
   // item is not among the items. May be called from several threads at once.
   std::vector<tPair> find_pairs_of(int item) const;
-  // Every pair, by first then second item, with its group.
+  // Every pair, by first then second item, with its group: on two threads
+  // when the machine has two cores and there are many items; the same on one.
   std::vector<tPair> find_pairs() const;
   // Numbers the groups of pairs ordered by first then second item.
   static void number_groups(std::vector<tPair>& pairs);

@@ -210,3 +210,7 @@ void tItemDistances::compute(double* distances) const {
       true, [&] { compute_rows(0, split, distances); },
       [&] { compute_rows(split, items_nb, distances); });
 }
+
+void tItemDistances::compute_from_first(double* distances) const {
+  if (items_nb > 0) compute_rows(0, 1, distances);
+}

@@ -280,6 +280,20 @@ bool tSeparation::rules_out(int a, int b, int char_number) const {
   }
 }
 
+tIdentification::tObservation tSeparation::observe(int item, int char_number) const {
+  tIdentification::tObservation observation;
+  observation.char_number = char_number;
+  if (get_standing(item, char_number) != standing_value) return observation;
+  if (matrix.is_numeric(char_number)) {
+    find_range(item, char_number, observation.low, observation.high);
+    return observation;
+  }
+  for (int s = 1; s <= matrix.get_states_nb(char_number); ++s) {
+    if (matrix.may_show(item, char_number, s)) observation.states.push_back(s);
+  }
+  return observation;
+}
+
 bool tSeparation::is_restrictive(int item, int char_number) const {
   if (get_standing(item, char_number) != standing_value) return false;
   if (matrix.is_numeric(char_number)) return true;

@@ -96,6 +96,11 @@ class tSeparation {
   bool separates(int a, int b, int char_number) const {
     return rules_out(a, b, char_number) || rules_out(b, a, char_number);
   }
+  // The item's value as an observation for identification: its states, or
+  // its range as the rules read it; no states and the range 0-0 when it has
+  // no value. Identifying with the observations of characters and these
+  // options rules out at least the items their values rule out here.
+  tIdentification::tObservation observe(int item, int char_number) const;
   // Whether the item has a value that leaves out some state or value, so
   // that a value of another item might not agree with it: any value but
   // every state of a multistate character.

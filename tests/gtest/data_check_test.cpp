@@ -424,6 +424,41 @@ TEST(DataCheck, NameWithoutItsSlashSwallowsTheNextItem) {
   EXPECT_EQ(found[0].problem, "item name runs on");
 }
 
+TEST(DataCheck, NotesThePairsNoCharacterSeparatesWhenAsked) {
+  const std::string items =
+      "*ITEM DESCRIPTIONS\n"
+      "# Alpha/ 1,1 2,1 5,1\n"
+      "# Beta/ 1,1 2,1\n"
+      "# Gamma/ 1,2\n"
+      "# Delta/ 1,2 2,2 5,1/2\n"
+      "# Epsilon/ 1,3\n"
+      "# Zeta/ 1,3\n";
+  const TempFile chars_file(planted_chars);
+  const TempFile items_file(items);
+  const TempFile specs_file(planted_types);
+  const tDelta delta(chars_file.path(), items_file.path(), specs_file.path(), 1);
+  const tCodedMatrix matrix(*delta.chars, *delta.items, delta.specs.get());
+  EXPECT_TRUE(
+      tDataCheck(*delta.chars, *delta.items, delta.specs.get(), matrix).get_findings().empty());
+  const tDataCheck data_check(*delta.chars, *delta.items, delta.specs.get(), matrix, true);
+  std::vector<Found> found;
+  for (const tDataCheck::tFinding& finding : data_check.get_findings()) {
+    found.push_back({tDataCheck::severity_name(finding.severity),
+                     tDataCheck::problem_name(finding.problem), finding.item, finding.char_num,
+                     finding.text, finding.sentence});
+  }
+  // Delta's hairs may be either state: coding Gamma's would not tell them apart.
+  const std::vector<Found> expected{
+      {"note", "items no character separates", 1, 0, "",
+       "no character separates it from item 2, \"Beta\"; coding character 5 of item 2 might"},
+      {"note", "items no character separates", 3, 0, "",
+       "no character separates it from item 4, \"Delta\"; coding character 2 here might"},
+      {"note", "items no character separates", 5, 0, "",
+       "no character separates it from item 6, \"Zeta\""},
+  };
+  EXPECT_EQ(found, expected);
+}
+
 // ---------------------------------------------------------------------------
 // Real data sets
 
