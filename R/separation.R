@@ -140,7 +140,7 @@ check_one_item <- function(item, n_items) {
       item != round(item)) {
     stop(sprintf("item must be one item number, not %s", show_value(item)), call. = FALSE)
   }
-  check_items(item, n_items)
+  check_numbers(item, n_items, "item", "item")
 }
 
 check_level <- function(level) {
