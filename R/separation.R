@@ -97,7 +97,7 @@
 #' d <- delta_diagnose(p, describe = TRUE)
 #' d[, c("name", "complete")]
 #' d$description[1]
-#' # One character suffices to tell each oak from the others.
+#' # At level 1, one to three characters tell each oak from every other.
 #' lengths(delta_diagnose(p, level = 1)$characters)
 #' # The diagnosis as an observation leaves the oak alone.
 #' delta_identify(p, d$observed[[1]], tolerance = 1)

@@ -45,8 +45,8 @@ Rcpp::IntegerVector integers(const std::vector<int>& numbers) {
 }  // namespace
 
 extern "C" SEXP pellux_diagnose(SEXP parser, SEXP items, SEXP characters, SEXP reliabilities,
-                                SEXP from, SEXP level, SEXP match, SEXP unknown,
-                                SEXP inapplicable, SEXP use_extremes) {
+                                SEXP from, SEXP level, SEXP match, SEXP unknown, SEXP inapplicable,
+                                SEXP use_extremes) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
   const tCodedMatrix& matrix = pellux.coded_matrix();
@@ -146,10 +146,9 @@ extern "C" SEXP pellux_similar(SEXP parser, SEXP item, SEXP characters, SEXP amo
     differences[row] = nearest[row].differences;
     agreements[row] = nearest[row].agreements;
   }
-  return Rcpp::List::create(Rcpp::Named("item") = neighbour_item,
-                            Rcpp::Named("differences") = differences,
-                            Rcpp::Named("agreements") = agreements,
-                            Rcpp::Named("distance") = distance);
+  return Rcpp::List::create(
+      Rcpp::Named("item") = neighbour_item, Rcpp::Named("differences") = differences,
+      Rcpp::Named("agreements") = agreements, Rcpp::Named("distance") = distance);
   END_RCPP
 }
 

@@ -25,13 +25,12 @@ extern "C" {
 // holds one reliability (0 to 10) per character of the data set, or none
 // (every one 5).
 SEXP pellux_diagnose(SEXP parser, SEXP items, SEXP characters, SEXP reliabilities, SEXP from,
-                     SEXP level, SEXP match, SEXP unknown, SEXP inapplicable,
-                     SEXP use_extremes);
+                     SEXP level, SEXP match, SEXP unknown, SEXP inapplicable, SEXP use_extremes);
 
 // List of character and ruled_out: the characters by which item's values
 // rule out items of from, most first.
-SEXP pellux_separate(SEXP parser, SEXP item, SEXP characters, SEXP from, SEXP match,
-                     SEXP unknown, SEXP inapplicable, SEXP use_extremes);
+SEXP pellux_separate(SEXP parser, SEXP item, SEXP characters, SEXP from, SEXP match, SEXP unknown,
+                     SEXP inapplicable, SEXP use_extremes);
 
 // List of item, differences, agreements and distance (as delta_dist()
 // measures it over the same characters; NaN when none compares them): the

@@ -104,8 +104,7 @@ bool is_pseudo_value(double value) {
 }  // namespace
 
 tDataCheck::tDataCheck(const tDeltaCharList& chars, const tDeltaItemList& items,
-                       const tDeltaSpecs* specs, const tCodedMatrix& matrix,
-                       bool inseparable)
+                       const tDeltaSpecs* specs, const tCodedMatrix& matrix, bool inseparable)
     : chars(chars),
       items(items),
       specs(specs && specs->is_parsed() ? specs : nullptr),

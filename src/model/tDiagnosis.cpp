@@ -57,12 +57,9 @@ tDiagnosis::tResult tDiagnosis::diagnose(int item) const {
     if (value.standing != tSeparation::standing_value) continue;
     const size_t at = ruled.size();
     ruled.resize(at + words_nb);
+    separation.find_ruled_out_within(value, others.data(), ruled.data() + at);
     std::uint64_t any = 0;
-    for (size_t w = 0; w < words_nb; ++w) {
-      if (others[w] == 0) continue;
-      ruled[at + w] = separation.ruled_out_word(value, w) & others[w];
-      any |= ruled[at + w];
-    }
+    for (size_t w = 0; w < words_nb; ++w) any |= ruled[at + w];
     if (any == 0) {
       ruled.resize(at);
     } else {

@@ -1,8 +1,8 @@
 #include "model/tInseparable.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 #include <thread>
 #include <utility>
@@ -83,11 +83,11 @@ std::vector<tInseparable::tPair> tInseparable::find_pairs_of(int item) const {
     if (places.empty()) break;
     separation.read_value(item, c, value);
     if (value.standing != tSeparation::standing_value) continue;
+    separation.keep_not_ruled_out(value, places.data(), left.data(), places.size());
     size_t kept = 0;
     for (size_t k = 0; k < places.size(); ++k) {
-      const std::uint64_t word = left[k] & ~separation.ruled_out_word(value, places[k]);
-      if (word == 0) continue;
-      left[kept] = word;
+      if (left[k] == 0) continue;
+      left[kept] = left[k];
       places[kept++] = places[k];
     }
     left.resize(kept);

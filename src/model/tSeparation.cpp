@@ -13,8 +13,8 @@ bool contains(const std::uint64_t* words, int item) {
 
 // An item's range reaching its extreme values, as identification reads it:
 // false when it has none.
-bool extend_range(bool use_extremes, double extreme_low, double extreme_high, double& low,
-                  double& high) {
+inline bool extend_range(bool use_extremes, double extreme_low, double extreme_high, double& low,
+                         double& high) {
   if (use_extremes) {
     // fmin and fmax pass over a NaN: a missing end leaves the other.
     low = std::fmin(low, extreme_low);
@@ -30,8 +30,22 @@ bool extend_range(bool use_extremes, double extreme_low, double extreme_high, do
 
 template <typename Found>
 void tSeparation::for_each_range(const tValue& value, size_t w, Found found) const {
-  const std::uint64_t extreme = value.extreme[w];
   const double* normal = matrix.get_word_ranges(value.char_number, w);
+  if (!options.use_extremes) {
+    // The normal ranges alone: a cell without one is unknown.
+    for (std::uint64_t rest = value.ranged[w]; rest != 0; rest &= rest - 1, normal += 2) {
+      double low = normal[0], high = normal[1];
+      if (std::isnan(low)) {
+        if (std::isnan(high)) continue;
+        low = high;
+      } else if (std::isnan(high)) {
+        high = low;
+      }
+      found(rest & (~rest + 1), low, high);
+    }
+    return;
+  }
+  const std::uint64_t extreme = value.extreme[w];
   const double* extremes = matrix.get_word_extremes(value.char_number, w);
   for (std::uint64_t rest = value.ranged[w]; rest != 0; rest &= rest - 1) {
     const std::uint64_t bit = rest & (~rest + 1);
@@ -43,10 +57,7 @@ void tSeparation::for_each_range(const tValue& value, size_t w, Found found) con
       extreme_high = extremes[1];
       extremes += 2;
     }
-    // Cells without a range are unknown.
-    if (extend_range(options.use_extremes, extreme_low, extreme_high, low, high)) {
-      found(bit, low, high);
-    }
+    if (extend_range(true, extreme_low, extreme_high, low, high)) found(bit, low, high);
   }
 }
 
@@ -56,6 +67,7 @@ tSeparation::tSeparation(const tCodedMatrix& matrix, const tIdentification::tOpt
       words_nb((static_cast<size_t>(matrix.get_items_nb()) + 63) / 64) {
   const int chars_nb = matrix.get_chars_nb();
   unknown.assign(static_cast<size_t>(chars_nb) * words_nb, 0);
+  agreeing.assign(unknown.size(), 0);
   tValue sets;
   for (int c = 1; c <= chars_nb; ++c) {
     const int states_nb = matrix.get_states_nb(c);
@@ -82,6 +94,11 @@ tSeparation::tSeparation(const tCodedMatrix& matrix, const tIdentification::tOpt
       }
       out[w] = live_word(w) & ~sets.inapplicable[w] & ~valued[w];
     }
+    std::uint64_t* agree = agreeing.data() + static_cast<size_t>(c - 1) * words_nb;
+    for (size_t w = 0; w < words_nb; ++w) {
+      agree[w] = sets.variable[w] | (options.unknown ? out[w] : 0) |
+                 (options.inapplicable ? sets.inapplicable[w] : 0);
+    }
   }
 }
 
@@ -89,12 +106,14 @@ bool tSeparation::read_sets(int char_number, tValue& value) const {
   value.char_number = char_number;
   value.numeric = matrix.is_numeric(char_number);
   if (matrix.get_states_nb(char_number) == 0 && !value.numeric) {
-    value.variable = value.inapplicable = value.unknown = value.ranged = value.extreme = nullptr;
+    value.variable = value.inapplicable = value.unknown = value.agreeing = nullptr;
+    value.ranged = value.extreme = nullptr;
     return false;
   }
   value.variable = matrix.get_variable_items(char_number).words();
   value.inapplicable = matrix.get_inapplicable_items(char_number).words();
   value.unknown = unknown_words(char_number);
+  value.agreeing = agreeing.data() + static_cast<size_t>(char_number - 1) * words_nb;
   value.ranged = matrix.get_ranged_items(char_number).words();
   value.extreme = matrix.get_extreme_items(char_number).words();
   return true;
@@ -106,10 +125,7 @@ std::uint64_t tSeparation::live_word(size_t w) const {
 }
 
 std::uint64_t tSeparation::agreeing_word(const tValue& value, size_t w) const {
-  std::uint64_t agreeing = value.variable[w];
-  if (options.unknown) agreeing |= value.unknown[w];
-  if (options.inapplicable) agreeing |= value.inapplicable[w];
-  return agreeing;
+  return value.agreeing[w];
 }
 
 std::uint64_t tSeparation::known_word(const tValue& value, size_t w) const {
@@ -166,6 +182,31 @@ bool tSeparation::range_agrees(double observed_low, double observed_high, double
 std::uint64_t tSeparation::ruled_out_word(const tValue& value, size_t w) const {
   if (value.standing != standing_value) return 0;
   std::uint64_t agree = agreeing_word(value, w);
+  if (value.numeric && !options.use_extremes) {
+    // Normal ranges have both ends or neither, and a NaN compares false: a
+    // cell without a range agrees only as an unknown one, in agree already.
+    const double* normal = matrix.get_word_ranges(value.char_number, w);
+    const double low = value.low, high = value.high;
+    std::uint64_t rest = value.ranged[w];
+    switch (options.match) {
+      case tIdentification::match_overlap:
+        for (; rest != 0; rest &= rest - 1, normal += 2) {
+          agree |= normal[0] <= high && low <= normal[1] ? rest & (~rest + 1) : 0;
+        }
+        break;
+      case tIdentification::match_subset:
+        for (; rest != 0; rest &= rest - 1, normal += 2) {
+          agree |= normal[0] <= low && high <= normal[1] ? rest & (~rest + 1) : 0;
+        }
+        break;
+      default:
+        for (; rest != 0; rest &= rest - 1, normal += 2) {
+          agree |= normal[0] == low && high == normal[1] ? rest & (~rest + 1) : 0;
+        }
+        break;
+    }
+    return live_word(w) & ~agree;
+  }
   if (value.numeric) {
     for_each_range(value, w, [&](std::uint64_t bit, double low, double high) {
       if (range_agrees(value.low, value.high, low, high)) agree |= bit;
@@ -189,6 +230,46 @@ std::uint64_t tSeparation::ruled_out_word(const tValue& value, size_t w) const {
       break;
   }
   return live_word(w) & ~(agree | shown);
+}
+
+void tSeparation::find_ruled_out_within(const tValue& value, const std::uint64_t* within,
+                                        std::uint64_t* out) const {
+  if (value.standing != standing_value) {
+    std::fill(out, out + words_nb, 0);
+    return;
+  }
+  if (!value.numeric && options.match == tIdentification::match_overlap) {
+    const std::uint64_t* agree = value.agreeing;
+    for (size_t w = 0; w < words_nb; ++w) out[w] = within[w] & ~agree[w];
+    for (const std::uint64_t* set : value.shown) {
+      for (size_t w = 0; w < words_nb; ++w) out[w] &= ~set[w];
+    }
+    return;
+  }
+  for (size_t w = 0; w < words_nb; ++w) {
+    out[w] = within[w] == 0 ? 0 : ruled_out_word(value, w) & within[w];
+  }
+}
+
+void tSeparation::keep_not_ruled_out(const tValue& value, const size_t* places, std::uint64_t* left,
+                                     size_t count) const {
+  if (value.standing != standing_value) return;
+  if (!value.numeric && options.match == tIdentification::match_overlap) {
+    // The items that agree whatever is observed or show one of the states.
+    const std::uint64_t* agree = value.agreeing;
+    if (value.shown.size() == 1) {
+      const std::uint64_t* set = value.shown[0];
+      for (size_t k = 0; k < count; ++k) left[k] &= agree[places[k]] | set[places[k]];
+      return;
+    }
+    for (size_t k = 0; k < count; ++k) {
+      std::uint64_t kept = agree[places[k]];
+      for (const std::uint64_t* set : value.shown) kept |= set[places[k]];
+      left[k] &= kept;
+    }
+    return;
+  }
+  for (size_t k = 0; k < count; ++k) left[k] &= ~ruled_out_word(value, places[k]);
 }
 
 std::uint64_t tSeparation::ruling_out_word(const tValue& value, size_t w) const {
@@ -228,6 +309,37 @@ std::uint64_t tSeparation::ruling_out_word(const tValue& value, size_t w) const 
   }
 }
 
+std::uint64_t tSeparation::separated_word(const tValue& value, size_t w) const {
+  if (value.standing != standing_value) return ruling_out_word(value, w);
+  const std::uint64_t live = live_word(w);
+  const std::uint64_t known = known_word(value, w);
+  std::uint64_t agree = agreeing_word(value, w);
+  if (value.numeric) {
+    std::uint64_t ruling = 0;
+    for_each_range(value, w, [&](std::uint64_t bit, double low, double high) {
+      if (range_agrees(value.low, value.high, low, high)) agree |= bit;
+      if (!range_agrees(low, high, value.low, value.high)) ruling |= bit;
+    });
+    return (live & ~agree) | (ruling & known);
+  }
+  std::uint64_t shown_any = 0, shown_all = ~std::uint64_t{0}, other_any = 0;
+  for (const std::uint64_t* set : value.shown) {
+    shown_any |= set[w];
+    shown_all &= set[w];
+  }
+  for (const std::uint64_t* set : value.other) other_any |= set[w];
+  switch (options.match) {
+    case tIdentification::match_overlap:
+      return live & ~(agree | shown_any);
+    case tIdentification::match_subset:
+      return (live & ~(agree | shown_all)) | (known & other_any);
+    default: {
+      const std::uint64_t different = other_any | ~shown_all;
+      return (live & ~(agree | (shown_all & ~other_any))) | (known & different);
+    }
+  }
+}
+
 void tSeparation::find_ruled_out(int item, int char_number, std::uint64_t* words) const {
   tValue value;
   read_value(item, char_number, value);
@@ -237,9 +349,7 @@ void tSeparation::find_ruled_out(int item, int char_number, std::uint64_t* words
 void tSeparation::find_separated(int item, int char_number, std::uint64_t* words) const {
   tValue value;
   read_value(item, char_number, value);
-  for (size_t w = 0; w < words_nb; ++w) {
-    words[w] = ruled_out_word(value, w) | ruling_out_word(value, w);
-  }
+  for (size_t w = 0; w < words_nb; ++w) words[w] = separated_word(value, w);
 }
 
 bool tSeparation::rules_out(int a, int b, int char_number) const {
@@ -321,16 +431,16 @@ std::vector<tSeparation::tSeparating> tSeparation::rank(int item,
   }
   std::vector<bool> seen(static_cast<size_t>(matrix.get_chars_nb()) + 1, false);
   std::vector<tSeparating> ranked;
+  std::vector<std::uint64_t> ruled(words_nb);
   tValue value;
   for (const int c : characters) {
     if (c < 1 || c > matrix.get_chars_nb() || seen[c]) continue;
     seen[c] = true;
     read_value(item, c, value);
     if (value.standing != standing_value) continue;
+    find_ruled_out_within(value, set.data(), ruled.data());
     int count = 0;
-    for (size_t w = 0; w < words_nb; ++w) {
-      if (set[w] != 0) count += __builtin_popcountll(ruled_out_word(value, w) & set[w]);
-    }
+    for (size_t w = 0; w < words_nb; ++w) count += __builtin_popcountll(ruled[w]);
     if (count > 0) ranked.push_back({c, count});
   }
   std::sort(ranked.begin(), ranked.end(), [](const tSeparating& a, const tSeparating& b) {

@@ -59,6 +59,7 @@ class tSeparation {
     const std::uint64_t* variable = nullptr;
     const std::uint64_t* inapplicable = nullptr;
     const std::uint64_t* unknown = nullptr;
+    const std::uint64_t* agreeing = nullptr;  // those that agree with every value (options)
     const std::uint64_t* ranged = nullptr;
     const std::uint64_t* extreme = nullptr;
   };
@@ -78,9 +79,20 @@ class tSeparation {
   void read_value(int item, int char_number, tValue& value) const;
   // Word w of the items that value rules out: 0 when it is no value.
   std::uint64_t ruled_out_word(const tValue& value, size_t w) const;
+  // Writes out[w] = ruled_out_word(value, w) & within[w] for every word,
+  // quicker than word by word.
+  void find_ruled_out_within(const tValue& value, const std::uint64_t* within,
+                             std::uint64_t* out) const;
+  // Keeps in each left[k], the items of word places[k], those that value
+  // does not rule out: a loop of ruled_out_word made for a filter's speed.
+  void keep_not_ruled_out(const tValue& value, const size_t* places, std::uint64_t* left,
+                          size_t count) const;
   // Word w of the items whose values rule out the item of value, whatever
   // its standing.
   std::uint64_t ruling_out_word(const tValue& value, size_t w) const;
+  // Word w of the items that the character separates from the item of
+  // value, in either direction: ruled_out_word | ruling_out_word, in one pass.
+  std::uint64_t separated_word(const tValue& value, size_t w) const;
   // Word w of the items with a value of value's character.
   std::uint64_t known_word(const tValue& value, size_t w) const;
   // Writes the words of the items that the item's value of the character
@@ -144,8 +156,10 @@ class tSeparation {
   const tCodedMatrix& matrix;
   tIdentification::tOptions options;
   size_t words_nb = 0;
-  // Per character, the words of its unknown cells (empty words for a text character).
+  // Per character, the words of its unknown cells, and of the cells that
+  // agree with every value (empty words for a text character).
   std::vector<std::uint64_t> unknown;
+  std::vector<std::uint64_t> agreeing;
 };
 
 #endif

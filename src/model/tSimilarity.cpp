@@ -64,8 +64,7 @@ std::vector<tSimilarity::tNeighbour> tSimilarity::find_nearest(int item,
     const bool known = value.standing == tSeparation::standing_value;
     for (size_t w = 0; w < words_nb; ++w) {
       if (set[w] == 0) continue;
-      const std::uint64_t separated =
-          (separation.ruled_out_word(value, w) | separation.ruling_out_word(value, w)) & set[w];
+      const std::uint64_t separated = separation.separated_word(value, w) & set[w];
       differences.add(w, separated);
       if (known) agreements.add(w, separation.known_word(value, w) & set[w] & ~separated);
     }

@@ -120,8 +120,8 @@ bool separations_sound(const tCodedMatrix& matrix, const tIdentification::tOptio
       if (other == found.item) continue;
       int ruled_out = 0;
       for (const int c : found.characters) ruled_out += separation.rules_out(found.item, other, c);
-      const bool unresolved = std::find(found.unresolved.begin(), found.unresolved.end(),
-                                        other) != found.unresolved.end();
+      const bool unresolved = std::find(found.unresolved.begin(), found.unresolved.end(), other) !=
+                              found.unresolved.end();
       if (unresolved != (ruled_out < level)) return false;
     }
   }
