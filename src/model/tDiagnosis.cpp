@@ -39,10 +39,17 @@ tDiagnosis::tResult tDiagnosis::diagnose(int item) const {
   const tCodedMatrix& matrix = separation.get_matrix();
   if (item < 1 || item > matrix.get_items_nb()) return result;
   result.item = item;
-  const size_t words_nb = separation.get_words_nb();
-  std::vector<std::uint64_t> active = from_set;
-  active[static_cast<size_t>(item - 1) / 64] &= ~(std::uint64_t{1} << ((item - 1) % 64));
-  const std::vector<std::uint64_t> others = active;
+  // The words that hold the other items, from begin to end: each set below
+  // holds those words alone, word w of the matrix at w - begin.
+  std::vector<std::uint64_t> whole = from_set;
+  whole[static_cast<size_t>(item - 1) / 64] &= ~(std::uint64_t{1} << ((item - 1) % 64));
+  size_t begin = 0, end = whole.size();
+  while (begin < end && whole[begin] == 0) ++begin;
+  while (end > begin && whole[end - 1] == 0) --end;
+  const size_t words_nb = end - begin;
+  const std::vector<std::uint64_t> others(whole.begin() + static_cast<long>(begin),
+                                          whole.begin() + static_cast<long>(end));
+  std::vector<std::uint64_t> active = others;
 
   // The items each candidate rules out, row by row.
   struct tRow {
@@ -53,11 +60,12 @@ tDiagnosis::tResult tDiagnosis::diagnose(int item) const {
   std::vector<std::uint64_t> ruled;
   tSeparation::tValue value;
   for (const tCandidate& candidate : candidates) {
+    if (words_nb == 0) break;
     separation.read_value(item, candidate.char_number, value);
     if (value.standing != tSeparation::standing_value) continue;
     const size_t at = ruled.size();
     ruled.resize(at + words_nb);
-    separation.find_ruled_out_within(value, others.data(), ruled.data() + at);
+    separation.find_ruled_out_within(value, whole.data(), begin, end, ruled.data() + at);
     std::uint64_t any = 0;
     for (size_t w = 0; w < words_nb; ++w) any |= ruled[at + w];
     if (any == 0) {
@@ -92,8 +100,9 @@ tDiagnosis::tResult tDiagnosis::diagnose(int item) const {
   for (size_t row = 0; row < rows.size(); ++row) {
     queue.push({rows[row].candidate->weight * gain_of(row), row});
   }
-  std::vector<int> need(static_cast<size_t>(matrix.get_items_nb()), level);
-  std::vector<int> count(static_cast<size_t>(matrix.get_items_nb()), 0);
+  // need and count of the item at bit b of the span's words.
+  std::vector<int> need(64 * words_nb, level);
+  std::vector<int> count(64 * words_nb, 0);
   std::vector<size_t> taken;
   while (!queue.empty()) {
     tScored top = queue.top();
@@ -148,7 +157,7 @@ tDiagnosis::tResult tDiagnosis::diagnose(int item) const {
     for (std::uint64_t rest = others[w]; rest != 0; rest &= rest - 1) {
       const size_t b = 64 * w + static_cast<size_t>(__builtin_ctzll(rest));
       if (count[b] >= level) continue;
-      result.unresolved.push_back(static_cast<int>(b) + 1);
+      result.unresolved.push_back(static_cast<int>(64 * begin + b) + 1);
       result.unresolved_by.push_back(count[b]);
     }
   }

@@ -233,21 +233,21 @@ std::uint64_t tSeparation::ruled_out_word(const tValue& value, size_t w) const {
 }
 
 void tSeparation::find_ruled_out_within(const tValue& value, const std::uint64_t* within,
-                                        std::uint64_t* out) const {
+                                        size_t begin, size_t end, std::uint64_t* out) const {
   if (value.standing != standing_value) {
-    std::fill(out, out + words_nb, 0);
+    std::fill(out, out + (end - begin), 0);
     return;
   }
   if (!value.numeric && options.match == tIdentification::match_overlap) {
     const std::uint64_t* agree = value.agreeing;
-    for (size_t w = 0; w < words_nb; ++w) out[w] = within[w] & ~agree[w];
+    for (size_t w = begin; w < end; ++w) out[w - begin] = within[w] & ~agree[w];
     for (const std::uint64_t* set : value.shown) {
-      for (size_t w = 0; w < words_nb; ++w) out[w] &= ~set[w];
+      for (size_t w = begin; w < end; ++w) out[w - begin] &= ~set[w];
     }
     return;
   }
-  for (size_t w = 0; w < words_nb; ++w) {
-    out[w] = within[w] == 0 ? 0 : ruled_out_word(value, w) & within[w];
+  for (size_t w = begin; w < end; ++w) {
+    out[w - begin] = within[w] == 0 ? 0 : ruled_out_word(value, w) & within[w];
   }
 }
 
@@ -438,7 +438,7 @@ std::vector<tSeparation::tSeparating> tSeparation::rank(int item,
     seen[c] = true;
     read_value(item, c, value);
     if (value.standing != standing_value) continue;
-    find_ruled_out_within(value, set.data(), ruled.data());
+    find_ruled_out_within(value, set.data(), 0, words_nb, ruled.data());
     int count = 0;
     for (size_t w = 0; w < words_nb; ++w) count += __builtin_popcountll(ruled[w]);
     if (count > 0) ranked.push_back({c, count});

@@ -79,10 +79,10 @@ class tSeparation {
   void read_value(int item, int char_number, tValue& value) const;
   // Word w of the items that value rules out: 0 when it is no value.
   std::uint64_t ruled_out_word(const tValue& value, size_t w) const;
-  // Writes out[w] = ruled_out_word(value, w) & within[w] for every word,
-  // quicker than word by word.
-  void find_ruled_out_within(const tValue& value, const std::uint64_t* within,
-                             std::uint64_t* out) const;
+  // Writes out[w - begin] = ruled_out_word(value, w) & within[w] for the
+  // words w from begin to end (excluded), quicker than word by word.
+  void find_ruled_out_within(const tValue& value, const std::uint64_t* within, size_t begin,
+                             size_t end, std::uint64_t* out) const;
   // Keeps in each left[k], the items of word places[k], those that value
   // does not rule out: a loop of ruled_out_word made for a filter's speed.
   void keep_not_ruled_out(const tValue& value, const size_t* places, std::uint64_t* left,

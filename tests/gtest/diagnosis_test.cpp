@@ -94,6 +94,27 @@ TEST(Diagnose, MatchRulesDecideWhatRulesOut) {
   EXPECT_EQ(found.characters, (std::vector<int>{2, 6}));
 }
 
+TEST(Diagnose, AmongItemsOfLaterWords) {
+  // 150 items of lengths 1 to 150, but 131 as long as 130.
+  std::string many;
+  for (int i = 1; i <= 150; ++i) {
+    many += "# T" + std::to_string(i) + "/ 3," + std::to_string(i == 131 ? 130 : i) + "\n";
+  }
+  const CodedDataSet data(chars, many, specs);
+  const tSeparation separation(data.matrix, tIdentification::tOptions());
+  std::vector<int> later;
+  for (int i = 100; i <= 150; ++i) later.push_back(i);
+  const tDiagnosis diagnosis(separation, every_character, {}, later, 1);
+  const tDiagnosis::tResult found = diagnosis.diagnose(130);
+  EXPECT_EQ(found.characters, std::vector<int>{3});
+  EXPECT_EQ(found.unresolved, std::vector<int>{131});
+  EXPECT_EQ(found.unresolved_by, std::vector<int>{0});
+  const tDiagnosis::tResult first = diagnosis.diagnose(1);
+  EXPECT_EQ(first.characters, std::vector<int>{3});
+  EXPECT_TRUE(first.unresolved.empty());
+  EXPECT_EQ(diagnosis.diagnose_each({130, 1, 131})[2].unresolved, std::vector<int>{130});
+}
+
 TEST(Diagnose, ItemOutOfRangeHasNone) {
   const CodedDataSet data(chars, items, specs);
   const tSeparation separation(data.matrix, tIdentification::tOptions());
