@@ -67,7 +67,12 @@
 #' no number, fewer).
 #'
 #' On 5,000 taxa of 500 characters every diagnosis takes a few seconds; one
-#' taxon among 40,000 a few hundredths of a second.
+#' taxon among 40,000 a few hundredths of a second. The taxa are diagnosed on
+#' the threads that `options(Pellux.threads)` sets, with the same result on
+#' any number; a long call shows its progress and stops at Ctrl-C. Diagnoses
+#' that would name more than 25 million unresolved taxa in all (a data set of
+#' many taxa coded alike) are refused with an error before they fill the
+#' memory.
 #'
 #' @return A data frame with one row per taxon of `items`, in their order,
 #' and the attribute `level`:
@@ -292,6 +297,9 @@ delta_similar <- function(p, item, n = 10, characters = NULL, items = NULL,
 #' @param characters the characters; `NULL` for every one. Text characters
 #'   separate nothing.
 #' @param items the taxa; `NULL` for every one.
+#' @param max_pairs the pairs to list at most: a data set of many taxa coded
+#'   alike (a checklist awaiting its descriptions) has millions. With more,
+#'   the first `max_pairs` are listed, with a warning; `Inf` lists them all.
 #'
 #' @details A character separates two taxa when the value of either rules
 #' the other out (see [delta_diagnose()]). With the defaults an unknown or
@@ -322,15 +330,21 @@ delta_similar <- function(p, item, n = 10, characters = NULL, items = NULL,
 #'
 #' @keywords utilities
 #' @export
-delta_inseparable <- function(p, characters = NULL, items = NULL,
+delta_inseparable <- function(p, characters = NULL, items = NULL, max_pairs = 10000,
                               match = c("overlap", "subset", "exact"), unknown = TRUE,
                               inapplicable = TRUE, use_extremes = FALSE) {
   check_parser(p)
   characters <- check_characters(characters, p$char_count())
   items <- check_items(items, p$item_count())
+  check_count(max_pairs, "max_pairs", 1L, "Inf for every pair")
   rules <- check_match_rules(match, unknown, inapplicable, use_extremes)
-  found <- .Call(pellux_inseparable, p, characters, items, rules$match, unknown, inapplicable,
-                 use_extremes)
+  found <- .Call(pellux_inseparable, p, characters, items, as.numeric(max_pairs), rules$match,
+                 unknown, inapplicable, use_extremes)
+  if (found$more) {
+    warning(sprintf("More than %s pairs of taxa are separated by no character: the first %s are listed (max_pairs = Inf lists them all)",
+                    format(max_pairs, big.mark = ","), format(max_pairs, big.mark = ",")),
+            call. = FALSE)
+  }
   result <- data.frame(
     item_1 = found$first,
     item_2 = found$second,

@@ -110,7 +110,12 @@ taxon and its unresolved taxa (and, where a cell's values name no state or
 no number, fewer).
 
 On 5,000 taxa of 500 characters every diagnosis takes a few seconds; one
-taxon among 40,000 a few hundredths of a second.
+taxon among 40,000 a few hundredths of a second. The taxa are diagnosed on
+the threads that \code{options(Pellux.threads)} sets, with the same result on
+any number; a long call shows its progress and stops at Ctrl-C. Diagnoses
+that would name more than 25 million unresolved taxa in all (a data set of
+many taxa coded alike) are refused with an error before they fill the
+memory.
 }
 \examples{
 dir <- system.file("extdata", "quercus", package = "Pellux")
@@ -119,7 +124,7 @@ p <- read_delta(file.path(dir, "chars"), file.path(dir, "items"),
 d <- delta_diagnose(p, describe = TRUE)
 d[, c("name", "complete")]
 d$description[1]
-# One character suffices to tell each oak from the others.
+# At level 1, one to three characters tell each oak from every other.
 lengths(delta_diagnose(p, level = 1)$characters)
 # The diagnosis as an observation leaves the oak alone.
 delta_identify(p, d$observed[[1]], tolerance = 1)

@@ -8,6 +8,7 @@ delta_inseparable(
   p,
   characters = NULL,
   items = NULL,
+  max_pairs = 10000,
   match = c("overlap", "subset", "exact"),
   unknown = TRUE,
   inapplicable = TRUE,
@@ -21,6 +22,10 @@ delta_inseparable(
 separate nothing.}
 
 \item{items}{the taxa; \code{NULL} for every one.}
+
+\item{max_pairs}{the pairs to list at most: a data set of many taxa coded
+alike (a checklist awaiting its descriptions) has millions. With more,
+the first \code{max_pairs} are listed, with a warning; \code{Inf} lists them all.}
 
 \item{match, unknown, inapplicable, use_extremes}{the match rules of
 \code{\link[=delta_identify]{delta_identify()}}: when a value of another taxon agrees with the

@@ -1,5 +1,6 @@
-#include <R_ext/Rdynload.h>
-#include <Rinternals.h>
+// The package init stays at the top of src/, where R CMD check looks for a
+// package's sources; everything else of the binding is in src/binding.
+#include <Rcpp.h>
 
 #include "binding/data_check.h"
 #include "binding/deferred_texts.h"
@@ -8,6 +9,7 @@
 #include "binding/key_page.h"
 #include "binding/model_columns.h"
 #include "binding/separation.h"
+#include "binding/tRWork.h"
 
 // The boot routine that RCPP_MODULE(delta_module) defines in binding/delta_module.cpp.
 extern "C" SEXP _rcpp_module_boot_delta_module();
@@ -38,8 +40,9 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_diagnose", reinterpret_cast<DL_FUNC>(&pellux_diagnose), 10},
     {"pellux_separate", reinterpret_cast<DL_FUNC>(&pellux_separate), 8},
     {"pellux_similar", reinterpret_cast<DL_FUNC>(&pellux_similar), 9},
-    {"pellux_inseparable", reinterpret_cast<DL_FUNC>(&pellux_inseparable), 7},
+    {"pellux_inseparable", reinterpret_cast<DL_FUNC>(&pellux_inseparable), 8},
     {"pellux_item_summary", reinterpret_cast<DL_FUNC>(&pellux_item_summary), 3},
+    {"pellux_threads", reinterpret_cast<DL_FUNC>(&pellux_threads), 0},
     {nullptr, nullptr, 0},
 };
 }  // namespace

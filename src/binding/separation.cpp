@@ -3,6 +3,7 @@
 #include <Rcpp.h>
 
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "binding/arguments.h"
 #include "binding/binding_messages.h"
 #include "binding/parser_object.h"
+#include "binding/tRWork.h"
 #include "model/tDiagnosis.h"
 #include "model/tInseparable.h"
 #include "model/tItemDistances.h"
@@ -49,7 +51,8 @@ extern "C" SEXP pellux_diagnose(SEXP parser, SEXP items, SEXP characters, SEXP r
                                 SEXP use_extremes) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  const tCodedMatrix& matrix = pellux.coded_matrix();
+  tRWork r_work("Diagnosing");
+  const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   const std::vector<int> diagnosed = items_of(matrix, items);
   const std::vector<int> chars = characters_of(pellux, characters);
   const std::vector<int> among = items_of(matrix, from);
@@ -63,10 +66,10 @@ extern "C" SEXP pellux_diagnose(SEXP parser, SEXP items, SEXP characters, SEXP r
   const int at_level = Rcpp::as<int>(level);
   if (at_level < 1) throw std::invalid_argument(binding_msg::not_a_level);
   const tSeparation separation(matrix, options_of(match, unknown, inapplicable, use_extremes));
+  const tDiagnosis diagnosis(separation, chars, std::vector<double>(given.begin(), given.end()),
+                             among, at_level);
   const std::vector<tDiagnosis::tResult> results =
-      tDiagnosis(separation, chars, std::vector<double>(given.begin(), given.end()), among,
-                 at_level)
-          .diagnose_each(diagnosed);
+      r_work.run([&](tWork& work) { return diagnosis.diagnose_each(diagnosed, work); });
 
   const R_xlen_t rows = static_cast<R_xlen_t>(results.size());
   Rcpp::IntegerVector item(rows);
@@ -103,7 +106,8 @@ extern "C" SEXP pellux_separate(SEXP parser, SEXP item, SEXP characters, SEXP fr
                                 SEXP unknown, SEXP inapplicable, SEXP use_extremes) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  const tCodedMatrix& matrix = pellux.coded_matrix();
+  tRWork r_work("Separating");
+  const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   const int separated = item_of(matrix, item);
   const std::vector<int> chars = characters_of(pellux, characters);
   const std::vector<int> among = items_of(matrix, from);
@@ -125,7 +129,8 @@ extern "C" SEXP pellux_similar(SEXP parser, SEXP item, SEXP characters, SEXP amo
                                SEXP match, SEXP unknown, SEXP inapplicable, SEXP use_extremes) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  const tCodedMatrix& matrix = pellux.coded_matrix();
+  tRWork r_work("Comparing items");
+  const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   const int compared = item_of(matrix, item);
   const std::vector<int> chars = characters_of(pellux, characters);
   const std::vector<int> others = items_of(matrix, among);
@@ -152,16 +157,24 @@ extern "C" SEXP pellux_similar(SEXP parser, SEXP item, SEXP characters, SEXP amo
   END_RCPP
 }
 
-extern "C" SEXP pellux_inseparable(SEXP parser, SEXP characters, SEXP items, SEXP match,
-                                   SEXP unknown, SEXP inapplicable, SEXP use_extremes) {
+extern "C" SEXP pellux_inseparable(SEXP parser, SEXP characters, SEXP items, SEXP max_pairs,
+                                   SEXP match, SEXP unknown, SEXP inapplicable,
+                                   SEXP use_extremes) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  const tCodedMatrix& matrix = pellux.coded_matrix();
+  tRWork r_work("Finding inseparable items");
+  const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   const std::vector<int> chars = characters_of(pellux, characters);
   const std::vector<int> compared = items_of(matrix, items);
   const tSeparation separation(matrix, options_of(match, unknown, inapplicable, use_extremes));
-  const std::vector<tInseparable::tPair> pairs =
-      tInseparable(separation, chars, compared).find_pairs();
+  // At most max_pairs pairs; Inf or any number a size cannot hold for all of them.
+  const double most = Rcpp::as<double>(max_pairs);
+  if (!(most >= 0)) throw std::invalid_argument(binding_msg::not_max_pairs);
+  const size_t limit = most >= 9e15 ? SIZE_MAX : static_cast<size_t>(most);
+  const tInseparable inseparable(separation, chars, compared);
+  const tInseparable::tFound found =
+      r_work.run([&](tWork& work) { return inseparable.find_pairs(work, limit); });
+  const std::vector<tInseparable::tPair>& pairs = found.pairs;
 
   const R_xlen_t rows = static_cast<R_xlen_t>(pairs.size());
   Rcpp::IntegerVector first(rows), second(rows), group(rows);
@@ -176,14 +189,16 @@ extern "C" SEXP pellux_inseparable(SEXP parser, SEXP characters, SEXP items, SEX
   }
   return Rcpp::List::create(Rcpp::Named("first") = first, Rcpp::Named("second") = second,
                             Rcpp::Named("group") = group, Rcpp::Named("score_first") = score_first,
-                            Rcpp::Named("score_second") = score_second);
+                            Rcpp::Named("score_second") = score_second,
+                            Rcpp::Named("more") = found.more);
   END_RCPP
 }
 
 extern "C" SEXP pellux_item_summary(SEXP parser, SEXP items, SEXP characters) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  const tCodedMatrix& matrix = pellux.coded_matrix();
+  tRWork r_work("Summarizing items");
+  const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   const std::vector<int> summarized = items_of(matrix, items);
   const std::vector<int> chars = characters_of(pellux, characters);
   const std::vector<tItemSummary::tCharacter> summary =

@@ -39,10 +39,11 @@ SEXP pellux_similar(SEXP parser, SEXP item, SEXP characters, SEXP among, SEXP n,
                     SEXP unknown, SEXP inapplicable, SEXP use_extremes);
 
 // List of first, second, group, score_first and score_second (per pair the
-// characters unknown in that item): the pairs of items that no character
-// separates.
-SEXP pellux_inseparable(SEXP parser, SEXP characters, SEXP items, SEXP match, SEXP unknown,
-                        SEXP inapplicable, SEXP use_extremes);
+// characters unknown in that item), and more (TRUE when there are more
+// pairs): the pairs of items that no character separates, the first
+// max_pairs (a number, Inf for every one).
+SEXP pellux_inseparable(SEXP parser, SEXP characters, SEXP items, SEXP max_pairs, SEXP match,
+                        SEXP unknown, SEXP inapplicable, SEXP use_extremes);
 
 // List of character, recorded, implicit, unknown, inapplicable, not_coded,
 // states (per character the items that may show each state, named by the

@@ -104,7 +104,7 @@ bool is_pseudo_value(double value) {
 }  // namespace
 
 tDataCheck::tDataCheck(const tDeltaCharList& chars, const tDeltaItemList& items,
-                       const tDeltaSpecs* specs, const tCodedMatrix& matrix, bool inseparable)
+                       const tDeltaSpecs* specs, const tCodedMatrix& matrix, tWork* inseparable)
     : chars(chars),
       items(items),
       specs(specs && specs->is_parsed() ? specs : nullptr),
@@ -117,7 +117,7 @@ tDataCheck::tDataCheck(const tDeltaCharList& chars, const tDeltaItemList& items,
   check_names();
   check_attributes();
   check_flagged_cells();
-  if (inseparable) check_inseparable();
+  if (inseparable) check_inseparable(*inseparable);
   std::stable_sort(findings.begin(), findings.end(), [](const tFinding& a, const tFinding& b) {
     return std::tie(a.item, a.char_num, a.attribute) < std::tie(b.item, b.char_num, b.attribute);
   });
@@ -167,14 +167,21 @@ const char* tDataCheck::problem_name(tProblem problem) {
   return "";
 }
 
-void tDataCheck::check_inseparable() {
+void tDataCheck::check_inseparable(tWork& work) {
   std::vector<int> every_item(static_cast<size_t>(matrix.get_items_nb()));
   std::vector<int> every_character(static_cast<size_t>(matrix.get_chars_nb()));
   for (size_t k = 0; k < every_item.size(); ++k) every_item[k] = static_cast<int>(k) + 1;
   for (size_t k = 0; k < every_character.size(); ++k) every_character[k] = static_cast<int>(k) + 1;
   const tSeparation separation(matrix, tIdentification::tOptions());
-  for (const tInseparable::tPair& pair :
-       tInseparable(separation, every_character, every_item).find_pairs()) {
+  const tInseparable::tFound found =
+      tInseparable(separation, every_character, every_item).find_pairs(work, max_inseparable);
+  if (found.more) {
+    add(severity_note, problem_inseparable, 0, 0,
+        "more than " + number(max_inseparable) +
+            " pairs of items are separated by no character: the first " +
+            number(max_inseparable) + " are noted");
+  }
+  for (const tInseparable::tPair& pair : found.pairs) {
     std::string sentence = "no character separates it from item " + number(pair.second) + ", " +
                            in_quotes(name_key(items.get_item(pair.second)->name));
     if (!pair.score_first.empty() || !pair.score_second.empty()) {

@@ -9,6 +9,7 @@
 #include "delta/tDeltaItemList.h"
 #include "delta/tDeltaSpecs.h"
 #include "model/tCodedMatrix.h"
+#include "work/tWork.h"
 
 // The problems of a data set that a taxonomist fixes before publishing:
 // what the files say that the coded matrix cannot hold, or holds otherwise
@@ -44,6 +45,9 @@ class tDataCheck {
     problem_inseparable,      // two items that no character separates
   };
   static constexpr int problems_nb = problem_inseparable + 1;
+  // The pairs of items that no character separates noted at most, beyond
+  // which a note about the whole data set says there are more.
+  static constexpr int max_inseparable = 1000;
 
   struct tFinding {
     tSeverity severity;
@@ -56,10 +60,11 @@ class tDataCheck {
   };
 
   // Checks the lists (specs may be null; unparsed specifications count as
-  // none) against the coded matrix built from them; with inseparable, also
-  // finds the pairs of items that no character separates.
+  // none) against the coded matrix built from them; with inseparable, the
+  // work on whose threads to find them, also the pairs of items that no
+  // character separates.
   tDataCheck(const tDeltaCharList& chars, const tDeltaItemList& items, const tDeltaSpecs* specs,
-             const tCodedMatrix& matrix, bool inseparable = false);
+             const tCodedMatrix& matrix, tWork* inseparable = nullptr);
 
   // The findings: those about the whole data set first, then by item and
   // character, each item's in written order; empty for a clean data set.
@@ -82,8 +87,8 @@ class tDataCheck {
   void check_names();
   void check_attributes();
   void check_flagged_cells();
-  // The pairs of items that no character separates (tInseparable).
-  void check_inseparable();
+  // The pairs of items that no character separates (tInseparable), on the threads of work.
+  void check_inseparable(tWork& work);
   void check_cell(int item, int char_num, int flags);
   // The findings about the values of one attribute of a multistate or numeric character.
   void check_values(int item, int attribute_num, const tAttrDescr& attribute);

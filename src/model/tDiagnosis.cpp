@@ -1,18 +1,18 @@
 #include "model/tDiagnosis.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <queue>
-#include <thread>
 
-#include "model/two_threads.h"
+#include "delta/tDeltaError.h"
+
+#include "work/task_runner.h"
 
 namespace {
 
 constexpr double default_reliability = 5;
 constexpr double reliability_base = 1.4;
-// Below this many item-characters, a second thread costs more than it saves.
-constexpr double two_thread_min_work = 2e5;
 
 }  // namespace
 
@@ -164,16 +164,30 @@ tDiagnosis::tResult tDiagnosis::diagnose(int item) const {
   return result;
 }
 
-std::vector<tDiagnosis::tResult> tDiagnosis::diagnose_each(const std::vector<int>& items) const {
+std::vector<tDiagnosis::tResult> tDiagnosis::diagnose_each(const std::vector<int>& items,
+                                                           tWork& work) const {
   std::vector<tResult> results(items.size());
-  auto diagnose_range = [&](size_t begin, size_t end) {
-    for (size_t k = begin; k < end; ++k) results[k] = diagnose(items[k]);
-  };
-  const double work = static_cast<double>(items.size()) * static_cast<double>(candidates.size()) *
-                      static_cast<double>(separation.get_words_nb());
-  const size_t half = items.size() / 2;
-  run_on_two_threads(
-      work >= two_thread_min_work && std::thread::hardware_concurrency() >= 2,
-      [&] { diagnose_range(0, half); }, [&] { diagnose_range(half, items.size()); });
+  size_t from_words = 0;
+  for (const std::uint64_t word : from_set) from_words += word != 0;
+  const double item_work =
+      static_cast<double>(std::max<size_t>(1, from_words)) * static_cast<double>(candidates.size());
+  const size_t per_task =
+      std::max<size_t>(1, static_cast<size_t>(task_size::diagnosis_work / std::max(1.0, item_work)));
+  // The unresolved items named so far, in all: the total at the end, and so
+  // whether it passes the limit, is the same whichever task adds first.
+  std::atomic<long long> unresolved{0};
+  work.add_total(static_cast<long long>(items.size()));
+  run_tasks(work, (items.size() + per_task - 1) / per_task, [&](size_t task) {
+    const size_t end = std::min(items.size(), (task + 1) * per_task);
+    for (size_t k = task * per_task; k < end; ++k) {
+      results[k] = diagnose(items[k]);
+      const long long named = static_cast<long long>(results[k].unresolved.size());
+      if (static_cast<double>(unresolved.fetch_add(named) + named) > max_unresolved) {
+        raise_error(msg::diagnoses_too_large, static_cast<int>(items.size()), max_unresolved);
+      }
+      work.advance(1);
+      work.check();
+    }
+  });
   return results;
 }

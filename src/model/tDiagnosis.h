@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/tSeparation.h"
+#include "work/tWork.h"
 
 // Diagnostic descriptions, as interactive keys write them: for an item, a
 // few characters whose values, observed, rule out each other item of a set
@@ -47,9 +48,14 @@ class tDiagnosis {
   // item 0, when the number is out of range. May be called from several
   // threads at once.
   tResult diagnose(int item) const;
-  // The diagnosis of each item, in the order given: on two threads when the
-  // machine has two cores and there are many items; the same on one.
-  std::vector<tResult> diagnose_each(const std::vector<int>& items) const;
+  // The unresolved items that the diagnoses of one call may name in all:
+  // more raises "The diagnoses of ... would name more than", before they
+  // take gigabytes (a data set of many items coded alike).
+  static constexpr double max_unresolved = 2.5e7;
+
+  // The diagnosis of each item, in the order given, on the threads of work,
+  // which hears one unit of progress per item; the same on any number.
+  std::vector<tResult> diagnose_each(const std::vector<int>& items, tWork& work) const;
 
  private:
   struct tCandidate {

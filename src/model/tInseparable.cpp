@@ -1,20 +1,11 @@
 #include "model/tInseparable.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <numeric>
-#include <thread>
 #include <utility>
 
-#include "model/two_threads.h"
-
-namespace {
-
-// Below this many items, a second thread costs more than it saves.
-constexpr size_t two_thread_min_items = 2000;
-
-}  // namespace
+#include "work/task_runner.h"
 
 tInseparable::tInseparable(const tSeparation& separation, const std::vector<int>& chosen,
                            const std::vector<int>& compared)
@@ -62,9 +53,7 @@ tInseparable::tInseparable(const tSeparation& separation, const std::vector<int>
   for (const auto& entry : ranked) filter_order.push_back(entry.second);
 }
 
-std::vector<tInseparable::tPair> tInseparable::find_pairs_of(int item) const {
-  std::vector<tPair> pairs;
-  if (!std::binary_search(items.begin(), items.end(), item)) return pairs;
+void tInseparable::find_partners(int item, size_t limit, std::vector<int>& partners) const {
   // The candidates: the items above item, word by word; only words that
   // still hold one are visited.
   const size_t words_nb = separation.get_words_nb();
@@ -98,6 +87,7 @@ std::vector<tInseparable::tPair> tInseparable::find_pairs_of(int item) const {
   // values rule item out, the pair is inseparable.
   for (size_t k = 0; k < places.size(); ++k) {
     for (std::uint64_t rest = left[k]; rest != 0; rest &= rest - 1) {
+      if (partners.size() >= limit) return;
       const int other = static_cast<int>(64 * places[k]) + __builtin_ctzll(rest) + 1;
       bool separated = false;
       for (const int c : filter_order) {
@@ -106,44 +96,61 @@ std::vector<tInseparable::tPair> tInseparable::find_pairs_of(int item) const {
           break;
         }
       }
-      if (separated) continue;
-      tPair pair{item, other, 0, {}, {}};
-      for (const int c : characters) {
-        if (separation.get_standing(item, c) == tSeparation::standing_unknown &&
-            separation.is_restrictive(other, c)) {
-          pair.score_first.push_back(c);
-        }
-        if (separation.get_standing(other, c) == tSeparation::standing_unknown &&
-            separation.is_restrictive(item, c)) {
-          pair.score_second.push_back(c);
-        }
-      }
-      pairs.push_back(std::move(pair));
+      if (!separated) partners.push_back(other);
     }
   }
-  return pairs;
 }
 
-std::vector<tInseparable::tPair> tInseparable::find_pairs() const {
-  auto find_range = [&](size_t begin, size_t end) {
-    std::vector<tPair> pairs;
-    for (size_t k = begin; k < end; ++k) {
-      std::vector<tPair> found = find_pairs_of(items[k]);
-      for (tPair& pair : found) pairs.push_back(std::move(pair));
+tInseparable::tPair tInseparable::make_pair(int first, int second) const {
+  tPair pair{first, second, 0, {}, {}};
+  for (const int c : characters) {
+    if (separation.get_standing(first, c) == tSeparation::standing_unknown &&
+        separation.is_restrictive(second, c)) {
+      pair.score_first.push_back(c);
     }
-    return pairs;
+    if (separation.get_standing(second, c) == tSeparation::standing_unknown &&
+        separation.is_restrictive(first, c)) {
+      pair.score_second.push_back(c);
+    }
+  }
+  return pair;
+}
+
+tInseparable::tFound tInseparable::find_pairs(tWork& work, size_t max_pairs) const {
+  // Each task finds the pairs of its items, up to one more than max_pairs:
+  // the first max_pairs of all, in task order, are then among them.
+  const size_t limit = max_pairs == SIZE_MAX ? max_pairs : max_pairs + 1;
+  const size_t per_task = task_size::inseparable_items;
+  const size_t tasks_nb = (items.size() + per_task - 1) / per_task;
+  struct tPart {
+    std::vector<int> firsts;
+    std::vector<int> seconds;
   };
-  // The first items have the most items above them: half the pairs to
-  // compare lie before 1 - 1 / sqrt(2) of the items.
-  const size_t split =
-      static_cast<size_t>(static_cast<double>(items.size()) * (1 - 1 / std::sqrt(2.0)));
-  std::vector<tPair> pairs, later;
-  run_on_two_threads(
-      items.size() >= two_thread_min_items && std::thread::hardware_concurrency() >= 2,
-      [&] { pairs = find_range(0, split); }, [&] { later = find_range(split, items.size()); });
-  for (tPair& pair : later) pairs.push_back(std::move(pair));
-  number_groups(pairs);
-  return pairs;
+  std::vector<tPart> parts(tasks_nb);
+  work.add_total(static_cast<long long>(items.size()));
+  run_tasks(work, tasks_nb, [&](size_t task) {
+    tPart& part = parts[task];
+    const size_t end = std::min(items.size(), (task + 1) * per_task);
+    for (size_t k = task * per_task; k < end && part.seconds.size() < limit; ++k) {
+      find_partners(items[k], limit, part.seconds);
+      part.firsts.resize(part.seconds.size(), items[k]);
+      work.check();
+    }
+    work.advance(static_cast<long long>(end - task * per_task));
+  });
+  tFound found;
+  for (const tPart& part : parts) {
+    for (size_t k = 0; k < part.seconds.size(); ++k) {
+      if (found.pairs.size() == max_pairs) {
+        found.more = true;
+        break;
+      }
+      found.pairs.push_back(make_pair(part.firsts[k], part.seconds[k]));
+    }
+    if (found.more) break;
+  }
+  number_groups(found.pairs);
+  return found;
 }
 
 void tInseparable::number_groups(std::vector<tPair>& pairs) {

@@ -1,9 +1,12 @@
 #ifndef PELLUX_MODEL_TINSEPARABLE_H
 #define PELLUX_MODEL_TINSEPARABLE_H
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "model/tSeparation.h"
+#include "work/tWork.h"
 
 // The pairs of items that no character of a selection separates
 // (tSeparation, either direction): a data set's blind spots, with the
@@ -29,18 +32,29 @@ class tInseparable {
   tInseparable(const tSeparation& separation, const std::vector<int>& characters,
                const std::vector<int>& items);
 
-  // The pairs (item, b) for the items b above item, ordered by b; none when
-  // item is not among the items. May be called from several threads at once.
-  std::vector<tPair> find_pairs_of(int item) const;
-  // Every pair, by first then second item, with its group: on two threads
-  // when the machine has two cores and there are many items; the same on one.
-  std::vector<tPair> find_pairs() const;
+  // The pairs found, and whether there are more.
+  struct tFound {
+    std::vector<tPair> pairs;
+    bool more = false;  // more pairs than max_pairs: those are the first
+  };
+  // The pairs by first then second item, at most max_pairs of them (the
+  // first ones), with their groups, on the threads of work, which hears
+  // one unit of progress per item; the same on any number. A search that
+  // passes max_pairs stops, so that a data set of many items coded alike
+  // costs little time and memory.
+  tFound find_pairs(tWork& work, size_t max_pairs = SIZE_MAX) const;
   // Numbers the groups of pairs ordered by first then second item.
   static void number_groups(std::vector<tPair>& pairs);
   // The items compared, ascending.
   const std::vector<int>& get_items() const { return items; }
 
  private:
+  // Appends to partners the items above item that make an inseparable pair
+  // with it, ascending, until limit of them are there.
+  void find_partners(int item, size_t limit, std::vector<int>& partners) const;
+  // The pair of two items with its characters to score.
+  tPair make_pair(int first, int second) const;
+
   const tSeparation& separation;
   std::vector<int> characters;  // ascending
   // The characters as they rule items out: those expected to rule out the

@@ -6,7 +6,6 @@
 // then what separates the items: each diagnosis rules out the items it
 // resolves at its level, and no character separates an inseparable pair.
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -115,7 +114,8 @@ bool separations_sound(const tCodedMatrix& matrix, const tIdentification::tOptio
   for (int c = 1; c <= matrix.get_chars_nb(); ++c) characters.push_back(c);
   constexpr int level = 2;
   const tDiagnosis diagnosis(separation, characters, {}, items, level);
-  for (const tDiagnosis::tResult& found : diagnosis.diagnose_each(items)) {
+  tWork work(2, nullptr);
+  for (const tDiagnosis::tResult& found : diagnosis.diagnose_each(items, work)) {
     for (const int other : items) {
       if (other == found.item) continue;
       int ruled_out = 0;
@@ -125,7 +125,8 @@ bool separations_sound(const tCodedMatrix& matrix, const tIdentification::tOptio
       if (unresolved != (ruled_out < level)) return false;
     }
   }
-  for (const tInseparable::tPair& pair : tInseparable(separation, characters, items).find_pairs()) {
+  for (const tInseparable::tPair& pair :
+       tInseparable(separation, characters, items).find_pairs(work, 100).pairs) {
     for (const int c : characters) {
       if (separation.separates(pair.first, pair.second, c)) return false;
     }
@@ -158,10 +159,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   parse_quietly([&] { items.parse_items(); });
   parse_quietly([&] { specs.parse_specs(); });
 
-  const tCodedMatrix one(chars, items, &specs, LONG_MAX);
-  const tCodedMatrix two(chars, items, &specs, 0);
+  tWork work;
+  tWork two_threads(2, nullptr);
+  const tCodedMatrix one(chars, items, &specs, work);
+  const tCodedMatrix two(chars, items, &specs, two_threads);
   if (!same_cells(one, two) || !sets_agree(one)) __builtin_trap();
-  if (!findings_sound(tDataCheck(chars, items, &specs, one, true), items.get_items_nb()))
+  if (!findings_sound(tDataCheck(chars, items, &specs, one, &work), items.get_items_nb()))
     __builtin_trap();
   tIdentification::tOptions strict;
   strict.match = tIdentification::match_subset;

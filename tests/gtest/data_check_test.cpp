@@ -440,7 +440,8 @@ TEST(DataCheck, NotesThePairsNoCharacterSeparatesWhenAsked) {
   const tCodedMatrix matrix(*delta.chars, *delta.items, delta.specs.get());
   EXPECT_TRUE(
       tDataCheck(*delta.chars, *delta.items, delta.specs.get(), matrix).get_findings().empty());
-  const tDataCheck data_check(*delta.chars, *delta.items, delta.specs.get(), matrix, true);
+  tWork work;
+  const tDataCheck data_check(*delta.chars, *delta.items, delta.specs.get(), matrix, &work);
   std::vector<Found> found;
   for (const tDataCheck::tFinding& finding : data_check.get_findings()) {
     found.push_back({tDataCheck::severity_name(finding.severity),

@@ -10,6 +10,7 @@
 #include "coded_data_set.h"
 #include "model/tDiagnosis.h"
 #include "separation_fixture.h"
+#include "test_files.h"
 
 namespace {
 
@@ -112,7 +113,56 @@ TEST(Diagnose, AmongItemsOfLaterWords) {
   const tDiagnosis::tResult first = diagnosis.diagnose(1);
   EXPECT_EQ(first.characters, std::vector<int>{3});
   EXPECT_TRUE(first.unresolved.empty());
-  EXPECT_EQ(diagnosis.diagnose_each({130, 1, 131})[2].unresolved, std::vector<int>{130});
+  tWork work;
+  EXPECT_EQ(diagnosis.diagnose_each({130, 1, 131}, work)[2].unresolved, std::vector<int>{130});
+  EXPECT_EQ(work.get_done(), 3);
+}
+
+TEST(Diagnose, TheSameOnAnyNumberOfThreads) {
+  // 300 items over two characters: many tasks, many unresolved items.
+  std::string many;
+  for (int i = 1; i <= 300; ++i) {
+    many += "# T" + std::to_string(i) + "/ 1," + std::to_string(i % 3 + 1) + " 3," +
+            std::to_string(i % 17) + "\n";
+  }
+  const CodedDataSet data(chars, many, specs);
+  const tSeparation separation(data.matrix, tIdentification::tOptions());
+  std::vector<int> every;
+  for (int i = 1; i <= 300; ++i) every.push_back(i);
+  const tDiagnosis diagnosis(separation, every_character, {}, every, 2);
+  auto as_numbers = [](const std::vector<tDiagnosis::tResult>& results) {
+    std::vector<std::vector<int>> numbers;
+    for (const auto& found : results) {
+      numbers.push_back(found.characters);
+      numbers.push_back(found.unresolved);
+      numbers.push_back(found.unresolved_by);
+    }
+    return numbers;
+  };
+  tWork one;
+  const auto expected = as_numbers(diagnosis.diagnose_each(every, one));
+  for (const int threads : {2, 8}) {
+    tWork work(threads, nullptr);
+    EXPECT_EQ(as_numbers(diagnosis.diagnose_each(every, work)), expected) << threads;
+  }
+}
+
+TEST(Diagnose, ManyItemsCodedAlikeAreRefusedBeforeTheyFillTheMemory) {
+  // 5,001 items without a value: each diagnosis names the 5,000 others.
+  std::string alike;
+  for (int i = 1; i <= 5001; ++i) alike += "# T" + std::to_string(i) + "/ 5<nothing known>\n";
+  const CodedDataSet data(chars, alike, specs);
+  const tSeparation separation(data.matrix, tIdentification::tOptions());
+  std::vector<int> every;
+  for (int i = 1; i <= 5001; ++i) every.push_back(i);
+  const tDiagnosis diagnosis(separation, every_character, {}, every, 1);
+  tWork work(4, nullptr);
+  EXPECT_EQ(error_of([&] { diagnosis.diagnose_each(every, work); }),
+            "The diagnoses of 5001 items would name more than 25000000 unresolved items in all: "
+            "diagnose fewer items at a time, or among fewer");
+  std::vector<int> fewer(every.begin(), every.begin() + 5000);
+  tWork again(4, nullptr);
+  EXPECT_EQ(diagnosis.diagnose_each(fewer, again).back().unresolved.size(), 5000u);
 }
 
 TEST(Diagnose, ItemOutOfRangeHasNone) {

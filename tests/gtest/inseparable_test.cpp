@@ -64,7 +64,8 @@ TEST_P(Inseparable, PairsAreThoseNoCharacterSeparates) {
   tIdentification::tOptions options;
   options.unknown = row.unknown_agrees;
   const tSeparation separation(data.matrix, options);
-  EXPECT_EQ(pairs_of(tInseparable(separation, row.characters, row.compared).find_pairs()),
+  tWork work;
+  EXPECT_EQ(pairs_of(tInseparable(separation, row.characters, row.compared).find_pairs(work).pairs),
             row.pairs);
 }
 
@@ -166,7 +167,9 @@ TEST(Inseparable, EveryPairAsThePairwiseRuleSays) {
         }
       }
       std::vector<std::pair<int, int>> found;
-      for (const auto& pair : tInseparable(separation, characters, every_item).find_pairs()) {
+      tWork work;
+      for (const auto& pair :
+           tInseparable(separation, characters, every_item).find_pairs(work).pairs) {
         found.push_back({pair.first, pair.second});
       }
       EXPECT_EQ(found, expected) << "match " << match << " flags " << flags;
@@ -175,6 +178,62 @@ TEST(Inseparable, EveryPairAsThePairwiseRuleSays) {
       }
     }
   }
+}
+
+TEST(Inseparable, TheSameOnAnyNumberOfThreads) {
+  // 2,000 items: four tasks of pairs, groups joined across them.
+  std::string items;
+  for (int i = 1; i <= 2000; ++i) {
+    items += "# T" + std::to_string(i) + "/ 1," + std::to_string(i % 3 + 1) + " 2," +
+             std::to_string(i % 7 % 3 + 1) + (i % 11 == 0 ? "" : " 6," + std::to_string(i % 2 + 1)) +
+             "\n";
+  }
+  const CodedDataSet data(separation_fixture::chars, items, separation_fixture::specs);
+  const tSeparation separation(data.matrix, tIdentification::tOptions());
+  std::vector<int> every_item;
+  for (int i = 1; i <= 2000; ++i) every_item.push_back(i);
+  const tInseparable inseparable(separation, {1, 2, 6}, every_item);
+  tWork one;
+  const std::vector<Pair> expected = pairs_of(inseparable.find_pairs(one).pairs);
+  EXPECT_GT(expected.size(), 1000u);
+  EXPECT_EQ(one.get_done(), 2000);
+  for (const int threads : {2, 8}) {
+    tWork work(threads, nullptr);
+    EXPECT_EQ(pairs_of(inseparable.find_pairs(work).pairs), expected) << threads << " threads";
+    // The first pairs alone, whatever the threads found first.
+    tWork again(threads, nullptr);
+    const tInseparable::tFound first = inseparable.find_pairs(again, 700);
+    EXPECT_TRUE(first.more);
+    std::vector<Pair> head(expected.begin(), expected.begin() + 700);
+    // Groups are those of the pairs given.
+    tInseparable::tFound renumbered{{}, false};
+    for (const Pair& p : head) renumbered.pairs.push_back({p.first, p.second, 0, {}, {}});
+    tInseparable::number_groups(renumbered.pairs);
+    for (size_t k = 0; k < head.size(); ++k) head[k].group = renumbered.pairs[k].group;
+    EXPECT_EQ(pairs_of(first.pairs), head) << threads << " threads";
+  }
+  tWork exactly;
+  const tInseparable::tFound all = inseparable.find_pairs(exactly, expected.size());
+  EXPECT_FALSE(all.more);
+  EXPECT_EQ(all.pairs.size(), expected.size());
+}
+
+TEST(Inseparable, ManyItemsCodedAlikeStopAtTheLimit) {
+  // 3,000 items without a value: 4.5 million pairs, of which 10 are asked for.
+  std::string items;
+  for (int i = 1; i <= 3000; ++i) items += "# T" + std::to_string(i) + "/ 5<nothing known>\n";
+  const CodedDataSet data(separation_fixture::chars, items, separation_fixture::specs);
+  const tSeparation separation(data.matrix, tIdentification::tOptions());
+  std::vector<int> every_item;
+  for (int i = 1; i <= 3000; ++i) every_item.push_back(i);
+  tWork work(4, nullptr);
+  const tInseparable::tFound found =
+      tInseparable(separation, {1, 2, 3, 4, 5, 6}, every_item).find_pairs(work, 10);
+  EXPECT_TRUE(found.more);
+  ASSERT_EQ(found.pairs.size(), 10u);
+  EXPECT_EQ(found.pairs[9].first, 1);
+  EXPECT_EQ(found.pairs[9].second, 11);
+  EXPECT_EQ(found.pairs[9].group, 1);
 }
 
 }  // namespace

@@ -217,3 +217,56 @@ test_that("on the real data sets, the pairs are those without differences", {
     }
   }
 })
+
+# items_nb items of chars_nb characters of three states, drawn at random.
+drawn_files <- function(items_nb, chars_nb) {
+  set.seed(29)
+  chars <- c("*CHARACTER LIST",
+             sprintf("#%d. part %d/ 1. a/ 2. b/ 3. c/", seq_len(chars_nb), seq_len(chars_nb)))
+  values <- matrix(sample(c("1", "2", "3", "1/2", "U"), chars_nb * items_nb, TRUE), items_nb)
+  attributes <- matrix(sprintf("%d,%s", rep(seq_len(chars_nb), each = items_nb), values), items_nb)
+  # Twenty attributes a line: a line holds 255 characters at most.
+  lines <- apply(attributes, 1, function(a) {
+    paste(tapply(a, (seq_along(a) - 1L) %/% 20L, paste, collapse = " "), collapse = "\n")
+  })
+  write_data_set(chars, c("*ITEM DESCRIPTIONS", sprintf("# item %d/ %s", seq_len(items_nb), lines)))
+}
+
+test_that("a time limit stops the diagnoses, and the parser answers afterwards", {
+  p <- parser_of_files(drawn_files(6000L, 100L))
+  seconds <- with_threads(1L, seconds_until_stopped(delta_diagnose(p, level = 20)))
+  expect_lt(seconds, 2)
+  expect_identical(nrow(delta_diagnose(p, items = 1:2, level = 1)), 2L)
+})
+
+test_that("diagnoses and inseparable pairs are the same on 1, 2 and 8 threads", {
+  p <- parser_of_files(drawn_files(1500L, 12L))
+  answers <- lapply(c(1L, 2L, 8L), function(threads) {
+    with_threads(threads, list(diagnoses = delta_diagnose(p, level = 3),
+                               pairs = delta_inseparable(p, max_pairs = Inf)))
+  })
+  expect_gt(nrow(answers[[1]]$pairs), 100L)
+  expect_identical(answers[[2]], answers[[1]])
+  expect_identical(answers[[3]], answers[[1]])
+})
+
+test_that("many taxa coded alike give the first pairs with a warning, or an error for the diagnoses", {
+  alike <- write_data_set(separation_chars[1:3],
+                          c("*ITEM DESCRIPTIONS", sprintf("# T%d/ 1,U", 1:5001)))
+  p <- parser_of_files(alike)
+  expect_warning(pairs <- delta_inseparable(p, max_pairs = 20),
+                 "More than 20 pairs of taxa are separated by no character: the first 20 are listed (max_pairs = Inf lists them all)",
+                 fixed = TRUE)
+  expect_identical(nrow(pairs), 20L)
+  expect_identical(pairs$item_2[20], 21L)
+  expect_warning(delta_inseparable(p), "More than 10,000 pairs", fixed = TRUE)
+  expect_silent(delta_inseparable(p, items = 1:100, max_pairs = 4950))
+  expect_error(delta_diagnose(p),
+               "The diagnoses of 5001 items would name more than 25000000 unresolved items in all: diagnose fewer items at a time, or among fewer",
+               fixed = TRUE)
+  expect_identical(lengths(delta_diagnose(p, items = 1)$unresolved), 5000L)
+  found <- delta_check(p)
+  expect_identical(found$problem[1],
+                   "more than 1000 pairs of items are separated by no character: the first 1000 are noted")
+  expect_identical(nrow(found), 1001L)
+})
