@@ -158,8 +158,7 @@ extern "C" SEXP pellux_similar(SEXP parser, SEXP item, SEXP characters, SEXP amo
 }
 
 extern "C" SEXP pellux_inseparable(SEXP parser, SEXP characters, SEXP items, SEXP max_pairs,
-                                   SEXP match, SEXP unknown, SEXP inapplicable,
-                                   SEXP use_extremes) {
+                                   SEXP match, SEXP unknown, SEXP inapplicable, SEXP use_extremes) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
   tRWork r_work("Finding inseparable items");

@@ -178,8 +178,8 @@ void tDataCheck::check_inseparable(tWork& work) {
   if (found.more) {
     add(severity_note, problem_inseparable, 0, 0,
         "more than " + number(max_inseparable) +
-            " pairs of items are separated by no character: the first " +
-            number(max_inseparable) + " are noted");
+            " pairs of items are separated by no character: the first " + number(max_inseparable) +
+            " are noted");
   }
   for (const tInseparable::tPair& pair : found.pairs) {
     std::string sentence = "no character separates it from item " + number(pair.second) + ", " +

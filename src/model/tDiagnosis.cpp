@@ -6,7 +6,6 @@
 #include <queue>
 
 #include "delta/tDeltaError.h"
-
 #include "work/task_runner.h"
 
 namespace {
@@ -171,8 +170,8 @@ std::vector<tDiagnosis::tResult> tDiagnosis::diagnose_each(const std::vector<int
   for (const std::uint64_t word : from_set) from_words += word != 0;
   const double item_work =
       static_cast<double>(std::max<size_t>(1, from_words)) * static_cast<double>(candidates.size());
-  const size_t per_task =
-      std::max<size_t>(1, static_cast<size_t>(task_size::diagnosis_work / std::max(1.0, item_work)));
+  const size_t per_task = std::max<size_t>(
+      1, static_cast<size_t>(task_size::diagnosis_work / std::max(1.0, item_work)));
   // The unresolved items named so far, in all: the total at the end, and so
   // whether it passes the limit, is the same whichever task adds first.
   std::atomic<long long> unresolved{0};

@@ -185,8 +185,8 @@ TEST(Inseparable, TheSameOnAnyNumberOfThreads) {
   std::string items;
   for (int i = 1; i <= 2000; ++i) {
     items += "# T" + std::to_string(i) + "/ 1," + std::to_string(i % 3 + 1) + " 2," +
-             std::to_string(i % 7 % 3 + 1) + (i % 11 == 0 ? "" : " 6," + std::to_string(i % 2 + 1)) +
-             "\n";
+             std::to_string(i % 7 % 3 + 1) +
+             (i % 11 == 0 ? "" : " 6," + std::to_string(i % 2 + 1)) + "\n";
   }
   const CodedDataSet data(separation_fixture::chars, items, separation_fixture::specs);
   const tSeparation separation(data.matrix, tIdentification::tOptions());
