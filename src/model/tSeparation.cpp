@@ -188,30 +188,33 @@ std::uint64_t tSeparation::ruled_out_word(const tValue& value, size_t w) const {
     const double* normal = matrix.get_word_ranges(value.char_number, w);
     const double low = value.low, high = value.high;
     std::uint64_t rest = value.ranged[w];
+    std::uint64_t by_range = 0;
     switch (options.match) {
       case tIdentification::match_overlap:
         for (; rest != 0; rest &= rest - 1, normal += 2) {
-          agree |= normal[0] <= high && low <= normal[1] ? rest & (~rest + 1) : 0;
+          by_range |= normal[0] <= high && low <= normal[1] ? rest & (~rest + 1) : 0;
         }
         break;
       case tIdentification::match_subset:
         for (; rest != 0; rest &= rest - 1, normal += 2) {
-          agree |= normal[0] <= low && high <= normal[1] ? rest & (~rest + 1) : 0;
+          by_range |= normal[0] <= low && high <= normal[1] ? rest & (~rest + 1) : 0;
         }
         break;
       default:
         for (; rest != 0; rest &= rest - 1, normal += 2) {
-          agree |= normal[0] == low && high == normal[1] ? rest & (~rest + 1) : 0;
+          by_range |= normal[0] == low && high == normal[1] ? rest & (~rest + 1) : 0;
         }
         break;
     }
-    return live_word(w) & ~agree;
+    // A cell of which a value is no number is unknown, whatever its range.
+    return live_word(w) & ~(agree | (by_range & ~value.unknown[w]));
   }
   if (value.numeric) {
+    std::uint64_t by_range = 0;
     for_each_range(value, w, [&](std::uint64_t bit, double low, double high) {
-      if (range_agrees(value.low, value.high, low, high)) agree |= bit;
+      if (range_agrees(value.low, value.high, low, high)) by_range |= bit;
     });
-    return live_word(w) & ~agree;
+    return live_word(w) & ~(agree | (by_range & ~value.unknown[w]));
   }
   std::uint64_t shown;
   switch (options.match) {
@@ -316,11 +319,12 @@ std::uint64_t tSeparation::separated_word(const tValue& value, size_t w) const {
   std::uint64_t agree = agreeing_word(value, w);
   if (value.numeric) {
     std::uint64_t ruling = 0;
+    std::uint64_t by_range = 0;
     for_each_range(value, w, [&](std::uint64_t bit, double low, double high) {
-      if (range_agrees(value.low, value.high, low, high)) agree |= bit;
+      if (range_agrees(value.low, value.high, low, high)) by_range |= bit;
       if (!range_agrees(low, high, value.low, value.high)) ruling |= bit;
     });
-    return (live & ~agree) | (ruling & known);
+    return (live & ~(agree | (by_range & ~value.unknown[w]))) | (ruling & known);
   }
   std::uint64_t shown_any = 0, shown_all = ~std::uint64_t{0}, other_any = 0;
   for (const std::uint64_t* set : value.shown) {

@@ -139,7 +139,8 @@ const char* const mixed_items =
     "# F/ 1,4 2,4 3,(8-)\n"
     "# G/ 1,9 2,1&2&3 3,x 5,1/2 6,2 7,9-12\n"
     "# H/\n"
-    "# I/ 1,1/2/3/4 2,2 3,4 5,2 6,2 7,12\n";
+    "# I/ 1,1/2/3/4 2,2 3,4 5,2 6,2 7,12\n"
+    "# J/ 3,3mm 7,2cm\n";
 
 TEST(Separation, SetsOfItemsAgreeWithTheirPairs) {
   const CodedDataSet data(chars, mixed_items, specs);
@@ -187,8 +188,9 @@ TEST(Separation, StandingsOfTheCells) {
       {value, unknown, agreeing, inapplicable},
       {unknown, unknown, agreeing, value},
       {unknown, unknown, agreeing, unknown},
-      {value, value, agreeing, value}};
-  for (int item = 1; item <= 9; ++item) {
+      {value, value, agreeing, value},
+      {unknown, unknown, agreeing, unknown}};
+  for (int item = 1; item <= 10; ++item) {
     const std::vector<int> columns{1, 3, 4, 6};
     for (size_t k = 0; k < columns.size(); ++k) {
       EXPECT_EQ(separation.get_standing(item, columns[k]), expected[item - 1][k])
