@@ -275,6 +275,16 @@ void tSeparation::keep_not_ruled_out(const tValue& value, const size_t* places, 
   for (size_t k = 0; k < count; ++k) left[k] &= ~ruled_out_word(value, places[k]);
 }
 
+tSeparation::tStateWord tSeparation::fold_states(const tValue& value, size_t w) const {
+  tStateWord folded{0, ~std::uint64_t{0}, 0};
+  for (const std::uint64_t* set : value.shown) {
+    folded.shown_any |= set[w];
+    folded.shown_all &= set[w];
+  }
+  for (const std::uint64_t* set : value.other) folded.other_any |= set[w];
+  return folded;
+}
+
 std::uint64_t tSeparation::ruling_out_word(const tValue& value, size_t w) const {
   switch (value.standing) {
     case standing_agreeing:
@@ -295,12 +305,9 @@ std::uint64_t tSeparation::ruling_out_word(const tValue& value, size_t w) const 
     });
     return ruling & known;
   }
-  std::uint64_t shown_any = 0, shown_all = ~std::uint64_t{0}, other_any = 0;
-  for (const std::uint64_t* set : value.shown) {
-    shown_any |= set[w];
-    shown_all &= set[w];
-  }
-  for (const std::uint64_t* set : value.other) other_any |= set[w];
+  const tStateWord states = fold_states(value, w);
+  const std::uint64_t shown_any = states.shown_any, shown_all = states.shown_all,
+                      other_any = states.other_any;
   switch (options.match) {
     case tIdentification::match_overlap:
       return known & ~shown_any;
@@ -326,12 +333,9 @@ std::uint64_t tSeparation::separated_word(const tValue& value, size_t w) const {
     });
     return (live & ~(agree | (by_range & ~value.unknown[w]))) | (ruling & known);
   }
-  std::uint64_t shown_any = 0, shown_all = ~std::uint64_t{0}, other_any = 0;
-  for (const std::uint64_t* set : value.shown) {
-    shown_any |= set[w];
-    shown_all &= set[w];
-  }
-  for (const std::uint64_t* set : value.other) other_any |= set[w];
+  const tStateWord states = fold_states(value, w);
+  const std::uint64_t shown_any = states.shown_any, shown_all = states.shown_all,
+                      other_any = states.other_any;
   switch (options.match) {
     case tIdentification::match_overlap:
       return live & ~(agree | shown_any);

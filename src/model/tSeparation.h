@@ -133,6 +133,14 @@ class tSeparation {
   std::vector<std::uint64_t> make_set(const std::vector<int>& items) const;
 
  private:
+  // Word w of the items that show one of value's states, all of them, and
+  // one of the other states.
+  struct tStateWord {
+    std::uint64_t shown_any;
+    std::uint64_t shown_all;
+    std::uint64_t other_any;
+  };
+  tStateWord fold_states(const tValue& value, size_t w) const;
   // Reads the character's sets into value; false for a text character or out of range.
   bool read_sets(int char_number, tValue& value) const;
   // Whether the range low-high of an item agrees with the observed range.
