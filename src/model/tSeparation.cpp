@@ -348,18 +348,6 @@ std::uint64_t tSeparation::separated_word(const tValue& value, size_t w) const {
   }
 }
 
-void tSeparation::find_ruled_out(int item, int char_number, std::uint64_t* words) const {
-  tValue value;
-  read_value(item, char_number, value);
-  for (size_t w = 0; w < words_nb; ++w) words[w] = ruled_out_word(value, w);
-}
-
-void tSeparation::find_separated(int item, int char_number, std::uint64_t* words) const {
-  tValue value;
-  read_value(item, char_number, value);
-  for (size_t w = 0; w < words_nb; ++w) words[w] = separated_word(value, w);
-}
-
 bool tSeparation::rules_out(int a, int b, int char_number) const {
   if (a == b || get_standing(a, char_number) != standing_value) return false;
   switch (get_standing(b, char_number)) {

@@ -64,50 +64,34 @@ class tSeparation {
     const std::uint64_t* extreme = nullptr;
   };
 
+  // The matrix the rules read.
   const tCodedMatrix& get_matrix() const { return matrix; }
+  // The match rules.
   const tIdentification::tOptions& get_options() const { return options; }
   // Number of words of a set of items: 64 items a word.
   size_t get_words_nb() const { return words_nb; }
 
   // The standing of the item's cell; standing_agreeing for numbers out of range.
   tStanding get_standing(int item, int char_number) const;
-  // Whether the item has a value of the character.
-  bool has_value(int item, int char_number) const {
-    return get_standing(item, char_number) == standing_value;
-  }
   // Reads the item's cell of the character into value.
   void read_value(int item, int char_number, tValue& value) const;
-  // Word w of the items that value rules out: 0 when it is no value.
-  std::uint64_t ruled_out_word(const tValue& value, size_t w) const;
-  // Writes out[w - begin] = ruled_out_word(value, w) & within[w] for the
-  // words w from begin to end (excluded), quicker than word by word.
+  // Writes out[w - begin], the items of within[w] that value rules out
+  // (none when it is no value), for the words w from begin to end (excluded).
   void find_ruled_out_within(const tValue& value, const std::uint64_t* within, size_t begin,
                              size_t end, std::uint64_t* out) const;
   // Keeps in each left[k], the items of word places[k], those that value
-  // does not rule out: a loop of ruled_out_word made for a filter's speed.
+  // does not rule out: a loop made for a filter's speed.
   void keep_not_ruled_out(const tValue& value, const size_t* places, std::uint64_t* left,
                           size_t count) const;
-  // Word w of the items whose values rule out the item of value, whatever
-  // its standing.
-  std::uint64_t ruling_out_word(const tValue& value, size_t w) const;
   // Word w of the items that the character separates from the item of
-  // value, in either direction: ruled_out_word | ruling_out_word, in one pass.
+  // value, in either direction: those value rules out, and those whose
+  // values rule out the item of value.
   std::uint64_t separated_word(const tValue& value, size_t w) const;
   // Word w of the items with a value of value's character.
   std::uint64_t known_word(const tValue& value, size_t w) const;
-  // Writes the words of the items that the item's value of the character
-  // rules out, get_words_nb() of them; all 0 when it has no value.
-  void find_ruled_out(int item, int char_number, std::uint64_t* words) const;
-  // Writes the words of the items that the character separates from item,
-  // in either direction.
-  void find_separated(int item, int char_number, std::uint64_t* words) const;
   // Whether a's value of the character rules b out; false for a == b and
   // numbers out of range.
   bool rules_out(int a, int b, int char_number) const;
-  // Whether the character separates a and b, in either direction.
-  bool separates(int a, int b, int char_number) const {
-    return rules_out(a, b, char_number) || rules_out(b, a, char_number);
-  }
   // The item's value as an observation for identification: its states, or
   // its range as the rules read it; no states and the range 0-0 when it has
   // no value. Identifying with the observations of characters and these
@@ -133,6 +117,11 @@ class tSeparation {
   std::vector<std::uint64_t> make_set(const std::vector<int>& items) const;
 
  private:
+  // Word w of the items that value rules out: 0 when it is no value.
+  std::uint64_t ruled_out_word(const tValue& value, size_t w) const;
+  // Word w of the items whose values rule out the item of value, whatever
+  // its standing.
+  std::uint64_t ruling_out_word(const tValue& value, size_t w) const;
   // Word w of the items that show one of value's states, all of them, and
   // one of the other states.
   struct tStateWord {

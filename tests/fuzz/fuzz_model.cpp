@@ -128,7 +128,10 @@ bool separations_sound(const tCodedMatrix& matrix, const tIdentification::tOptio
   for (const tInseparable::tPair& pair :
        tInseparable(separation, characters, items).find_pairs(work, 100).pairs) {
     for (const int c : characters) {
-      if (separation.separates(pair.first, pair.second, c)) return false;
+      if (separation.rules_out(pair.first, pair.second, c) ||
+          separation.rules_out(pair.second, pair.first, c)) {
+        return false;
+      }
     }
   }
   for (const int item : items) {

@@ -162,7 +162,9 @@ TEST(Inseparable, EveryPairAsThePairwiseRuleSays) {
       for (int a = 1; a <= items_nb; ++a) {
         for (int b = a + 1; b <= items_nb; ++b) {
           bool separated = false;
-          for (const int c : characters) separated = separated || separation.separates(a, b, c);
+          for (const int c : characters) {
+            separated = separated || separation.rules_out(a, b, c) || separation.rules_out(b, a, c);
+          }
           if (!separated) expected.push_back({a, b});
         }
       }

@@ -33,6 +33,31 @@ tOptions options(tIdentification::tMatch match = overlap, bool unknown = true,
   return chosen;
 }
 
+// The words of the items that item's value of the character rules out.
+std::vector<std::uint64_t> ruled_out(const tSeparation& separation, int item, int c) {
+  std::vector<int> every(static_cast<size_t>(separation.get_matrix().get_items_nb()));
+  for (size_t k = 0; k < every.size(); ++k) every[k] = static_cast<int>(k) + 1;
+  const std::vector<std::uint64_t> within = separation.make_set(every);
+  tSeparation::tValue value;
+  separation.read_value(item, c, value);
+  std::vector<std::uint64_t> words(within.size());
+  separation.find_ruled_out_within(value, within.data(), 0, within.size(), words.data());
+  return words;
+}
+
+// The words of the items that the character separates from item.
+std::vector<std::uint64_t> separated_from(const tSeparation& separation, int item, int c) {
+  tSeparation::tValue value;
+  separation.read_value(item, c, value);
+  std::vector<std::uint64_t> words(separation.get_words_nb());
+  for (size_t w = 0; w < words.size(); ++w) words[w] = separation.separated_word(value, w);
+  return words;
+}
+
+bool separates(const tSeparation& separation, int a, int b, int c) {
+  return separation.rules_out(a, b, c) || separation.rules_out(b, a, c);
+}
+
 struct RuleRow {
   const char* name;
   const char* first;   // attributes of item A
@@ -56,7 +81,7 @@ TEST_P(RuleOut, AsTheMatchRulesSay) {
   const tSeparation separation(data.matrix, row.options);
   EXPECT_EQ(separation.rules_out(1, 2, row.char_number), row.first_rules_out_second);
   EXPECT_EQ(separation.rules_out(2, 1, row.char_number), row.second_rules_out_first);
-  EXPECT_EQ(separation.separates(1, 2, row.char_number),
+  EXPECT_EQ(separated_from(separation, 1, row.char_number)[0] >> 1 & 1u,
             row.first_rules_out_second || row.second_rules_out_first);
   EXPECT_FALSE(separation.rules_out(1, 1, row.char_number));
 }
@@ -137,22 +162,20 @@ TEST(Separation, SetsOfItemsAgreeWithTheirPairs) {
     for (int flags = 0; flags < 8; ++flags) {
       const tOptions chosen = options(match, flags & 1, flags & 2, flags & 4);
       const tSeparation separation(data.matrix, chosen);
-      std::vector<std::uint64_t> ruled(separation.get_words_nb());
-      std::vector<std::uint64_t> separated(separation.get_words_nb());
       for (int c = 1; c <= data.matrix.get_chars_nb(); ++c) {
         for (int a = 1; a <= items_nb; ++a) {
-          separation.find_ruled_out(a, c, ruled.data());
-          separation.find_separated(a, c, separated.data());
+          const std::vector<std::uint64_t> ruled = ruled_out(separation, a, c);
+          const std::vector<std::uint64_t> separated = separated_from(separation, a, c);
           for (int b = 1; b <= items_nb; ++b) {
             const bool in_ruled = (ruled[0] >> (b - 1)) & 1u;
             const bool in_separated = (separated[0] >> (b - 1)) & 1u;
             EXPECT_EQ(in_ruled, separation.rules_out(a, b, c))
                 << "match " << match << " flags " << flags << " char " << c << " " << a << "->"
                 << b;
-            EXPECT_EQ(in_separated, separation.separates(a, b, c))
+            EXPECT_EQ(in_separated, separates(separation, a, b, c))
                 << "match " << match << " flags " << flags << " char " << c << " " << a << "-" << b;
           }
-          EXPECT_EQ(ruled[0] >> items_nb, 0u) << "no bit past the last item";
+          EXPECT_EQ(separated[0] >> items_nb, 0u) << "no bit past the last item";
         }
       }
     }
@@ -233,14 +256,13 @@ TEST(Separation, CountsOverManyWordsOfItems) {
   }
   const CodedDataSet data(chars, items, specs);
   const tSeparation separation(data.matrix, options(overlap, false));
-  std::vector<std::uint64_t> ruled(separation.get_words_nb());
-  separation.find_ruled_out(3, 1, ruled.data());
+  std::vector<std::uint64_t> ruled = ruled_out(separation, 3, 1);
   for (int i = 1; i <= 150; ++i) {
     const bool in = (ruled[(i - 1) / 64] >> ((i - 1) % 64)) & 1u;
     EXPECT_EQ(in, i % 5 == 0 || i % 3 != 0) << i;
   }
   EXPECT_EQ(ruled[2] >> (150 - 128), 0u);
-  separation.find_ruled_out(100, 3, ruled.data());
+  ruled = ruled_out(separation, 100, 3);
   for (int i = 1; i <= 150; ++i) {
     const bool in = (ruled[(i - 1) / 64] >> ((i - 1) % 64)) & 1u;
     EXPECT_EQ(in, i != 100) << i;
