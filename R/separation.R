@@ -66,7 +66,7 @@
 #' taxon and its unresolved taxa (and, where a cell's values name no state or
 #' no number, fewer).
 #'
-#' On 5,000 taxa of 500 characters every diagnosis takes a few seconds; one
+#' On 5,000 taxa of 500 characters every diagnosis takes about a second; one
 #' taxon among 40,000 a few hundredths of a second. The taxa are diagnosed on
 #' the threads that `options(Pellux.threads)` sets, with the same result on
 #' any number; a long call shows its progress and stops at Ctrl-C. Diagnoses
@@ -307,7 +307,9 @@ delta_similar <- function(p, item, n = 10, characters = NULL, items = NULL,
 #' value is told from every value, so that the pairs left are those coded
 #' alike. [delta_check()] notes the same pairs.
 #'
-#' On 40,000 taxa of 500 characters the search takes a few seconds.
+#' On 40,000 taxa of 500 characters the search takes about a tenth of a
+#' second on a few threads (see `options(Pellux.threads)`), and stops at
+#' Ctrl-C.
 #'
 #' @return A data frame, one row per pair, by first then second taxon:
 #' \item{item_1, item_2}{integer: the two item numbers, the lower first.}

@@ -109,7 +109,7 @@ Every diagnosis is checked the other way round by \code{\link[=delta_identify]{d
 taxon and its unresolved taxa (and, where a cell's values name no state or
 no number, fewer).
 
-On 5,000 taxa of 500 characters every diagnosis takes a few seconds; one
+On 5,000 taxa of 500 characters every diagnosis takes about a second; one
 taxon among 40,000 a few hundredths of a second. The taxa are diagnosed on
 the threads that \code{options(Pellux.threads)} sets, with the same result on
 any number; a long call shows its progress and stops at Ctrl-C. Diagnoses

@@ -57,7 +57,9 @@ inapplicable value separates nothing; with \code{unknown = FALSE} an unknown
 value is told from every value, so that the pairs left are those coded
 alike. \code{\link[=delta_check]{delta_check()}} notes the same pairs.
 
-On 40,000 taxa of 500 characters the search takes a few seconds.
+On 40,000 taxa of 500 characters the search takes about a tenth of a
+second on a few threads (see \code{options(Pellux.threads)}), and stops at
+Ctrl-C.
 }
 \examples{
 dir <- system.file("extdata", "quercus", package = "Pellux")
