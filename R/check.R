@@ -149,7 +149,7 @@ delta_check <- function(p, encoding = NULL, inseparable = TRUE) {
   check_parser(p)
   encoding <- parser_encoding(p, encoding)
   check_flag(inseparable, "inseparable")
-  columns <- .Call(pellux_data_check, p, inseparable)
+  columns <- run_core(.Call(pellux_data_check, p, inseparable))
   columns$attribute <- to_utf8(columns$attribute, encoding)
   columns$problem <- to_utf8(columns$problem, encoding)
   found <- new_data_frame(columns)

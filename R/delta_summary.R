@@ -59,7 +59,7 @@ delta_summary <- function(p, items = NULL, characters = NULL) {
   check_parser(p)
   items <- check_items(items, p$item_count())
   characters <- check_characters(characters, p$char_count())
-  found <- .Call(pellux_item_summary, p, items, characters)
+  found <- run_core(.Call(pellux_item_summary, p, items, characters))
   result <- data.frame(
     character = found$character,
     feature = to_utf8(vapply(found$character, p$char_feature, ""), parser_encoding(p)),

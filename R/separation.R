@@ -123,8 +123,8 @@ delta_diagnose <- function(p, items = NULL, level = 2, characters = NULL, reliab
   from <- check_numbers(from, n_items, "item", "from")
   rules <- check_match_rules(match, unknown, inapplicable, use_extremes)
   check_flag(describe, "describe")
-  found <- .Call(pellux_diagnose, p, items, characters, reliabilities, from, as.integer(level),
-                 rules$match, unknown, inapplicable, use_extremes)
+  found <- run_core(.Call(pellux_diagnose, p, items, characters, reliabilities, from,
+                          as.integer(level), rules$match, unknown, inapplicable, use_extremes))
   result <- data.frame(item = found$item, name = item_plain_names(p, found$item),
                        stringsAsFactors = FALSE)
   result$characters <- found$characters
@@ -193,21 +193,21 @@ delta_separate <- function(p, item, from = NULL, observed = NULL, characters = N
   rules <- check_match_rules(match, unknown, inapplicable, use_extremes)
   check_count(tolerance, "tolerance", 0L, "Inf for every item")
   if (!is.null(from) && !is.null(observed)) {
-    stop("Give from (the taxa to set the item apart from) or observed (whose taxa left are those), not both",
-         call. = FALSE)
+    raise_error("argument", paste("Give from (the taxa to set the item apart from) or observed",
+                                  "(whose taxa left are those), not both"), argument = "from")
   }
   if (!is.null(from)) {
     from <- check_numbers(from, n_items, "item", "from")
   } else if (!is.null(observed)) {
     observations <- resolve_observed(p, observed)
     most <- as.integer(min(tolerance, length(observations$characters)))
-    from <- .Call(pellux_identify, p, observations$characters, observations$values, rules$match,
-                  unknown, inapplicable, most, use_extremes)$item
+    from <- run_core(.Call(pellux_identify, p, observations$characters, observations$values,
+                           rules$match, unknown, inapplicable, most, use_extremes))$item
   } else {
     from <- seq_len(n_items)
   }
-  found <- .Call(pellux_separate, p, item, characters, as.integer(from), rules$match, unknown,
-                 inapplicable, use_extremes)
+  found <- run_core(.Call(pellux_separate, p, item, characters, as.integer(from), rules$match,
+                          unknown, inapplicable, use_extremes))
   others <- length(setdiff(from, item))
   data.frame(
     character = found$character,
@@ -270,8 +270,8 @@ delta_similar <- function(p, item, n = 10, characters = NULL, items = NULL,
   characters <- check_characters(characters, p$char_count())
   items <- check_items(items, n_items)
   rules <- check_match_rules(match, unknown, inapplicable, use_extremes)
-  found <- .Call(pellux_similar, p, item, characters, items, as.integer(min(n, n_items)),
-                 rules$match, unknown, inapplicable, use_extremes)
+  found <- run_core(.Call(pellux_similar, p, item, characters, items, as.integer(min(n, n_items)),
+                          rules$match, unknown, inapplicable, use_extremes))
   compared <- found$differences + found$agreements
   data.frame(
     item = found$item,
@@ -299,7 +299,8 @@ delta_similar <- function(p, item, n = 10, characters = NULL, items = NULL,
 #' @param items the taxa; `NULL` for every one.
 #' @param max_pairs the pairs to list at most: a data set of many taxa coded
 #'   alike (a checklist awaiting its descriptions) has millions. With more,
-#'   the first `max_pairs` are listed, with a warning; `Inf` lists them all.
+#'   the first `max_pairs` are listed, with a warning of class
+#'   `pellux_truncated_warning` (see [pellux_error]); `Inf` lists them all.
 #'
 #' @details A character separates two taxa when the value of either rules
 #' the other out (see [delta_diagnose()]). With the defaults an unknown or
@@ -340,12 +341,14 @@ delta_inseparable <- function(p, characters = NULL, items = NULL, max_pairs = 10
   items <- check_items(items, p$item_count())
   check_count(max_pairs, "max_pairs", 1L, "Inf for every pair")
   rules <- check_match_rules(match, unknown, inapplicable, use_extremes)
-  found <- .Call(pellux_inseparable, p, characters, items, as.numeric(max_pairs), rules$match,
-                 unknown, inapplicable, use_extremes)
+  found <- run_core(.Call(pellux_inseparable, p, characters, items, as.numeric(max_pairs),
+                          rules$match, unknown, inapplicable, use_extremes))
   if (found$more) {
-    warning(sprintf("More than %s pairs of taxa are separated by no character: the first %s are listed (max_pairs = Inf lists them all)",
-                    format(max_pairs, big.mark = ","), format(max_pairs, big.mark = ",")),
-            call. = FALSE)
+    limit <- format(max_pairs, big.mark = ",")
+    raise_warning("truncated",
+                  sprintf("More than %s pairs of taxa are separated by no character: the first %s are listed (max_pairs = Inf lists them all)",
+                          limit, limit),
+                  limit = max_pairs)
   }
   result <- data.frame(
     item_1 = found$first,
@@ -373,7 +376,7 @@ check_match_rules <- function(match, unknown, inapplicable, use_extremes) {
 check_one_item <- function(item, n_items) {
   if (!is.numeric(item) || is.object(item) || length(item) != 1L || is.na(item) ||
       item != round(item)) {
-    stop(sprintf("item must be one item number, not %s", show_value(item)), call. = FALSE)
+    refuse_argument("item", "one item number", item)
   }
   check_numbers(item, n_items, "item", "item")
 }
@@ -381,8 +384,8 @@ check_one_item <- function(item, n_items) {
 check_level <- function(level) {
   if (!is.numeric(level) || length(level) != 1L || is.na(level) || !is.finite(level) ||
       level < 1 || level != round(level)) {
-    stop(sprintf("level must be one whole number, 1 or more (the characters that must tell each other taxon apart), not %s",
-                 show_value(level)), call. = FALSE)
+    refuse_argument("level", paste("one whole number, 1 or more (the characters that must tell",
+                                   "each other taxon apart)"), level)
   }
   level
 }
@@ -396,22 +399,23 @@ check_reliabilities <- function(reliabilities, n_chars) {
                       n_chars)
   if (!is.numeric(reliabilities) || is.object(reliabilities) || anyNA(reliabilities) ||
       any(reliabilities < 0 | reliabilities > 10)) {
-    stop(sprintf("reliabilities must be %s, not %s", accepted, show_value(reliabilities)),
-         call. = FALSE)
+    refuse_argument("reliabilities", accepted, reliabilities)
   }
   keys <- names(reliabilities)
   if (is.null(keys)) {
     if (length(reliabilities) != n_chars) {
-      stop(sprintf("reliabilities must be %s, not %d unnamed numbers", accepted,
-                   length(reliabilities)), call. = FALSE)
+      raise_error("argument", sprintf("reliabilities must be %s, not %d unnamed numbers",
+                                      accepted, length(reliabilities)),
+                  argument = "reliabilities")
     }
     return(as.numeric(reliabilities))
   }
   numbers <- suppressWarnings(as.integer(keys))
   wrong <- which(!grepl("^[0-9]+$", keys) | is.na(numbers) | numbers < 1L | numbers > n_chars)
   if (length(wrong) > 0L) {
-    stop(sprintf("reliabilities must be %s: %s names no character", accepted,
-                 show_value(keys[wrong[1]])), call. = FALSE)
+    raise_error("argument", sprintf("reliabilities must be %s: %s names no character", accepted,
+                                    show_value(keys[wrong[1]])),
+                argument = "reliabilities")
   }
   full <- rep(5, n_chars)
   full[numbers] <- as.numeric(reliabilities)

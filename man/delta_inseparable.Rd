@@ -25,7 +25,8 @@ separate nothing.}
 
 \item{max_pairs}{the pairs to list at most: a data set of many taxa coded
 alike (a checklist awaiting its descriptions) has millions. With more,
-the first \code{max_pairs} are listed, with a warning; \code{Inf} lists them all.}
+the first \code{max_pairs} are listed, with a warning of class
+\code{pellux_truncated_warning} (see \link{pellux_error}); \code{Inf} lists them all.}
 
 \item{match, unknown, inapplicable, use_extremes}{the match rules of
 \code{\link[=delta_identify]{delta_identify()}}: when a value of another taxon agrees with the

@@ -118,7 +118,9 @@ test_that("the arguments of delta_diagnose() are checked", {
     list(quote(delta_diagnose(p, describe = NA)), "describe must be TRUE or FALSE, not NA"),
     list(quote(delta_diagnose("p")), "p must be a DeltaParser (see read_delta()), not \"p\"")
   )
-  for (case in errors) expect_error(eval(case[[1]]), case[[2]], fixed = TRUE)
+  for (case in errors) {
+    expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, class = "pellux_argument_error")
+  }
 })
 
 test_that("delta_separate() ranks the characters by the taxa they set the item apart from", {
@@ -256,14 +258,16 @@ test_that("many taxa coded alike give the first pairs with a warning, or an erro
   p <- parser_of_files(alike)
   expect_warning(pairs <- delta_inseparable(p, max_pairs = 20),
                  "More than 20 pairs of taxa are separated by no character: the first 20 are listed (max_pairs = Inf lists them all)",
-                 fixed = TRUE)
+                 fixed = TRUE, class = "pellux_truncated_warning")
+  expect_identical(tryCatch(delta_inseparable(p, max_pairs = 20), warning = function(w) w$limit),
+                   20)
   expect_identical(nrow(pairs), 20L)
   expect_identical(pairs$item_2[20], 21L)
   expect_warning(delta_inseparable(p), "More than 10,000 pairs", fixed = TRUE)
   expect_silent(delta_inseparable(p, items = 1:100, max_pairs = 4950))
   expect_error(delta_diagnose(p),
                "The diagnoses of 5001 items would name more than 25000000 unresolved items in all: diagnose fewer items at a time, or among fewer",
-               fixed = TRUE)
+               fixed = TRUE, class = "pellux_data_error")
   expect_identical(lengths(delta_diagnose(p, items = 1)$unresolved), 5000L)
   found <- delta_check(p)
   expect_identical(found$problem[1],
