@@ -31,21 +31,11 @@ namespace {
 constexpr const char* not_observable = "Character %d is neither multistate nor numeric";
 constexpr const char* state_out_of_range = "State number out of range";
 constexpr const char* not_a_range = "A numeric observation is one or two finite numbers";
-constexpr const char* unknown_match = "match must be \"overlap\", \"subset\" or \"exact\"";
-constexpr const char* item_out_of_range = "Item number out of range";
 
 std::string format_message(const char* format, int number) {
   char text[128];
   std::snprintf(text, sizeof text, format, number);
   return text;
-}
-
-tIdentification::tMatch match_of(SEXP match) {
-  const std::string name = Rcpp::as<std::string>(match);
-  if (name == "overlap") return tIdentification::match_overlap;
-  if (name == "subset") return tIdentification::match_subset;
-  if (name == "exact") return tIdentification::match_exact;
-  throw std::invalid_argument(unknown_match);
 }
 
 // The observations of characters and values, each checked against the matrix.
@@ -84,17 +74,6 @@ std::vector<tIdentification::tObservation> observations_of(Pellux& pellux,
     observations.push_back(std::move(observation));
   }
   return observations;
-}
-
-// Item numbers, each checked.
-std::vector<int> items_of(const tCodedMatrix& matrix, SEXP items) {
-  const Rcpp::IntegerVector numbers(items);
-  std::vector<int> checked;
-  for (const int item : numbers) {
-    if (item < 1 || item > matrix.get_items_nb()) throw std::out_of_range(item_out_of_range);
-    checked.push_back(item);
-  }
-  return checked;
 }
 
 // The key states of the specifications file, replaced for the characters
@@ -277,17 +256,6 @@ extern "C" SEXP pellux_differences(SEXP parser, SEXP items) {
   END_RCPP
 }
 
-namespace {
-
-// Character numbers, each checked.
-std::vector<int> characters_of(Pellux& pellux, SEXP characters) {
-  const Rcpp::IntegerVector numbers(characters);
-  for (const int c : numbers) pellux.check_character(c);
-  return std::vector<int>(numbers.begin(), numbers.end());
-}
-
-}  // namespace
-
 extern "C" SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP implicit) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
@@ -321,9 +289,6 @@ extern "C" SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP i
 }
 
 namespace {
-
-constexpr const char* unknown_layout = "layout must be \"bracketed\" or \"indented\"";
-constexpr const char* unknown_format = "format must be \"text\", \"markdown\", \"html\" or \"rtf\"";
 
 // The element of a named list; R's NULL when it has none.
 SEXP element_of(SEXP list, const char* name) {
@@ -374,7 +339,7 @@ void give_key_settings(Pellux& pellux, const tCodedMatrix& matrix, SEXP given,
     settings.variable.clear();
     for (int row = 0; row < variable.nrow(); ++row) {
       if (variable(row, 0) < 1 || variable(row, 0) > matrix.get_items_nb()) {
-        throw std::out_of_range(item_out_of_range);
+        throw std::out_of_range(binding_msg::item_out_of_range);
       }
       pellux.check_character(variable(row, 1));
       settings.variable.emplace_back(variable(row, 0), variable(row, 1));
@@ -503,11 +468,11 @@ extern "C" SEXP pellux_key_layout(SEXP couplet, SEXP to_couplet, SEXP texts, SEX
   } else if (format_name == "rtf") {
     chosen = tRichText::format_rtf;
   } else if (format_name != "text") {
-    throw std::invalid_argument(unknown_format);
+    throw std::invalid_argument(binding_msg::unknown_key_format);
   }
   const std::string layout_name = Rcpp::as<std::string>(layout);
   if (layout_name != "bracketed" && layout_name != "indented") {
-    throw std::invalid_argument(unknown_layout);
+    throw std::invalid_argument(binding_msg::unknown_key_layout);
   }
   const Rcpp::IntegerVector couplets(couplet), targets(to_couplet);
   const Rcpp::CharacterVector words(texts), item_names(names);
@@ -518,7 +483,8 @@ extern "C" SEXP pellux_key_layout(SEXP couplet, SEXP to_couplet, SEXP texts, SEX
     leads[row].to_couplet = targets[row] == NA_INTEGER ? 0 : targets[row];
     leads[row].text = Rcpp::as<std::string>(words[row]);
     for (const int item : Rcpp::IntegerVector(ends[row])) {
-      if (item < 1 || item > item_names.size()) throw std::out_of_range(item_out_of_range);
+      if (item < 1 || item > item_names.size())
+        throw std::out_of_range(binding_msg::item_out_of_range);
       leads[row].names.push_back(Rcpp::as<std::string>(item_names[item - 1]));
     }
   }
