@@ -20,8 +20,10 @@
 // state, an attribute for no character, a second attribute for a character,
 // an item read into another); a warning is data that reads but contradicts
 // itself or is read otherwise elsewhere (a value for an inapplicable
-// character, counts the specifications declare, a duplicated name, a tab); a
-// note is harmless (a declared maximum above what the files need).
+// character, counts the specifications declare, a character type the
+// characters file contradicts, a duplicated name, a tab, a variant item
+// without its main item); a note is harmless (a declared maximum above what
+// the files need).
 class tDataCheck {
  public:
   enum tSeverity { severity_error, severity_warning, severity_note };
@@ -39,8 +41,10 @@ class tDataCheck {
     problem_duplicated_name,  // an item name that an earlier item has
     problem_tab,              // a tab inside an attribute
     problem_name_runs_on,     // an item name holding " #": its '/' is missing
+    problem_type_conflict,    // a CHARACTER TYPES entry the character's type cannot take
+    problem_variant_alone,    // a variant item ("#+") with no main item before it
   };
-  static constexpr int problems_nb = problem_name_runs_on + 1;
+  static constexpr int problems_nb = problem_variant_alone + 1;
 
   struct tFinding {
     tSeverity severity;
@@ -67,8 +71,10 @@ class tDataCheck {
   static const char* problem_name(tProblem problem);
 
  private:
-  // The checks of the specifications: declared counts, implicit values, rules.
+  // The checks of the specifications: declared counts, character types,
+  // implicit values, rules.
   void check_declared_counts();
+  void check_type_conflicts();
   // One NUMBERS OF STATES directive; marks the characters it lists.
   void check_numbers_of_states(const std::string& directive, std::vector<bool>& listed_chars);
   void check_implicit_values();
