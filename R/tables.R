@@ -55,19 +55,21 @@ delta_items <- function(p, encoding = NULL) {
   check_parser(p)
   encoding <- parser_encoding(p, encoding)
   numbers <- seq_len(p$item_count())
+  variants <- .Call(pellux_item_variants, p)
   data.frame(
     item = numbers,
     name = to_utf8(as.character(p$item_names()), encoding),
-    plain_name = plain_names(p, encoding),
+    plain_name = plain_text(to_utf8(variants$plain_name, encoding)),
     attributes = vapply(numbers, p$attribute_count, 0L),
+    variant_of = variants$variant_of,
     stringsAsFactors = FALSE
   )
 }
 
-# Item names without their comments (removed by the parser) and their RTF
-# formatting marks.
+# Item names without their comments and a variant's "+" (removed by the
+# parser) and their RTF formatting marks.
 plain_names <- function(p, encoding) {
-  plain_text(to_utf8(as.character(p$item_names_comments(FALSE)), encoding))
+  plain_text(to_utf8(.Call(pellux_item_variants, p)$plain_name, encoding))
 }
 
 # A data frame of the columns, as data.frame() would make it, without its

@@ -3,6 +3,7 @@
 
 #include "binding/data_check.h"
 #include "binding/deferred_texts.h"
+#include "binding/directives.h"
 #include "binding/export_columns.h"
 #include "binding/identification.h"
 #include "binding/key_page.h"
@@ -34,6 +35,9 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_describe", reinterpret_cast<DL_FUNC>(&pellux_describe), 4},
     {"pellux_key", reinterpret_cast<DL_FUNC>(&pellux_key), 4},
     {"pellux_rich_text", reinterpret_cast<DL_FUNC>(&pellux_rich_text), 2},
+    {"pellux_directives", reinterpret_cast<DL_FUNC>(&pellux_directives), 2},
+    {"pellux_item_variants", reinterpret_cast<DL_FUNC>(&pellux_item_variants), 1},
+    {"pellux_type_conflicts", reinterpret_cast<DL_FUNC>(&pellux_type_conflicts), 1},
     {nullptr, nullptr, 0},
 };
 }  // namespace

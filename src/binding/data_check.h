@@ -15,6 +15,11 @@ extern "C" {
 // attribute are NA where a finding is about no item, character or
 // attribute; texts are the files' bytes.
 SEXP pellux_data_check(SEXP parser);
+
+// List of character and sentence: the CHARACTER TYPES entries of the
+// specifications that the characters could not take (each keeps its type),
+// in file order; empty without specifications.
+SEXP pellux_type_conflicts(SEXP parser);
 }
 
 #endif

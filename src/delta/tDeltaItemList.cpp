@@ -275,6 +275,10 @@ int tDeltaItemList::get_main_item(int item) const {
   return main_items[item - 1];
 }
 
+bool tDeltaItemList::has_variants() const {
+  return std::any_of(main_items.begin(), main_items.end(), [](int main_item) { return main_item; });
+}
+
 void tDeltaItemList::link_variants() {
   main_items.assign(items.size(), 0);
   int main_item = 0;

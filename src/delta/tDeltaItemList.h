@@ -89,6 +89,8 @@ class tDeltaItemList {
   // does not begin with '+'. 0 for a main item, for a variant with no main
   // item before it, for an item out of range, and after a failed parse.
   int get_main_item(int item) const;
+  // Whether some item is the variant of a main item.
+  bool has_variants() const;
   // Number of attributes of the item; 0 when item is out of range.
   int get_attributes_nb(int item) const;
   // The attribute written anew; empty when either number is out of range.

@@ -199,12 +199,10 @@ tCodedMatrix::tCodedMatrix(const tDeltaCharList& chars, const tDeltaItemList& it
     : items_nb(items.get_items_nb()), words_nb((static_cast<size_t>(items_nb) + 63) / 64) {
   if (specs && !specs->is_parsed()) specs = nullptr;
   lay_out(chars, specs);
-  for (int item = 1; item <= items_nb; ++item) {
-    if (items.get_main_item(item) == 0) continue;
+  if (items.has_variants()) {
     inherited.assign(static_cast<size_t>(get_chars_nb()) * words_nb, 0);
     main_items.resize(items_nb);
     for (int i = 1; i <= items_nb; ++i) main_items[i - 1] = items.get_main_item(i);
-    break;
   }
 
   // Each part gets room for a range per attribute; it writes what it needs.

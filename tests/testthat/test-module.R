@@ -154,9 +154,11 @@ test_that("only the module's boot routine, and the internal functions are reacha
                      "pellux_identify", "pellux_best",
                      "pellux_differences", "pellux_key_states", "pellux_discrete_rows",
                      "pellux_discrete_patterns", "pellux_continuous_rows", "pellux_item_distances",
-                     "pellux_summary_counts", "pellux_describe", "pellux_key", "pellux_rich_text"))
+                     "pellux_summary_counts", "pellux_describe", "pellux_key", "pellux_rich_text",
+                     "pellux_directives", "pellux_item_variants", "pellux_type_conflicts"))
   expect_identical(unname(vapply(routines$.Call, `[[`, 0L, "numParameters")),
-                   c(0L, 2L, 3L, 2L, 2L, 1L, 2L, 1L, 8L, 4L, 2L, 2L, 4L, 4L, 2L, 3L, 1L, 4L, 4L, 2L))
+                   c(0L, 2L, 3L, 2L, 2L, 1L, 2L, 1L, 8L, 4L, 2L, 2L, 4L, 4L, 2L, 3L, 1L, 4L, 4L, 2L,
+                     2L, 1L, 1L))
   expect_identical(lengths(routines[c(".C", ".Fortran", ".External")]),
                    c(.C = 0L, .Fortran = 0L, .External = 0L))
   expect_error(getNativeSymbolInfo("R_init_Pellux", "Pellux"), "no such symbol", fixed = TRUE)
