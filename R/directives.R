@@ -1,24 +1,109 @@
 # The directive files of a data set (tonat, tokey, toint, ...), read by the
 # parser's directive reader with the files their INPUT FILE directives name.
 
-#' The directives of a DELTA directive file
+#' The Directives of a DELTA Directive File
 #'
-#' Reads a directive file of the DELTA programs (`tonat`, `layout`, `tokey`,
-#' `toint`, `cnotes`, `cimages`, ...) with the files its `*INPUT FILE`
-#' directives name, and returns its directives with their arguments read by
-#' type.
+#' @description Reads a directive file of the DELTA programs (`tonat`, `layout`,
+#' `tokey`, `toint`, `cnotes`, `cimages`, `timages`, `kimages`, ...) with the
+#' files its \samp{*INPUT FILE} directives name, and returns its directives,
+#' one row each, with their arguments read by type: what an author asks of
+#' natural-language descriptions, keys and interactive keys, there to inspect.
 #'
-#' @param x a [DeltaParser] (from [read_delta()]), whose data set the
+#' @param x a [`DeltaParser`] (from [read_delta()]), whose data set the
 #'   directives are read against; or the path of a directive file; or, with
-#'   `file`, the folder of one.
+#'   `file`, the folder of one. For `print`, the result of `delta_directives`.
 #' @param file the directive file, relative to the parser's folder (the one
 #'   given to [read_delta()], else that of its characters file) or to the
-#'   folder `x`; `NULL` when `x` is the file.
-#' @param encoding how the texts are read, as in [read_delta()]; `NULL` for
-#'   the parser's encoding (`"auto"` without one).
-#' @return A data frame of class `"delta_directives"`, one row per directive
-#'   in reading order: `file`, `line`, `name`, `type`, `text` and the list
-#'   column `arguments`.
+#'   folder `x`; `NULL` when `x` is the file itself.
+#' @param encoding how the texts are read: `"auto"` or an encoding name (see
+#'   [read_delta()]); `NULL` takes the parser's, else `"auto"`.
+#' @param n the number of rows to print; `Inf` prints them all.
+#' @param ... not used.
+#'
+#' @details A directive is a \samp{*} and its name, up to four upper-case
+#' words, at the start of a line (or after a blank, for a name Pellux knows, as
+#' in \samp{*TRANSLATE INTO NATURAL LANGUAGE  *PRINT WIDTH 132}); its arguments
+#' run to the next directive. A name may be abbreviated as the DELTA programs
+#' allow: only the first three letters of each word count, so
+#' \samp{*CHAR RELIAB} is \samp{*CHARACTER RELIABILITIES}. The rows give the
+#' full name. Every directive of the format-conversion, key, distance and
+#' interactive-key programs of the DELTA User's Guide is known; a directive it
+#' does not know is kept, with its text, as type `"unknown"`.
+#'
+#' \samp{*INPUT FILE f} reads `f` relative to the folder of the file that names
+#' it, and its directives follow the \samp{*INPUT FILE} row. With a parser, the
+#' data set's own characters, items and specifications files are recognised
+#' and not read again; without one, a file whose first directive is
+#' \samp{*CHARACTER LIST} or \samp{*ITEM DESCRIPTIONS} is recognised as data. A
+#' file that is missing (as `ofonts` often is) is left out with a warning;
+#' files that name each other, directly or through others, are an error.
+#'
+#' With a parser, character and item numbers are checked against the data set,
+#' items named in \samp{# name/} entries are found among its items (a name it
+#' lacks gives a warning), and key states are read against its characters
+#' (without one, \samp{*KEY STATES} is kept unread).
+#'
+#' @return A data frame of class `"delta_directives"`, one row per directive in
+#' reading order:
+#' \item{file}{the file the directive is in.}
+#' \item{line}{the line of its \samp{*}.}
+#' \item{name}{its full name; for an unknown directive its words as written.}
+#' \item{type}{the type of its arguments: `"none"`, `"text"`, `"lines"`,
+#'   `"file"`, `"number"`, `"character"`, `"character list"`, `"item list"`,
+#'   `"number list"`, `"character values"`, `"item values"`,
+#'   `"character types"`, `"implicit values"`, `"preset characters"`,
+#'   `"dependencies"`, `"character sets"`, `"character texts"`,
+#'   `"numbered texts"`, `"item texts"`, `"item characters"`,
+#'   `"character images"`, `"item images"`, `"images"`, `"key states"`,
+#'   `"data"` or `"unknown"`.}
+#' \item{text}{its arguments as written, lines joined by a line feed.}
+#' \item{arguments}{a list: the arguments read, `NULL` for a directive without
+#'   arguments, data and unknown directives. A text or file name is a string
+#'   (\samp{*INPUT FILE} gives a list of `file`, the `path` looked for and
+#'   `read_as`: `"directives"`, `"characters"`, `"items"`,
+#'   `"specifications"` or `"missing"`); a number a number; a list of
+#'   characters or items an integer vector with the ranges expanded; character
+#'   sets (\samp{*LINK CHARACTERS 2-3:5}) a list of integer vectors; the others
+#'   a data frame, one row per character or entry: character values
+#'   (`character`, `value`), item values (`item`, `value`), character types
+#'   (`character`, `type`), implicit values (`character`, `value`,
+#'   `value_2`), preset characters (`character`, `column`, `group`),
+#'   dependencies (`character`, `state`, `dependent`), character texts such as
+#'   \samp{*ITEM SUBHEADINGS} and \samp{*CHARACTER NOTES} (`character`,
+#'   `text`), numbered texts such as \samp{*VOCABULARY} (`number`, `comment`,
+#'   `text`), item texts (`item`, `name`, `text`), item characters such as
+#'   \samp{*EMPHASIZE CHARACTERS} (`item`, `name`, `character`), key states
+#'   (`character`, `key_state`, `low`, `high`, `states`) and images
+#'   (`character` or `item` and `name`, then `file`, `subject`, `sound`,
+#'   `comments` and `overlays`, a data frame per image of its annotators:
+#'   `kind`, `value`, `x`, `y`, `w`, `h`, `hotspots`, `text`).}
+#'
+#' @section Errors:
+#' A directive whose arguments cannot be read is an error of class
+#' `"pellux_read_error"` that names the file, the line and the directive, and
+#' says what is wrong: \code{"Error parsing <file>, line 15, *EXCLUDE
+#' CHARACTERS: character 95 is out of range (the data set has 89
+#' characters)"}. So are a line of more than 255 characters
+#' (`"Error reading <file>"`) and files that name each other.
+#'
+#' @seealso [read_delta()], whose folder the directive files are found in.
+#'
+#' @examples
+#' dir <- system.file("extdata", "quercus", package = "Pellux")
+#' p <- read_delta(dir)
+#' layout <- file.path(tempdir(), "layout")
+#' writeLines(c("*COMMENT ~ Layout of the descriptions.",
+#'              "*OMIT INNER COMMENTS",
+#'              "*LINK CHARACTERS 2-4 12:14-15",
+#'              "*ITEM SUBHEADINGS",
+#'              "#1. Habit.",
+#'              "#12. Leaves and acorns."), layout)
+#' d <- delta_directives(p, layout)
+#' d
+#' d$arguments[[which(d$name == "LINK CHARACTERS")]]
+#' d$arguments[[which(d$name == "ITEM SUBHEADINGS")]]
+#'
+#' @keywords file
 #' @export
 delta_directives <- function(x, file = NULL, encoding = NULL) {
   parser <- NULL
@@ -91,6 +176,7 @@ utf8_arguments <- function(x, encoding) {
   x
 }
 
+#' @rdname delta_directives
 #' @export
 print.delta_directives <- function(x, n = 20L, ...) {
   rows <- nrow(x)
