@@ -63,6 +63,8 @@ constexpr const char* work_stopped = "The computation was stopped before its end
 constexpr const char* directive_error = "Error parsing %s, line %d, *%s: %s";
 constexpr const char* directive_no_arguments = "it takes no arguments, but \"%s\" follows";
 constexpr const char* directive_file_name_missing = "a file name is missing";
+constexpr const char* directive_file_name_line =
+    "the file name \"%s\" takes its line, but \"%s\" follows on the next";
 constexpr const char* directive_number = "\"%s\" is not a number";
 constexpr const char* directive_number_missing = "a number is missing";
 constexpr const char* directive_one_character = "one character number is expected, not \"%s\"";

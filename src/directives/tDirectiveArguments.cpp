@@ -1,5 +1,6 @@
 #include "directives/tDirectiveArguments.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "delta/number_reading.h"
@@ -432,10 +433,15 @@ tDirectiveArguments tDirectiveArguments::read(tArgumentType type, std::string_vi
     case tType::unknown:
       read.text = text_of(text);
       break;
-    case tType::file:
-      read.text = joined_lines(text);
+    case tType::file: {
+      read.text = std::string(trimmed(text.substr(0, text.find('\n'))));
       if (read.text.empty()) raise_error("%s", msg::directive_file_name_missing);
+      const std::string_view after = trimmed(text.substr(std::min(text.size(), text.find('\n'))));
+      if (!after.empty()) {
+        raise_error(msg::directive_file_name_line, read.text.c_str(), squeezed(after).c_str());
+      }
       break;
+    }
     case tType::number: {
       const std::vector<std::string_view> words = words_of(text);
       if (words.empty()) raise_error("%s", msg::directive_number_missing);

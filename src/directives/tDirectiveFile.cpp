@@ -31,7 +31,10 @@ std::vector<size_t> directive_starts(std::string_view line) {
   while (first < line.size() && is_blank(line[first])) ++first;
   if (first < line.size() && line[first] == '*') starts.push_back(first);
   for (size_t k = first + 1; k < line.size(); ++k) {
-    if (line[k] == '*' && is_blank(line[k - 1]) &&
+    if (line[k] != '*' || !is_blank(line[k - 1])) continue;
+    size_t name = k + 1;
+    while (name < line.size() && is_blank(line[name])) ++name;
+    if (name < line.size() && line[name] >= 'A' && line[name] <= 'Z' &&
         tDirectiveTable::match(line.substr(k + 1)).entry != nullptr) {
       starts.push_back(k);
     }

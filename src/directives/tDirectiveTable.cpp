@@ -216,7 +216,8 @@ tDirectiveTable::tMatch tDirectiveTable::match(std::string_view text) {
     while (start < text.size() && is_blank(text[start])) ++start;
     size_t end = start;
     while (end < text.size() && is_upper(text[end])) ++end;
-    if (end == start) break;
+    // "Key" begins with a capital but is no word of a name.
+    if (end == start || (end < text.size() && text[end] >= 'a' && text[end] <= 'z')) break;
     written.push_back(text.substr(start, end - start));
     ends.push_back(end);
     at = end;
@@ -226,8 +227,15 @@ tDirectiveTable::tMatch tDirectiveTable::match(std::string_view text) {
   }
   tMatch found;
   size_t best_words = 0;
-  for (const tEntry& entry : directive_entries) {
-    const std::vector<std::string_view> full = words_of(entry.name);
+  // The words of every name, split once.
+  static const std::vector<std::vector<std::string_view>> names_words = [] {
+    std::vector<std::vector<std::string_view>> split;
+    for (const tEntry& entry : directive_entries) split.push_back(words_of(entry.name));
+    return split;
+  }();
+  for (size_t e = 0; e < directive_entries.size() && !written.empty(); ++e) {
+    const tEntry& entry = directive_entries[e];
+    const std::vector<std::string_view>& full = names_words[e];
     if (full.size() > written.size() || full.size() <= best_words) continue;
     bool agrees = true;
     for (size_t k = 0; k < full.size() && agrees; ++k) agrees = stands_for(written[k], full[k]);

@@ -26,8 +26,11 @@ void walk(const tDirectiveFile& read, bool with_data_set) {
     }
     const tDirectiveArguments& arguments = directive.arguments;
     const bool about_items = directive.type == tArgumentType::items;
-    check_ranges(arguments.ranges, directive.type == tArgumentType::numbers ? 0 : 1,
-                 about_items ? items_nb : chars_nb);
+    if (directive.type == tArgumentType::numbers) {
+      check_ranges(arguments.ranges, 0, 2147483647);  // numbers of no count
+    } else {
+      check_ranges(arguments.ranges, 1, about_items ? items_nb : chars_nb);
+    }
     for (const auto& value : arguments.values) {
       check_ranges({value.numbers}, 1,
                    directive.type == tArgumentType::item_values ? items_nb : chars_nb);

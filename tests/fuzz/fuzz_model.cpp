@@ -1,9 +1,8 @@
 // A whole data set, its characters, items and specifications files written
 // one after the other with a line "%%" between them, parsed as far as each
-// parse goes; then its coded matrix, read on one thread and on two: both
+// parse goes; then its coded matrix, read on one thread and on three: both
 // give the same cells, and every set agrees with the kinds of the cells;
 // then the data check, whose findings name items and characters that exist.
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -13,6 +12,7 @@
 #include "fuzz_input.h"
 #include "model/tCodedMatrix.h"
 #include "model/tDataCheck.h"
+#include "work/tWork.h"
 
 namespace {
 
@@ -111,8 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   parse_quietly([&] { items.parse_items(); });
   parse_quietly([&] { specs.parse_specs(); });
 
-  const tCodedMatrix one(chars, items, &specs, LONG_MAX);
-  const tCodedMatrix two(chars, items, &specs, 0);
+  const tCodedMatrix one(chars, items, &specs);
+  tWork three_threads(3, nullptr);
+  const tCodedMatrix two(chars, items, &specs, three_threads);
   if (!same_cells(one, two) || !sets_agree(one)) __builtin_trap();
   if (!findings_sound(tDataCheck(chars, items, &specs, one), items.get_items_nb()))
     __builtin_trap();

@@ -263,7 +263,10 @@ INSTANTIATE_TEST_SUITE_P(
         tNameRow{"WordCutTooShort", "CH TYPES 1,TE", "", "CH TYPES", 8},
         tNameRow{"Unknown", "FOO BAR 12", "", "FOO BAR", 7},
         tNameRow{"UnknownOfFiveWords", "A B C D E", "", "A B C D", 7},
-        tNameRow{"LowerCase", "comment x", "", "", 0}, tNameRow{"Nothing", "", "", "", 0}),
+        tNameRow{"LowerCase", "comment x", "", "", 0},
+        tNameRow{"CapitalOfAWord", "HEADING Key to the oaks", "HEADING", "HEADING", 7},
+        tNameRow{"UnknownBeforeACapitalOfAWord", "IHEADING Key", "", "IHEADING", 8},
+        tNameRow{"Nothing", "", "", "", 0}),
     [](const testing::TestParamInfo<tNameRow>& info) { return row_name_of(info.param.name); });
 
 // ---------------------------------------------------------------------------
@@ -637,6 +640,10 @@ INSTANTIATE_TEST_SUITE_P(
                   false},
         tErrorRow{"FileNameMissing", "*PRINT FILE\n",
                   "Error parsing %s, line 1, *PRINT FILE: a file name is missing", false},
+        tErrorRow{"FileNameOverTwoLines", "*INPUT FILE layout\n  cnotes\n",
+                  "Error parsing %s, line 1, *INPUT FILE: the file name \"layout\" takes its "
+                  "line, but \"cnotes\" follows on the next",
+                  false},
         tErrorRow{"NumberMissing", "*PRINT WIDTH\n",
                   "Error parsing %s, line 1, *PRINT WIDTH: a number is missing", false},
         tErrorRow{"NotANumber", "*RBASE 1.4x\n",
