@@ -5,35 +5,13 @@
 
 #include "delta/number_reading.h"
 #include "delta/tDeltaError.h"
+#include "directives/directive_text.h"
 
 namespace {
 
 using tType = tArgumentType;
 using tValue = tDirectiveArguments::tValue;
 using tEntry = tDirectiveArguments::tEntry;
-
-bool is_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-// The text with its runs of blanks and line ends made one blank and its ends trimmed.
-std::string squeezed(std::string_view text) {
-  std::string out;
-  for (const char c : trimmed(text)) {
-    if (is_space(c)) {
-      if (out.back() != ' ') out += ' ';
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
 
 // The text's line ends as blanks, its ends trimmed.
 std::string joined_lines(std::string_view text) {
@@ -138,16 +116,17 @@ std::vector<tNumberRange> read_ranges(std::string_view text, const tNumbering& n
   return ranges;
 }
 
-// Ranges separated by ':' ("2-3:5"); false when a piece is no range.
-std::vector<tNumberRange> read_set(std::string_view text, const tNumbering& numbering,
-                                   const char* message) {
+// Ranges separated by ':' ("2-3:5"); raises "not a set" when a piece is no range.
+std::vector<tNumberRange> read_set(std::string_view text, const tNumbering& numbering) {
   std::vector<tNumberRange> set;
   size_t at = 0;
   for (;;) {
     const size_t colon = text.find(':', at);
     const std::string_view piece = text.substr(at, colon - at);
     tNumberRange range{0, 0};
-    if (!read_range(piece, numbering.lowest, range)) raise_error(message, text_of(text).c_str());
+    if (!read_range(piece, numbering.lowest, range)) {
+      raise_error(msg::directive_set, text_of(text).c_str());
+    }
     numbering.read(piece);
     set.push_back(range);
     if (colon == std::string_view::npos) return set;
@@ -232,7 +211,7 @@ std::vector<tDirectiveArguments::tDependency> read_dependencies(std::string_view
     }
     // A rule may end at its ':' when blanks end the directive after it.
     const std::string_view dependents = word.substr(colon + 1);
-    if (!dependents.empty()) rule.dependents = read_set(dependents, characters, msg::directive_set);
+    if (!dependents.empty()) rule.dependents = read_set(dependents, characters);
     rules.push_back(std::move(rule));
   }
   return rules;
@@ -295,7 +274,7 @@ void read_entry_key(tType type, std::string_view entry, const tDirectiveContext&
     rest = entry.substr(dot + 1);
     const char* example = type == tType::numbered_texts ? "#1." : about_items ? "#2." : "#4.";
     if (type == tType::character_texts || type == tType::character_images) {
-      read.numbers = read_set(number, tNumbering::characters(context), msg::directive_set);
+      read.numbers = read_set(number, tNumbering::characters(context));
       if (type == tType::character_images && read.numbers.size() > 1) {
         raise_error(msg::directive_entry_start, squeezed(entry.substr(0, dot + 1)).c_str(),
                     example);
@@ -481,7 +460,7 @@ tDirectiveArguments tDirectiveArguments::read(tArgumentType type, std::string_vi
       break;
     case tType::character_sets:
       for (const std::string_view word : words_of(text)) {
-        read.sets.push_back(read_set(word, tNumbering::characters(context), msg::directive_set));
+        read.sets.push_back(read_set(word, tNumbering::characters(context)));
       }
       break;
     case tType::character_texts:

@@ -7,6 +7,7 @@
 
 #include "delta/line_parsing.h"
 #include "delta/tDeltaError.h"
+#include "directives/directive_text.h"
 
 namespace {
 
@@ -15,12 +16,6 @@ using tRole = tDirectiveArguments::tInputRole;
 
 bool is_blank(char c) {
   return c == ' ' || c == '\t';
-}
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
-  return text;
 }
 
 // Where directives begin in a line: a '*' that is the line's first

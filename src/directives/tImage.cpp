@@ -5,28 +5,11 @@
 
 #include "delta/number_reading.h"
 #include "delta/tDeltaError.h"
+#include "directives/directive_text.h"
 
 namespace {
 
 constexpr double not_given = std::numeric_limits<double>::quiet_NaN();
-
-bool is_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// The text with its runs of blanks and line ends made one blank and its ends trimmed.
-std::string squeezed(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    if (is_space(c)) {
-      if (!out.empty() && out.back() != ' ') out += ' ';
-    } else {
-      out += c;
-    }
-  }
-  if (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
 
 void append_joined(std::string& to, std::string_view text) {
   const std::string words = squeezed(text);
