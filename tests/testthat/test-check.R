@@ -222,7 +222,7 @@ test_that("delta_check refuses what is not a live parser", {
 })
 
 test_that("a variant item without a main item before it is reported", {
-  items <- c("*ITEM DESCRIPTIONS", "#+ Early/ 1,1", "# Carex/ 1,1", "#+ Carex alpine/ 1,2")
+  items <- c("*ITEM DESCRIPTIONS", "#+ Early/ 1,3", "# Carex/ 1,1", "#+ Carex alpine/ 1,2")
   p <- read_delta(write_delta_file(fixture_chars), write_delta_file(items))
   found <- delta_check(p)
   expect_identical(found$item, 1L)
