@@ -1,6 +1,6 @@
 // A whole data set, its characters, items and specifications files written
 // one after the other with a line "%%" between them, parsed as far as each
-// parse goes; then its coded matrix, read on one thread and on three: both
+// parse goes; then its coded matrix, read on one thread and on two: both
 // give the same cells, and every set agrees with the kinds of the cells;
 // then the data check, whose findings name items and characters that exist;
 // then what separates the items: each diagnosis rules out the items it
@@ -21,7 +21,6 @@
 #include "model/tItemSummary.h"
 #include "model/tSeparation.h"
 #include "model/tSimilarity.h"
-#include "work/tWork.h"
 
 namespace {
 
