@@ -20,6 +20,17 @@
 #' @param max_states the most leads a couplet may have: 2 (the default) for
 #'   a dichotomous key, more for polytomous leads, `Inf` for one lead per
 #'   state as the DELTA Key program makes them.
+#' @param directives a DELTA directive file that sets the key's controls:
+#'   the data set's `tokey` (TRANSLATE INTO KEY FORMAT) or a directives file
+#'   of the DELTA Key program, read with the files its INPUT FILE directives
+#'   name (see [delta_directives()]); a name without a folder is looked for in
+#'   the data set's folder. Its CHARACTER RELIABILITIES, ITEM ABUNDANCES,
+#'   INCLUDE or EXCLUDE CHARACTERS and ITEMS, KEY STATES, RBASE, ABASE,
+#'   REUSE, VARYWT, PRESET CHARACTERS, NUMBER OF CONFIRMATORY CHARACTERS,
+#'   TREAT UNKNOWN AS INAPPLICABLE, ALLOW IMPROPER SUBGROUPS, TREAT CHARACTERS
+#'   AS VARIABLE and USE NORMAL VALUES are taken; an argument given takes
+#'   the place of its directive (`key_states` of the characters it names).
+#'   `NULL` (the default) for none.
 #' @param reliabilities the characters' reliabilities (CHARACTER
 #'   RELIABILITIES), from 0 to 10: one number per character, or numbers
 #'   named by character numbers (`c("66" = 8, "68" = 2)`), the others 5;
@@ -188,7 +199,7 @@
 #' print(delta_key(p, items = 1:6, max_states = 3), layout = "indented")
 #' cat(format(key, "markdown"), sep = "\n")
 #' @export
-delta_key <- function(p, items = NULL, characters = NULL, max_states = 2,
+delta_key <- function(p, items = NULL, characters = NULL, max_states = 2, directives = NULL,
                       reliabilities = NULL, abundances = NULL, key_states = NULL,
                       rbase = 1.4, abase = 2, reuse = 1.01, varywt = 0.8, presets = NULL,
                       confirmatory = 0, unknown_as_inapplicable = FALSE,
@@ -226,12 +237,25 @@ delta_key <- function(p, items = NULL, characters = NULL, max_states = 2,
     key_states = check_key_states(p, key_states)
   )
   settings <- given[!vapply(given, function(x) is.null(x) || length(x) == 0L, TRUE)]
+  if (!is.null(directives)) {
+    check_file(directives, "directives")
+    path <- directive_path(p, directives)
+    if (!file.exists(path) || dir.exists(path)) {
+      stop(directive_error(sprintf("Directive file not found: '%s'", path), path))
+    }
+    settings$directives <- path
+  }
   # Counts past the integers mean "no limit", which the largest integer says exactly.
   for (name in intersect(c("max_states", "max_entries", "look_ahead_items", "confirmatory",
                            "look_ahead"), names(settings))) {
     settings[[name]] <- as.integer(min(settings[[name]], .Machine$integer.max))
   }
   built <- run_core(.Call(pellux_key, p, items, characters, settings))
+  if (length(built$notes) > 0L) {
+    warning(paste0("Some directives were left unread:\n",
+                   paste0("  ", to_utf8(built$notes, parser_encoding(p)), collapse = "\n")),
+            call. = FALSE)
+  }
   unused <- built$presets_unused
   if (nrow(unused) > 0L) {
     raise_warning("left_out", sprintf(

@@ -12,6 +12,7 @@ delta_key(
   items = NULL,
   characters = NULL,
   max_states = 2,
+  directives = NULL,
   reliabilities = NULL,
   abundances = NULL,
   key_states = NULL,
@@ -55,6 +56,18 @@ are never used.}
 \item{max_states}{the most leads a couplet may have: 2 (the default) for
 a dichotomous key, more for polytomous leads, \code{Inf} for one lead per
 state as the DELTA Key program makes them.}
+
+\item{directives}{a DELTA directive file that sets the key's controls:
+the data set's \code{tokey} (TRANSLATE INTO KEY FORMAT) or a directives file
+of the DELTA Key program, read with the files its INPUT FILE directives
+name (see \code{\link[=delta_directives]{delta_directives()}}); a name without a folder is looked for in
+the data set's folder. Its CHARACTER RELIABILITIES, ITEM ABUNDANCES,
+INCLUDE or EXCLUDE CHARACTERS and ITEMS, KEY STATES, RBASE, ABASE,
+REUSE, VARYWT, PRESET CHARACTERS, NUMBER OF CONFIRMATORY CHARACTERS,
+TREAT UNKNOWN AS INAPPLICABLE, ALLOW IMPROPER SUBGROUPS, TREAT CHARACTERS
+AS VARIABLE and USE NORMAL VALUES are taken; an argument given takes
+the place of its directive (\code{key_states} of the characters it names).
+\code{NULL} (the default) for none.}
 
 \item{reliabilities}{the characters' reliabilities (CHARACTER
 RELIABILITIES), from 0 to 10: one number per character, or numbers

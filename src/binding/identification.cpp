@@ -16,7 +16,9 @@
 #include "binding/parser_object.h"
 #include "binding/tRWork.h"
 #include "delta/tDeltaError.h"
+#include "directives/tDirectiveFile.h"
 #include "key/tKeyBuilder.h"
+#include "key/tKeyDirectives.h"
 #include "key/tKeyLayout.h"
 #include "key/tKeyWording.h"
 #include "model/tBestCharacters.h"
@@ -77,8 +79,9 @@ std::vector<tIdentification::tObservation> observations_of(Pellux& pellux,
 }
 
 // The key states of the specifications file, replaced for the characters
-// that the text names. An error says which of the two it comes from.
-tKeyStates read_key_states(const tDelta& data, SEXP text) {
+// that first (entries a directive file gives) names, then for those that
+// the text names. An error says which of them it comes from.
+tKeyStates read_key_states(const tDelta& data, SEXP text, const std::string& first = "") {
   tKeyStates keys;
   const tDeltaSpecs* specs = data.specs.get();
   if (specs && specs->is_parsed()) {
@@ -89,6 +92,8 @@ tKeyStates read_key_states(const tDelta& data, SEXP text) {
                                   error.what());
     }
   }
+  // The directive file's entries were read once already, with the data set.
+  if (!first.empty()) keys.replace_entries(first, *data.chars);
   if (!Rf_isNull(text)) {
     try {
       keys.replace_entries(Rcpp::as<std::string>(text), *data.chars);
@@ -383,22 +388,35 @@ extern "C" SEXP pellux_key(SEXP parser, SEXP items, SEXP characters, SEXP settin
   Pellux& pellux = parser_of(parser);
   tRWork r_work("Building the key");
   const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
-  // The items and characters given, else all of them.
-  std::vector<int> keyed_items, chars;
-  if (Rf_isNull(items)) {
-    for (int i = 1; i <= matrix.get_items_nb(); ++i) keyed_items.push_back(i);
-  } else {
-    keyed_items = items_of(matrix, items);
-  }
-  if (Rf_isNull(characters)) {
-    for (int c = 1; c <= matrix.get_chars_nb(); ++c) chars.push_back(c);
-  } else {
-    chars = characters_of(pellux, characters);
-  }
-  tKeySettings settings;
-  give_key_settings(pellux, matrix, settings_list, settings);
   const tDelta& data = pellux.data_set();
-  const tKeyStates keys = read_key_states(data, element_of(settings_list, "key_states"));
+  // The controls of the directive file first, then those given in their place.
+  tKeySettings settings;
+  std::vector<int> keyed_items, chars;
+  std::string directive_key_states;
+  std::vector<std::string> notes;
+  const SEXP directives = element_of(settings_list, "directives");
+  if (!Rf_isNull(directives)) {
+    const tDirectiveFile file(Rcpp::as<std::string>(directives), &data);
+    const tKeyDirectives read(file, matrix.get_chars_nb(), matrix.get_items_nb());
+    read.apply(settings);
+    keyed_items = read.get_items();
+    chars = read.get_characters();
+    directive_key_states = read.get_key_states();
+    notes = file.get_notes();
+  }
+  give_key_settings(pellux, matrix, settings_list, settings);
+  if (!Rf_isNull(items)) {
+    keyed_items = items_of(matrix, items);
+  } else if (keyed_items.empty()) {
+    for (int i = 1; i <= matrix.get_items_nb(); ++i) keyed_items.push_back(i);
+  }
+  if (!Rf_isNull(characters)) {
+    chars = characters_of(pellux, characters);
+  } else if (chars.empty()) {
+    for (int c = 1; c <= matrix.get_chars_nb(); ++c) chars.push_back(c);
+  }
+  const tKeyStates keys =
+      read_key_states(data, element_of(settings_list, "key_states"), directive_key_states);
   const tKey key = r_work.run([&](tWork& work) {
     return tKeyBuilder(matrix, *data.chars, data.specs.get(), keys, settings)
         .build(keyed_items, chars, work);
@@ -442,6 +460,7 @@ extern "C" SEXP pellux_key(SEXP parser, SEXP items, SEXP characters, SEXP settin
       Rcpp::Named("confirmatory") = confirmatory, Rcpp::Named("words") = words,
       Rcpp::Named("to_couplet") = to_couplet, Rcpp::Named("to_items") = to_items,
       Rcpp::Named("items") = Rcpp::IntegerVector(keyed_items.begin(), keyed_items.end()),
+      Rcpp::Named("notes") = Rcpp::CharacterVector(notes.begin(), notes.end()),
       Rcpp::Named("statistics") = statistics_of(key.statistics, settings),
       Rcpp::Named("presets_unused") = unused);
   END_RCPP

@@ -77,10 +77,21 @@ std::string tKeyWording::test_words(const tKey::tTest& test) const {
   } else {
     const std::vector<tKeyStates::tKeyState>& keys = key_states.of(c);
     if (matrix.is_numeric(c)) {
-      std::vector<std::string> ranges;
+      // Neighbouring key states read as one range: "2 or more", not "2 or 3 or more".
+      const bool integer = chars.get_char_type(c) == char_integer_numeric;
+      std::vector<tKeyStates::tKeyState> joined;
       for (const int k : test.states) {
         if (k < 1 || k > static_cast<int>(keys.size())) continue;
         const tKeyStates::tKeyState& key = keys[k - 1];
+        if (!joined.empty() &&
+            (joined.back().high >= key.low || (integer && joined.back().high + 1 == key.low))) {
+          joined.back().high = std::max(joined.back().high, key.high);
+        } else {
+          joined.push_back(key);
+        }
+      }
+      std::vector<std::string> ranges;
+      for (const tKeyStates::tKeyState& key : joined) {
         if (std::isinf(key.low) && std::isinf(key.high)) {
           ranges.push_back("any");
         } else if (std::isinf(key.low)) {

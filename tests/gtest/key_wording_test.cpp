@@ -21,7 +21,9 @@ const char* const chars =
     "#3. fruit length/ mm/\n"
     "#4. stamens/\n"
     "#5. hairs/ 1. <rare> <or absent>/ 2. many <more than nine>/ 3. <>/\n";
-const char* const specs = "*CHARACTER TYPES 2,OM 3,RN 4,IN\n*KEY STATES 3,~5/6-10/11~ 1,1/2-3\n";
+const char* const specs =
+    "*CHARACTER TYPES 2,OM 3,RN 4,IN\n*KEY STATES 3,~5/6-10/11~ 1,1/2-3 4,1/2/3~\n"
+    "*KEY STATES 3,5-8\n";
 
 struct WordingRow {
   const char* name;
@@ -58,6 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {states(3, {1, 3}, true)},
                    "Fruit length up to 5 mm or 11 mm or more"},
         WordingRow{"KeyStateRange", {states(3, {2}, true)}, "Fruit length 6\\endash{}10 mm"},
+        WordingRow{"NeighbouringKeyStatesJoined", {states(4, {2, 3}, true)}, "Stamens 2 or more"},
+        WordingRow{
+            "OverlappingKeyStatesJoined", {states(3, {1, 4}, true)}, "Fruit length up to 8 mm"},
+        WordingRow{"KeyStatesApartListed", {states(4, {1, 3}, true)}, "Stamens 1 or 3 or more"},
         WordingRow{"BelowASplitPoint", {range(3, -infinity, 2.5)}, "Fruit length less than 2.5 mm"},
         WordingRow{"FromASplitPoint", {range(3, 2.5, infinity)}, "Fruit length 2.5 mm or more"},
         WordingRow{"WholeNumbersBelow", {range(4, -infinity, 5)}, "Stamens up to 4"},

@@ -274,6 +274,39 @@ test_that("arguments are refused with the values given", {
   }
 })
 
+test_that("a directive file sets the controls, and arguments take their place", {
+  files <- write_data_set(
+    c("*CHARACTER LIST", "#1. leaves/ 1. lobed/ 2. entire/", "#2. fruit/ 1. red/ 2. black/",
+      "#3. length/ mm/"),
+    c("*ITEM DESCRIPTIONS", "# A/ 1,1 2,1 3,1", "# B/ 1,1 2,2 3,6", "# C/ 1,2 2,2 3,8",
+      "# D/ 1,2 2,2 3,9"),
+    c("*CHARACTER TYPES 3,RN"))
+  folder <- dirname(files[1])
+  writeLines(c("*COMMENT the controls of a key", "*INPUT FILE specs",
+               "*CHARACTER RELIABILITIES 2,10", "*EXCLUDE ITEMS 4", "*KEY STATES 3,~5/5.1~",
+               "*RBASE 2", "*VARYWT .5", "*NUMBER OF CONFIRMATORY CHARACTERS 1"),
+             file.path(folder, "tokey"))
+  p <- read_delta(folder)
+  by_file <- delta_key(p, directives = "tokey")
+  by_arguments <- delta_key(p, items = 1:3, reliabilities = c("2" = 10), key_states = "3,~5/5.1~",
+                            rbase = 2, varywt = 0.5, confirmatory = 1)
+  expect_identical(by_file, by_arguments)
+  expect_identical(by_file$text[1], "Fruit red; length up to 5 mm")
+  expect_identical(summary(by_file)$settings[c("rbase", "varywt", "confirmatory")],
+                   list(rbase = 2, varywt = 0.5, confirmatory = 1L))
+  # An argument given replaces its directive; the others stay.
+  overridden <- delta_key(p, directives = file.path(folder, "tokey"), rbase = 1, items = 1:4)
+  expect_identical(summary(overridden)$settings$rbase, 1)
+  expect_identical(summary(overridden)$items_included, 4L)
+  expect_identical(summary(overridden)$settings$varywt, 0.5)
+  expect_error(delta_key(p, directives = "tokey2"), "Directive file not found: '", fixed = TRUE,
+               class = "pellux_read_error")
+  writeLines("*RBASE 9", file.path(folder, "bad"))
+  expect_error(delta_key(p, directives = "bad"),
+               sprintf("Error parsing %s, line 1, *RBASE: 9 is not a number from 1 to 5",
+                       file.path(folder, "bad")), fixed = TRUE, class = "pellux_data_error")
+})
+
 test_that("a time limit stops the key, and threads change nothing", {
   # 3,000 items of 40 characters of three states, a few unknown values.
   set.seed(1)
@@ -316,17 +349,9 @@ test_that("the keys of the shared data sets meet their targets", {
     if (name == "ponerini") expect_lte(s$mean_path, 1.6 * s$lower_bound)
     if (name == "sample") expect_lte(s$mean_path, 1.05 * s$lower_bound)
   }
-  # The sample with the reliabilities and exclusions of its tokey file.
-  p <- read_delta(data_set_files("sample")[1], data_set_files("sample")[2],
-                  data_set_files("sample")[3])
-  reliabilities <- rep(5, p$char_count())
-  reliabilities[c(2:6, 8:10, 14:26, 28:38, 40:43, 45:47, 49:63, 65, 67)] <- 7
-  reliabilities[c(7, 39)] <- 5
-  reliabilities[c(11:13, 27, 44, 48, 66, 77)] <- 8
-  reliabilities[c(64, 86)] <- 6
-  reliabilities[c(68, 70)] <- 2
-  reliabilities[c(69, 71:76, 78:85)] <- 1
-  key <- delta_key(p, characters = setdiff(seq_len(p$char_count()), 78:86),
-                   reliabilities = reliabilities, normal_values = c(2, 26, 38, 44, 54, 60))
+  # The sample with the reliabilities, exclusions and key states of its tokey file.
+  p <- read_delta(dirname(data_set_files("sample")[1]))
+  key <- delta_key(p, directives = "tokey")
+  expect_identical(summary(key)$chars_included, 80L)
   expect_false(any(summary(key)$characters_used %in% 78:86))
 })
