@@ -107,9 +107,14 @@
 #' lowest \eqn{K} divides the group (ties to the lower character number).
 #' A character is not scored when it is inapplicable to an item of the
 #' group (or unknown, with `unknown_as_inapplicable`), when the group shows
-#' one value of it, or when one of its leads would keep every item (unless
+#' one value of it, when one of its leads would keep every item (unless
 #' `allow_improper`, which multiplies \eqn{V} by \eqn{1 + 100m} for
-#' \eqn{m} such leads). An item whose value is unknown or variable goes down
+#' \eqn{m} such leads), or when it would add more entries than the group
+#' has left (see `max_entries`). Inapplicable means so by a dependency rule,
+#' or coded `-` for a character that depends on another, whose controlling
+#' character then divides the group first; a `-` coded for a character that
+#' depends on none reads as unknown, so that a stray dash does not keep a
+#' character out of the whole key. An item whose value is unknown or variable goes down
 #' every lead; an item of several states down each lead holding one; a
 #' state that only such items show makes no lead. When more states are
 #' shown than `max_states`, they are grouped: neighbouring states of an
@@ -123,10 +128,11 @@
 #' best, in the widest gap between the items' values and as round a number
 #' as the gap allows ("less than 5 mm", "5 mm or more"; "up to 4", "5 or
 #' more" for an integer character); an item whose range spans it goes down
-#' both leads.
+#' both leads. An item's range holds its extreme values unless the character
+#' is one of `normal_values`.
 #'
 #' Beyond the DELTA Key program, a group of at most `look_ahead_items` items
-#' (in columns after the presets') is keyed again choosing, at each of its
+#' (in columns after the presets', and not with `allow_improper`) is keyed again choosing, at each of its
 #' couplets, among the four best-scored characters the one whose subkeys one
 #' or two levels down (the rest keyed by the comparison function) cost
 #' least; its subkey is kept when it costs less than the comparison
@@ -294,7 +300,10 @@ delta_key <- function(p, items = NULL, characters = NULL, max_states = 2, direct
 #' @export
 print.delta_key <- function(x, ...) {
   if (!is_whole_key(x)) return(NextMethod())
-  cat(statistics_lines(attr(x, "statistics")), "", format(x, ...), sep = "\n")
+  lines <- format(x, ...)
+  width <- list(...)$width
+  cat(statistics_lines(attr(x, "statistics"), if (is.null(width)) 78L else width), "", lines,
+      sep = "\n")
   invisible(x)
 }
 
@@ -324,34 +333,40 @@ summary.delta_key <- function(object, ...) {
 
 #' @export
 print.summary.delta_key <- function(x, ...) {
-  cat(statistics_lines(x), sep = "\n")
+  cat(statistics_lines(x, 78L), sep = "\n")
   invisible(x)
 }
 
-# The statistics as the lines printed above a key.
-statistics_lines <- function(s) {
+# The statistics as the lines printed above a key, wrapped to width.
+statistics_lines <- function(s, width) {
   number <- function(x) formatC(x, digits = 2, format = "f")
-  look <- if (s$settings$look_ahead == 0L) "none" else
-    sprintf("%d level%s, groups of up to %s items: shorter in %d of %d groups tried",
+  used <- if (length(s$characters_used)) number_ranges(s$characters_used) else "none"
+  confirmatory <- if (s$confirmatory_chars > 0L) {
+    sprintf(" (and %d confirmatory)", s$confirmatory_chars)
+  } else {
+    ""
+  }
+  look <- if (s$settings$look_ahead == 0L) "none" else {
+    sprintf("%d level%s in groups of up to %s items, shorter in %d of %d groups tried",
             s$settings$look_ahead, if (s$settings$look_ahead > 1L) "s" else "",
             if (s$settings$look_ahead_items == .Machine$integer.max) "any number of" else
               s$settings$look_ahead_items,
             s$look_ahead_shorter, s$look_ahead_groups)
-  c(sprintf("Characters: %d in data, %d included, %d in key%s", s$chars_in_data,
-            s$chars_included, s$chars_in_key,
-            if (s$confirmatory_chars > 0L) sprintf(" (and %d confirmatory)", s$confirmatory_chars)
-            else ""),
-    sprintf("Characters used: %s", if (length(s$characters_used)) number_ranges(s$characters_used)
-            else "none"),
+  }
+  lines <- c(
+    sprintf("Characters: %d in data, %d included, %d in key%s", s$chars_in_data,
+            s$chars_included, s$chars_in_key, confirmatory),
+    sprintf("Characters used: %s", used),
     sprintf("Items: %d in data, %d included, %d in key", s$items_in_data, s$items_included,
             s$items_in_key),
     sprintf("Couplets: %d; leads ending at several items: %d", s$couplets, s$unresolved_leads),
     sprintf("Mean path: %s couplets (lower bound %s), longest %d; mean cost %s, highest %s",
             number(s$mean_path), number(s$lower_bound), s$longest_path, number(s$mean_cost),
             number(s$highest_cost)),
-    sprintf("RBASE %s, ABASE %s, REUSE %s, VARYWT %s; look-ahead: %s",
-            format(s$settings$rbase), format(s$settings$abase), format(s$settings$reuse),
-            format(s$settings$varywt), look))
+    sprintf("RBASE %s, ABASE %s, REUSE %s, VARYWT %s", format(s$settings$rbase),
+            format(s$settings$abase), format(s$settings$reuse), format(s$settings$varywt)),
+    sprintf("Look-ahead: %s", look))
+  unlist(lapply(lines, strwrap, width = width, exdent = 2L))
 }
 
 # Ascending numbers as DELTA writes a list of them: "2-5 7 11-13".

@@ -200,9 +200,14 @@ among the characters scored and \eqn{v} is VARYWT; the character of
 lowest \eqn{K} divides the group (ties to the lower character number).
 A character is not scored when it is inapplicable to an item of the
 group (or unknown, with \code{unknown_as_inapplicable}), when the group shows
-one value of it, or when one of its leads would keep every item (unless
+one value of it, when one of its leads would keep every item (unless
 \code{allow_improper}, which multiplies \eqn{V} by \eqn{1 + 100m} for
-\eqn{m} such leads). An item whose value is unknown or variable goes down
+\eqn{m} such leads), or when it would add more entries than the group
+has left (see \code{max_entries}). Inapplicable means so by a dependency rule,
+or coded \code{-} for a character that depends on another, whose controlling
+character then divides the group first; a \code{-} coded for a character that
+depends on none reads as unknown, so that a stray dash does not keep a
+character out of the whole key. An item whose value is unknown or variable goes down
 every lead; an item of several states down each lead holding one; a
 state that only such items show makes no lead. When more states are
 shown than \code{max_states}, they are grouped: neighbouring states of an
@@ -216,10 +221,11 @@ the second those from it on, the point chosen, among those that score
 best, in the widest gap between the items' values and as round a number
 as the gap allows ("less than 5 mm", "5 mm or more"; "up to 4", "5 or
 more" for an integer character); an item whose range spans it goes down
-both leads.
+both leads. An item's range holds its extreme values unless the character
+is one of \code{normal_values}.
 
 Beyond the DELTA Key program, a group of at most \code{look_ahead_items} items
-(in columns after the presets') is keyed again choosing, at each of its
+(in columns after the presets', and not with \code{allow_improper}) is keyed again choosing, at each of its
 couplets, among the four best-scored characters the one whose subkeys one
 or two levels down (the rest keyed by the comparison function) cost
 least; its subkey is kept when it costs less than the comparison

@@ -65,7 +65,7 @@ class tKeyBuilder::tRun {
   double cost_of(int character, const std::vector<bool>& used) const;
   // Divides the node by the candidate: its confirmatory characters, among
   // ranked, and a child node per lead, each with its share of what is left
-  // of the node's extra entries, in proportion to its items.
+  // of the node's extra entries, in proportion to the work of its subkey.
   void divide(int node, const tCandidate& chosen, const std::vector<tCandidate>& ranked);
   void build_columns();
 
@@ -106,7 +106,10 @@ class tKeyBuilder::tRun {
   std::vector<tKeySettings::tPreset> presets_unused;
   int look_ahead_groups = 0;
   int look_ahead_shorter = 0;
+  // What a look-ahead has found of the groups it met: their subkeys' entries
+  // by levels and group, and their ranked characters.
   std::map<std::pair<int, std::vector<int>>, std::vector<tEntry>> outcomes;
+  std::map<std::vector<int>, std::vector<tCandidate>> rankings;
 };
 
 tKeyBuilder::tRun::tRun(const tKeyBuilder& builder, const std::vector<int>& given_items,
@@ -369,7 +372,11 @@ const std::vector<tKeyBuilder::tEntry>& tKeyBuilder::tRun::outcome(const std::ve
   if (group.size() < 2) {
     for (const int item : group) entries.push_back({item, 0});
   } else {
-    const std::vector<tCandidate> ranked = rank(group, used, unlimited);
+    auto known_ranking = rankings.find(group);
+    if (known_ranking == rankings.end()) {
+      known_ranking = rankings.emplace(group, rank(group, used, unlimited)).first;
+    }
+    const std::vector<tCandidate>& ranked = known_ranking->second;
     const tCandidate* chosen = choose(group, levels, ranked, used);
     if (chosen == nullptr) {
       const double rest = cheapest * std::log2(static_cast<double>(group.size()));
@@ -412,9 +419,11 @@ bool tKeyBuilder::tRun::look_ahead_from(int& node) {
   const std::vector<bool>& used =
       used_before[std::min<size_t>(nodes[node].column, used_before.size() - 1)];
   outcomes.clear();
+  rankings.clear();
   const double estimate = objective(outcome(group, settings.look_ahead, used), n);
   if (!(estimate < now - 1e-9)) {
     outcomes.clear();
+    rankings.clear();
     return false;
   }
   const size_t nodes_nb = nodes.size();
@@ -426,6 +435,7 @@ bool tKeyBuilder::tRun::look_ahead_from(int& node) {
   const int grown = static_cast<int>(nodes.size()) - 1;
   grow(grown, settings.look_ahead, used);
   outcomes.clear();
+  rankings.clear();
   if (!(objective(entries_of(grown), n) < now - 1e-9)) {
     nodes.resize(nodes_nb);
     return false;

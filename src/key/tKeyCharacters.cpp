@@ -1,6 +1,7 @@
 #include "key/tKeyCharacters.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -36,6 +37,8 @@ double decimal(long long q, int k) {
 // significant digits) and, among those, nearest the middle; a whole number
 // for an integer character.
 double round_split(double low, double high, bool integer) {
+  // Values too large to be told apart by a rounder number ("1e999" reads as infinity).
+  if (!std::isfinite(low) || !std::isfinite(high) || !std::isfinite(high - low)) return high;
   const double middle = low + (high - low) / 2;
   const int coarsest = static_cast<int>(std::floor(std::log10(high - low))) + 1;
   const int finest = integer ? 0 : -15;
@@ -58,8 +61,8 @@ double round_split(double low, double high, bool integer) {
 
 struct tKeyCharacters::tTally {
   int n = 0;
-  std::vector<int> single_n;  // items of one unit, by unit
-  std::vector<double> single_f;
+  std::array<int, max_units> single_n{};  // items of one unit, by unit
+  std::array<double, max_units> single_f{};
   struct tShared {
     std::uint64_t mask;
     int n;
@@ -249,8 +252,6 @@ tKeyCharacters::tDivision tKeyCharacters::divide_by_units(const tColumn& column,
   const std::uint64_t all = every_unit(column.units_nb);
   tTally tally;
   tally.n = static_cast<int>(items.size());
-  tally.single_n.assign(column.units_nb, 0);
-  tally.single_f.assign(column.units_nb, 0);
   int any_n = 0;
   double any_f = 0;
   for (size_t m = 0; m < items.size(); ++m) {

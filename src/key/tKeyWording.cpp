@@ -66,7 +66,7 @@ std::string tKeyWording::test_words(const tKey::tTest& test) const {
   std::string said;
   if (test.states.empty()) {
     const bool integer = chars.get_char_type(c) == char_integer_numeric;
-    if (std::isinf(test.low)) {
+    if (std::isinf(test.low) && test.low < 0) {
       said = integer ? "up to " + value_words(c, test.high - 1)
                      : "less than " + value_words(c, test.high);
     } else {

@@ -28,8 +28,9 @@ using Lead = tKey::tLead;
 std::string shown(const tKey::tTest& test) {
   std::string text = std::to_string(test.char_number);
   if (test.states.empty()) {
-    return text + (std::isinf(test.low) ? "<" + tDescription::number_text(test.high)
-                                        : ">=" + tDescription::number_text(test.low));
+    return text + (std::isinf(test.low) && test.low < 0
+                       ? "<" + tDescription::number_text(test.high)
+                       : ">=" + tDescription::number_text(test.low));
   }
   text += test.keyed ? "k:" : ":";
   for (size_t k = 0; k < test.states.size(); ++k) {
@@ -240,6 +241,12 @@ INSTANTIATE_TEST_SUITE_P(
                "# A/ 1,0.131\n# B/ 1,0.1322\n",
                nullptr,
                {"1.1 1<0.132 -> [1]", "1.2 1>=0.132 -> [2]"}},
+        KeyRow{"SplitPointBeforeAValueTooLargeToRound",
+               "#1. length/ mm/\n",
+               "*CHARACTER TYPES 1,RN\n",
+               "# A/ 1,5\n# B/ 1,1e999\n",
+               nullptr,
+               {"1.1 1<inf -> [1]", "1.2 1>=inf -> [2]"}},
         KeyRow{"ExtremeValuesCountUnlessNormalValues",
                "#1. length/ mm/\n",
                "*CHARACTER TYPES 1,RN\n",

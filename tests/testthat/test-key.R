@@ -100,16 +100,33 @@ test_that("the key prints its statistics and its bracketed or indented layout", 
     "  2'. Leaves entire ............... Five",
     "1'. Fruit white ............ Three, Four"))
   printed <- capture.output(print(key, width = 40))
-  expect_identical(printed[1:7], c(
+  expect_identical(printed[1:14], c(
+    "Characters: 2 in data, 2 included, 2 in",
+    "  key",
+    "Characters used: 1-2",
+    "Items: 5 in data, 5 included, 5 in key",
+    "Couplets: 3; leads ending at several",
+    "  items: 1",
+    "Mean path: 2.00 couplets (lower bound",
+    "  2.40), longest 3; mean cost 2.00,",
+    "  highest 3.00",
+    "RBASE 1.4, ABASE 2, REUSE 1.01, VARYWT",
+    "  0.8",
+    "Look-ahead: 2 levels in groups of up to",
+    "  12 items, shorter in 0 of 0 groups",
+    "  tried"))
+  expect_identical(printed[15], "")
+  expect_identical(printed[-(1:15)], format(key, width = 40))
+  expect_identical(capture.output(print(summary(key))), c(
     "Characters: 2 in data, 2 included, 2 in key",
     "Characters used: 1-2",
     "Items: 5 in data, 5 included, 5 in key",
     "Couplets: 3; leads ending at several items: 1",
-    "Mean path: 2.00 couplets (lower bound 2.40), longest 3; mean cost 2.00, highest 3.00",
-    "RBASE 1.4, ABASE 2, REUSE 1.01, VARYWT 0.8; look-ahead: 2 levels, groups of up to 12 items: shorter in 0 of 0 groups tried",
-    ""))
-  expect_identical(printed[-(1:7)], format(key, width = 40))
-  expect_identical(capture.output(print(summary(key))), printed[1:6])
+    "Mean path: 2.00 couplets (lower bound 2.40), longest 3; mean cost 2.00,",
+    "  highest 3.00",
+    "RBASE 1.4, ABASE 2, REUSE 1.01, VARYWT 0.8",
+    "Look-ahead: 2 levels in groups of up to 12 items, shorter in 0 of 0 groups",
+    "  tried"))
   expect_true(all(nchar(format(key)) == 78L))
   cut <- key[1:2, c("couplet", "text")]
   expect_identical(capture.output(print(cut)), capture.output(print(as.data.frame(cut))))
