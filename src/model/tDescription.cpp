@@ -270,4 +270,3 @@ std::string tDescription::describe(int item, const std::vector<int>& characters,
   }
   return text;
 }
-
