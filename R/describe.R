@@ -82,8 +82,10 @@ delta_describe <- function(p, items = NULL, characters = NULL,
 # items' plain names: each the sentences alone, so that a page can place
 # the HTML of one item where it wants it.
 describe_items <- function(p, items, characters, format, implicit = FALSE) {
-  raw <- .Call(pellux_describe, p, as.integer(items), as.integer(characters), implicit)
-  texts <- rich_text(to_utf8(raw, parser_encoding(p)), format)
+  result <- .Call(pellux_describe, p, as.integer(items), as.integer(characters), format,
+                  implicit, NULL, parser_encoding(p))
+  if (isTRUE(result$undefined_bytes)) warn_undefined_bytes(parser_encoding(p))
+  texts <- result$texts
   names(texts) <- item_plain_names(p, items)
   texts
 }
@@ -125,4 +127,10 @@ item_plain_names <- function(p, items) {
     names <- vapply(items, p$item_name_comments, "", FALSE)
   }
   plain_text(to_utf8(names, parser_encoding(p)))
+}
+
+# The descriptions and headings of items in format, as the core writes them.
+describe_result <- function(p, items, characters, format, implicit, emphasize = NULL) {
+  .Call(pellux_describe, p, as.integer(items), as.integer(characters), format, implicit,
+        emphasize, parser_encoding(p))
 }

@@ -3,6 +3,7 @@
 
 #include "binding/data_check.h"
 #include "binding/deferred_texts.h"
+#include "binding/describe.h"
 #include "binding/export_columns.h"
 #include "binding/identification.h"
 #include "binding/key_page.h"
@@ -31,7 +32,7 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_continuous_rows", reinterpret_cast<DL_FUNC>(&pellux_continuous_rows), 2},
     {"pellux_item_distances", reinterpret_cast<DL_FUNC>(&pellux_item_distances), 3},
     {"pellux_summary_counts", reinterpret_cast<DL_FUNC>(&pellux_summary_counts), 1},
-    {"pellux_describe", reinterpret_cast<DL_FUNC>(&pellux_describe), 4},
+    {"pellux_describe", reinterpret_cast<DL_FUNC>(&pellux_describe), 7},
     {"pellux_key", reinterpret_cast<DL_FUNC>(&pellux_key), 4},
     {"pellux_rich_text", reinterpret_cast<DL_FUNC>(&pellux_rich_text), 2},
     {nullptr, nullptr, 0},

@@ -4,46 +4,23 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
+#include "delta/char_text_comments.h"
 #include "delta/tAltDescr.h"
 #include "delta/tAttrDescr.h"
 
 namespace {
 
+using tLayout = tDescriptionLayout;
+
 constexpr const char* en_dash = "\\endash{}";
+// Stands for the '|' before a letter that must stay lower case at the start
+// of a sentence, until the sentences are made; then it is dropped.
+constexpr char keep_lower = '\x01';
 
-// A comment written without its outer brackets, in parentheses, with the
-// comments nested in it in square brackets.
-std::string bracketed(std::string_view comment) {
-  std::string text = "(";
-  for (const char c : comment) text += c == '<' ? '[' : c == '>' ? ']' : c;
-  return text + ')';
-}
-
-// The text of a text character: its comments' words, nested ones in parentheses.
-std::string text_words(std::string_view text) {
-  std::string out;
-  int depth = 0;
-  for (const char c : text) {
-    if (c == '<') {
-      if (depth++ > 0) out += '(';
-    } else if (c == '>') {
-      if (depth > 0 && --depth > 0) out += ')';
-    } else if (c != ',' || depth > 0 || !out.empty()) {
-      out += c;
-    }
-  }
-  return tDescription::words_of(out);
-}
-
-// Pieces joined as a list: "a", "a or b", "a, b or c".
-std::string listed(const std::vector<std::string>& pieces, const char* joiner) {
-  std::string text;
-  for (size_t k = 0; k < pieces.size(); ++k) {
-    if (k > 0) text += k + 1 == pieces.size() ? std::string(" ") + joiner + " " : ", ";
-    text += pieces[k];
-  }
-  return text;
+bool is_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
 bool is_pseudo(double value) {
@@ -51,40 +28,152 @@ bool is_pseudo(double value) {
          value == tAltDescr::pseudo_inapplicable;
 }
 
-}  // namespace
-
-tDescription::tDescription(const tDeltaCharList& chars, const tDeltaItemList& items,
-                           const tCodedMatrix& matrix)
-    : chars(chars), items(items), matrix(matrix), words(chars.get_chars_nb()) {
-  for (int c = 1; c <= chars.get_chars_nb(); ++c) {
-    tCharWords& said = words[c - 1];
-    said.feature = words_of(chars.get_char_feature(c));
-    said.unit = words_of(chars.get_char_unit(c));
-    for (int s = 1; s <= chars.get_states_nb(c); ++s) {
-      said.states.push_back(words_of(chars.get_state(c, s)));
-    }
-  }
-}
-
-std::string tDescription::words_of(std::string_view text) {
+// The text with its blanks squeezed to one and trimmed, and every control
+// character (which no data text should hold) dropped.
+std::string squeezed(std::string_view text) {
   std::string out;
-  for (const char c : remove_comments(text)) {
-    const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
-    if (!blank) {
+  out.reserve(text.size());
+  for (const char c : text) {
+    if (is_blank(c)) {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+    } else if (static_cast<unsigned char>(c) >= 0x20) {
       out += c;
-    } else if (!out.empty() && out.back() != ' ') {
-      out += ' ';
     }
   }
   if (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
 }
 
-std::string tDescription::capitalized(std::string text) {
+// A text of the data that begins with "|" and a letter keeps that letter
+// lower case: the bar becomes the mark that says so.
+std::string marked_lower(std::string text) {
+  if (text.size() >= 2 && text[0] == '|' && std::isalpha(static_cast<unsigned char>(text[1]))) {
+    text[0] = keep_lower;
+  }
+  return text;
+}
+
+// Appends words to text with a blank between them.
+void append_words(std::string& text, std::string_view words) {
+  if (words.empty()) return;
+  if (!text.empty()) text += ' ';
+  text.append(words);
+}
+
+// The number of leading words of feature that are those of first, whole
+// words separated by blanks.
+size_t shared_words_length(std::string_view first, std::string_view feature) {
+  size_t shared = 0;
+  size_t k = 0;
+  while (k < feature.size() && k < first.size()) {
+    const size_t end_feature = std::min(feature.find(' ', k), feature.size());
+    const size_t end_first = std::min(first.find(' ', k), first.size());
+    if (end_feature != end_first ||
+        feature.substr(k, end_feature - k) != first.substr(k, end_first - k)) {
+      break;
+    }
+    shared = end_feature;
+    k = end_feature + 1;
+  }
+  return shared;
+}
+
+// The last character of text that is printed: RTF control words, braces
+// and blanks skipped; 0 when there is none.
+char last_printed(std::string_view text) {
+  char last = 0;
   size_t k = 0;
   while (k < text.size()) {
     const char c = text[k];
-    if (c == '{' || c == '}' || c == ' ') {
+    if (c == '\\' && k + 1 < text.size() && std::isalpha(static_cast<unsigned char>(text[k + 1]))) {
+      ++k;
+      while (k < text.size() && std::isalpha(static_cast<unsigned char>(text[k]))) ++k;
+      if (k < text.size() && text[k] == '-') ++k;
+      while (k < text.size() && std::isdigit(static_cast<unsigned char>(text[k]))) ++k;
+      if (k < text.size() && text[k] == ' ') ++k;
+      continue;
+    }
+    if (c == '\\' && k + 1 < text.size()) {
+      last = text[k + 1];
+      k += 2;
+      continue;
+    }
+    if (c != '{' && c != '}' && !is_blank(c)) last = c;
+    ++k;
+  }
+  return last;
+}
+
+// Whether text ends with word, RTF marks and blanks after it skipped.
+bool ends_with(std::string_view text, const std::string& word) {
+  if (word.empty()) return false;
+  if (word.size() == 1) return last_printed(text) == word[0];
+  size_t end = text.size();
+  while (end > 0 && is_blank(text[end - 1])) --end;
+  return end >= word.size() && text.substr(end - word.size(), word.size()) == word;
+}
+
+}  // namespace
+
+tDescription::tDescription(const tDeltaCharList& chars, const tDeltaItemList& items,
+                           const tCodedMatrix& matrix)
+    : chars(chars),
+      items(items),
+      matrix(matrix),
+      default_layout(chars.get_chars_nb()),
+      layout(default_layout),
+      decoder(bytes_decoder) {
+  read_words();
+}
+
+tDescription::tDescription(const tDeltaCharList& chars, const tDeltaItemList& items,
+                           const tCodedMatrix& matrix, const tDescriptionLayout& layout,
+                           const tTextDecoder& decoder)
+    : chars(chars), items(items), matrix(matrix), layout(layout), decoder(decoder) {
+  read_words();
+}
+
+void tDescription::read_words() {
+  words.resize(static_cast<size_t>(chars.get_chars_nb()));
+  for (int c = 1; c <= chars.get_chars_nb(); ++c) {
+    tCharWords& said = words[c - 1];
+    said.feature = marked_lower(decoded(words_of(chars.get_char_feature(c))));
+    said.unit = decoded(words_of(chars.get_char_unit(c)));
+    for (int s = 1; s <= chars.get_states_nb(c); ++s) {
+      const std::string_view state = chars.get_state(c, s);
+      std::string text = words_of(state);
+      // A state that is only a comment is written by its comment's words.
+      if (text.empty()) text = squeezed(char_text_comment_words(state, !layout.inner_comments));
+      said.states.push_back(marked_lower(decoded(text)));
+    }
+  }
+  main_items.assign(static_cast<size_t>(items.get_items_nb()), 0);
+  int main = 0;
+  for (int i = 1; i <= items.get_items_nb(); ++i) {
+    const std::string& name = items.get_item(i)->name;
+    const size_t first = name.find_first_not_of(" \t");
+    if (first != std::string::npos && name[first] == '+') {
+      main_items[i - 1] = main;
+    } else {
+      main = i;
+    }
+  }
+}
+
+std::string tDescription::decoded(std::string_view text) const {
+  return decoder.decoded(text);
+}
+
+std::string tDescription::words_of(std::string_view text) {
+  return squeezed(remove_char_text_comments(text));
+}
+
+std::string tDescription::capitalized(std::string text) {
+  size_t k = 0;
+  while (k < text.size()) {
+    const auto c = static_cast<unsigned char>(text[k]);
+    if (c == '{' || c == '}' || c == ' ' || c == '<' || c == '(' || c == '[' || c == '"' ||
+        c == '\'') {
       ++k;
     } else if (c == '\\' && k + 1 < text.size() &&
                std::isalpha(static_cast<unsigned char>(text[k + 1]))) {
@@ -92,10 +181,23 @@ std::string tDescription::capitalized(std::string text) {
       while (k < text.size() && std::isalpha(static_cast<unsigned char>(text[k]))) ++k;
       if (k < text.size() && text[k] == '-') ++k;
       while (k < text.size() && std::isdigit(static_cast<unsigned char>(text[k]))) ++k;
+      if (k < text.size() && text[k] == ' ') ++k;
+    } else if (c == 0xE2 && k + 2 < text.size() &&
+               static_cast<unsigned char>(text[k + 1]) == 0x80 &&
+               (static_cast<unsigned char>(text[k + 2]) == 0x98 ||
+                static_cast<unsigned char>(text[k + 2]) == 0x9C)) {
+      k += 3;  // an opening quotation mark, single or double
+    } else if (c == static_cast<unsigned char>(keep_lower) || c == '|') {
+      text.erase(k, 1);
+      break;
+    } else if (c == 0xC3 && k + 1 < text.size()) {
+      // A Latin-1 letter in UTF-8: a-grave to thorn, but not the division sign.
+      const auto next = static_cast<unsigned char>(text[k + 1]);
+      if (next >= 0xA0 && next <= 0xBE && next != 0xB7)
+        text[k + 1] = static_cast<char>(next - 0x20);
+      break;
     } else {
-      if (std::islower(static_cast<unsigned char>(c))) {
-        text[k] = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      }
+      if (std::islower(c)) text[k] = static_cast<char>(std::toupper(c));
       break;
     }
   }
@@ -121,6 +223,30 @@ std::string tDescription::number_text(double value) {
   return std::string(text, static_cast<size_t>(end - text));
 }
 
+int tDescription::main_item(int item) const {
+  return item >= 1 && item <= static_cast<int>(main_items.size()) ? main_items[item - 1] : 0;
+}
+
+std::string tDescription::number_of(int c, double value) const {
+  std::string text;
+  const int places = layout.decimal_places(c);
+  if (places >= 0 && std::isfinite(value)) {
+    char buffer[400];
+    const char* const end = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                          std::chars_format::fixed, std::min(places, 20))
+                                .ptr;
+    text.assign(buffer, static_cast<size_t>(end - buffer));
+  } else {
+    text = number_text(value);
+  }
+  const std::string& point = layout.word(tLayout::word_decimal_point);
+  if (point != ".") {
+    const size_t at = text.find('.');
+    if (at != std::string::npos) text.replace(at, 1, point);
+  }
+  return text;
+}
+
 std::string tDescription::state_words(int c, double state) const {
   const std::vector<std::string>& states = words[c - 1].states;
   if (state == std::floor(state) && state >= 1 && state <= static_cast<double>(states.size())) {
@@ -129,135 +255,328 @@ std::string tDescription::state_words(int c, double state) const {
   return number_text(state);
 }
 
-std::string tDescription::value_words(int c, const tAltDescr& alternative) const {
-  const tAltDescr::tValues& values = alternative.values();
-  if (values.size() == 0) return {};
-  if (values[0] == tAltDescr::pseudo_variable) return "variable";
-  if (is_pseudo(values[0])) return {};
-  if (chars.get_states_nb(c) > 0) {
-    std::vector<std::string> states;
-    for (const double state : values) states.push_back(state_words(c, state));
-    if (alternative.separator() == '-' && states.size() == 2) {
-      return states[0] + " to " + states[1];
+std::string tDescription::listed(int c, const std::vector<std::string>& pieces,
+                                 tLayout::tWord word) const {
+  const std::string& comma =
+      layout.word(layout.has(c, tLayout::flag_alternate_comma) ? tLayout::word_alternate_comma
+                                                               : tLayout::word_comma);
+  const std::string& joiner = layout.word(word);
+  std::string text;
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    if (k > 0) {
+      const bool last = k + 1 == pieces.size();
+      if (!last || (pieces.size() > 2 && !layout.has(c, tLayout::flag_omit_final_comma))) {
+        text += comma;
+      }
+      text += ' ';
+      if (last) text += joiner + ' ';
     }
-    return listed(states, "and");
+    text += pieces[k];
   }
-  // A numeric value: its normal values between the extremes written apart.
+  return text;
+}
+
+std::string tDescription::comment_words(std::string_view comment, bool bare) const {
+  if (!layout.comments || comment.empty()) return {};
+  std::string text =
+      squeezed(layout.inner_comments ? std::string(comment) : remove_comments(comment));
+  if (text.empty()) return {};
+  text = decoded(text);
+  if (layout.replace_angle_brackets) {
+    for (char& c : text) c = c == '<' ? '(' : c == '>' ? ')' : c;
+    return bare ? text : "(" + text + ")";
+  }
+  return "<" + text + ">";
+}
+
+std::string tDescription::text_words(const tAttrDescr& attribute) const {
+  // The text of a text character is written as a comment; its outer
+  // brackets are never printed, the comments nested in it are printed in
+  // parentheses, or left out when the layout omits inner comments.
+  const std::string_view text = attribute.text_after_number();
+  std::string out;
+  int depth = 0;
+  for (const char c : text) {
+    if (c == '<') {
+      if (depth++ > 0 && layout.inner_comments) out += '(';
+    } else if (c == '>') {
+      if (depth > 0 && --depth > 0 && layout.inner_comments) out += ')';
+    } else if (depth > 1 && !layout.inner_comments) {
+      continue;
+    } else if (c != ',' || depth > 0 || !out.empty()) {
+      out += c;
+    }
+  }
+  return marked_lower(decoded(squeezed(out)));
+}
+
+std::string tDescription::number_words(int c, const tAltDescr& alternative) const {
+  const tAltDescr::tValues& values = alternative.values();
+  const char* dash = layout.typesetting_marks ? en_dash : "-";
   size_t first = 0;
   size_t last = values.size();
-  std::string text;
+  std::string low;
   if ((alternative.extremes() & tAltDescr::extreme_low) && last - first > 1) {
-    text += "(" + number_text(values[first++]) + en_dash + ")";
+    low = "(" + number_of(c, values[first++]) + dash + ")";
   }
   std::string high;
   if ((alternative.extremes() & tAltDescr::extreme_high) && last - first > 1) {
-    high = std::string("(") + en_dash + number_text(values[--last]) + ")";
+    high = std::string("(") + dash + number_of(c, values[--last]) + ")";
   }
-  const char* joiner = alternative.separator() == '&' ? " and " : en_dash;
+  // Only the upper normal and extreme values are kept for a character of maxima.
+  if (layout.has(c, tLayout::flag_omit_lower)) {
+    low.clear();
+    first = last - 1;
+  }
+  std::string text = low;
+  const std::string joiner = alternative.separator() == '&'
+                                 ? " " + layout.word(tLayout::word_and) + " "
+                                 : std::string(dash);
   for (size_t k = first; k < last; ++k) {
     if (k > first) text += joiner;
-    text += number_text(values[k]);
+    text += number_of(c, values[k]);
   }
-  return text + high;
+  text += high;
+  const std::string& unit = words[c - 1].unit;
+  if (!unit.empty()) {
+    if (!layout.has(c, tLayout::flag_omit_space_before)) text += ' ';
+    text += unit;
+  }
+  return text;
 }
 
-std::string tDescription::character_words(int item, int c, const tAttrDescr* attribute,
-                                          bool implicit) const {
-  const tCodedMatrix::tCellKind kind = matrix.get_kind(item, c);
-  if (kind == tCodedMatrix::cell_not_coded || kind == tCodedMatrix::cell_inapplicable ||
-      kind == tCodedMatrix::cell_inapplicable_by_rule) {
-    return {};
+std::string tDescription::value_words(int c, const tAltDescr& alternative) const {
+  const tAltDescr::tValues& values = alternative.values();
+  if (values.size() == 0) return {};
+  if (values[0] == tAltDescr::pseudo_variable) return layout.word(tLayout::word_variable);
+  if (is_pseudo(values[0])) return {};
+  if (matrix.is_numeric(c)) return number_words(c, alternative);
+  std::vector<std::string> states;
+  for (const double state : values) states.push_back(state_words(c, state));
+  if (alternative.separator() == '-') {
+    std::string text;
+    for (const std::string& state : states) {
+      if (!text.empty()) text += ' ' + layout.word(tLayout::word_to) + ' ';
+      text += state;
+    }
+    return text;
   }
-  const std::string& feature = words[c - 1].feature;
-  const auto with_feature = [&](const std::string& words) {
-    if (words.empty()) return std::string();
-    return feature.empty() ? words : feature + ' ' + words;
-  };
-  if (kind == tCodedMatrix::cell_implicit) {
-    return implicit ? with_feature(state_words(c, matrix.get_implicit_value(c))) : std::string();
-  }
-  if (attribute == nullptr) return {};
+  return listed(c, states, tLayout::word_and);
+}
 
-  std::string_view comment, values;
-  attribute->split(comment, values);
-  if (chars.get_char_type(c) & char_text) {
-    return with_feature(text_words(attribute->text_after_number()));
+std::string tDescription::alternatives_joiner(int c) const {
+  // Characters whose linked attributes are joined by commas have their
+  // alternatives joined by the word alone.
+  std::string joiner;
+  if (layout.comma_set(c) == 0) {
+    joiner +=
+        layout.word(layout.has(c, tLayout::flag_alternate_comma) ? tLayout::word_alternate_comma
+                                                                 : tLayout::word_comma);
   }
-  const std::string& unit = words[c - 1].unit;
-  struct tPiece {
-    std::string value;
-    std::string comment;
-  };
-  std::vector<tPiece> pieces;
+  joiner += ' ';
+  if (!layout.has(c, tLayout::flag_omit_or)) joiner += layout.word(tLayout::word_or) + ' ';
+  return joiner;
+}
+
+std::string tDescription::attribute_words(int c, const tAttrDescr& attribute) const {
+  if (chars.get_char_type(c) & char_text) return text_words(attribute);
+  std::string_view comment, values;
+  attribute.split(comment, values);
+  // The word for an inapplicable value is written only where another
+  // alternative has a value ("1/-"), never for "-" alone.
+  bool has_value = false;
   tAltDescr scratch;
-  attribute->visit_alternatives(
+  attribute.visit_alternatives(
+      scratch, [&](const tAltDescr& alternative, std::string_view, std::string_view) {
+        const tAltDescr::tValues& v = alternative.values();
+        has_value = v.size() > 0 && v[0] != tAltDescr::pseudo_unknown &&
+                    v[0] != tAltDescr::pseudo_inapplicable;
+        return has_value;
+      });
+  const std::string joiner = alternatives_joiner(c);
+  std::string said;
+  attribute.visit_alternatives(
       scratch, [&](const tAltDescr& alternative, std::string_view, std::string_view note) {
-        tPiece piece{value_words(c, alternative), note.empty() ? "" : bracketed(note)};
-        if (!piece.value.empty() || !piece.comment.empty()) pieces.push_back(std::move(piece));
+        const tAltDescr::tValues& v = alternative.values();
+        const bool wordless = v.size() == 0 || v[0] == tAltDescr::pseudo_unknown ||
+                              v[0] == tAltDescr::pseudo_inapplicable;
+        std::string piece;
+        if (v.size() > 0 && v[0] == tAltDescr::pseudo_variable && chars.get_states_nb(c) > 0) {
+          // Variable: any of the states.
+          for (const std::string& state : words[c - 1].states) {
+            if (!piece.empty()) piece += joiner;
+            piece += state;
+          }
+        } else if (v.size() > 0 && v[0] == tAltDescr::pseudo_inapplicable) {
+          if (has_value && layout.inapplicables) piece = layout.word(tLayout::word_not_applicable);
+        } else {
+          piece = value_words(c, alternative);
+        }
+        // The comment of a value that gives no words is written without brackets.
+        append_words(piece, comment_words(note, wordless));
+        if (!piece.empty()) {
+          if (!said.empty()) said += joiner;
+          said += piece;
+        }
         return false;
       });
-  // The unit follows a number before its comment, and the last number.
-  size_t last_number = pieces.size();
-  if (matrix.is_numeric(c)) {
-    for (size_t k = 0; k < pieces.size(); ++k) {
-      if (!pieces[k].value.empty() && pieces[k].value != "variable") last_number = k;
-    }
-  }
-  std::vector<std::string> said;
-  for (size_t k = 0; k < pieces.size(); ++k) {
-    std::string piece = pieces[k].value;
-    const bool number = matrix.is_numeric(c) && !piece.empty() && piece != "variable";
-    if (number && !unit.empty() && (k == last_number || !pieces[k].comment.empty())) {
-      piece += ' ' + unit;
-    }
-    if (!pieces[k].comment.empty()) piece += (piece.empty() ? "" : " ") + pieces[k].comment;
-    said.push_back(std::move(piece));
-  }
-  std::string values_said = listed(said, "or");
-  if (!comment.empty()) {
-    values_said = bracketed(comment) + (values_said.empty() ? "" : " " + values_said);
-  }
-  return with_feature(values_said);
+  // Nothing but unknown or inapplicable values: nothing is said, whatever the comment.
+  if (said.empty() && !values.empty()) return {};
+  std::string text = comment_words(comment, true);
+  append_words(text, said);
+  return text;
 }
 
-std::vector<std::string> tDescription::phrases(int item, const std::vector<int>& characters,
-                                               bool implicit) const {
-  std::vector<std::string> said(characters.size());
-  if (item < 1 || item > matrix.get_items_nb()) return said;
-  // The first attribute of each character, found once for every character asked.
-  std::vector<const tAttrDescr*> first(static_cast<size_t>(matrix.get_chars_nb()) + 1, nullptr);
-  if (const tDeltaItemList::tItemDescr* described = items.get_item(item)) {
-    for (const tAttrDescr& attribute : described->attributes) {
-      const int c = attribute.char_number();
-      if (c >= 1 && c < static_cast<int>(first.size()) && first[c] == nullptr) {
-        first[c] = &attribute;
-      }
+const tAttrDescr* tDescription::attribute_for(int item, int c) const {
+  const tDeltaItemList::tItemDescr* described = items.get_item(item);
+  if (!described) return nullptr;
+  const tAttrDescr* own = described->find_attribute(c);
+  const int main = main_item(item);
+  if (main == 0 || layout.variants == tLayout::variants_as_coded) return own;
+  const tAttrDescr* inherited = items.get_item(main)->find_attribute(c);
+  if (layout.variants == tLayout::variants_in_full) return own ? own : inherited;
+  // Only what differs from the main item.
+  if (own && inherited && own->text_after_number() == inherited->text_after_number()) {
+    return nullptr;
+  }
+  return own;
+}
+
+tDescription::tSaid tDescription::say(int item, int c) const {
+  tSaid said;
+  if (c < 1 || c > matrix.get_chars_nb()) return said;
+  const tAttrDescr* attribute = attribute_for(item, c);
+  if (attribute) {
+    said.rest = attribute_words(c, *attribute);
+  } else if (matrix.get_kind(item, c) == tCodedMatrix::cell_implicit &&
+             (main_item(item) == 0 || layout.variants == tLayout::variants_in_full)) {
+    const std::vector<int>& added = layout.added_characters(item);
+    if (layout.implicit_values || layout.is_emphasized(item, c) ||
+        std::binary_search(added.begin(), added.end(), c)) {
+      said.rest = state_words(c, matrix.get_implicit_value(c));
     }
   }
-  size_t first_said = said.size();
-  size_t last_said = said.size();
-  for (size_t k = 0; k < characters.size(); ++k) {
-    const int c = characters[k];
-    if (c < 1 || c > matrix.get_chars_nb()) continue;
-    said[k] = character_words(item, c, first[c], implicit);
-    if (said[k].empty()) continue;
-    if (first_said == said.size()) first_said = k;
-    last_said = k;
-  }
-  if (first_said == said.size()) return said;
-  said[first_said] = capitalized(std::move(said[first_said]));
-  if (said[last_said].back() != '.') said[last_said] += '.';
+  if (!said.rest.empty()) said.feature = words[c - 1].feature;
   return said;
 }
 
-std::string tDescription::describe(int item, const std::vector<int>& characters,
-                                   bool implicit) const {
-  std::string text;
-  for (const std::string& phrase : phrases(item, characters, implicit)) {
-    if (phrase.empty()) continue;
-    if (!text.empty()) text += "; ";
-    text += phrase;
+std::vector<int> tDescription::characters_for(int item, const std::vector<int>& characters) const {
+  const std::vector<int>& added = layout.added_characters(item);
+  const std::vector<int>& emphasized = layout.emphasized_characters(item);
+  if (added.empty() && emphasized.empty()) return characters;
+  std::vector<int> extra;
+  std::set_union(added.begin(), added.end(), emphasized.begin(), emphasized.end(),
+                 std::back_inserter(extra));
+  std::vector<int> sorted = characters;
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<int> missing;
+  std::set_difference(extra.begin(), extra.end(), sorted.begin(), sorted.end(),
+                      std::back_inserter(missing));
+  if (missing.empty()) return characters;
+  // Characters in ascending order take the added ones in their place; any
+  // other order, after them.
+  std::vector<int> all = characters;
+  all.insert(all.end(), missing.begin(), missing.end());
+  if (std::is_sorted(characters.begin(), characters.end())) std::sort(all.begin(), all.end());
+  return all;
+}
+
+std::vector<std::string> tDescription::phrases(int item, const std::vector<int>& characters) const {
+  std::vector<std::string> phrases(characters.size());
+  if (item < 1 || item > matrix.get_items_nb()) return phrases;
+  const std::string& full_stop = layout.word(tLayout::word_full_stop);
+  const std::map<int, std::string>& subheadings = layout.subheadings();
+  size_t last = phrases.size();  // the phrase said last
+  int last_c = 0;
+  std::string sentence_feature;  // the feature of the sentence's first attribute
+  // Ends the phrase said last: its sentence, when it is not continued.
+  const auto end_sentence = [&](bool paragraph) {
+    std::string& phrase = phrases[last];
+    if (!layout.has(last_c, tLayout::flag_omit_period) && !ends_with(phrase, full_stop)) {
+      phrase += full_stop;
+    }
+    phrase += paragraph ? '\n' : ' ';
+  };
+  for (size_t k = 0; k < characters.size(); ++k) {
+    const int c = characters[k];
+    tSaid said = say(item, c);
+    if (said.rest.empty()) continue;
+    // The paragraphs and subheadings passed since the last attribute said.
+    const int from = c > last_c ? last_c : c - 1;
+    bool paragraph = last == phrases.size();
+    for (int p = from + 1; p <= c && !paragraph; ++p) {
+      paragraph = layout.has(p, tLayout::flag_new_paragraph);
+    }
+    const std::string* subheading = nullptr;
+    auto heading = subheadings.upper_bound(c);
+    if (heading != subheadings.begin() && (--heading)->first > from) subheading = &heading->second;
+    const int link = layout.link_set(c);
+    const bool continued = last != phrases.size() && !paragraph && subheading == nullptr &&
+                           link != 0 && link == layout.link_set(last_c);
+    if (continued) {
+      const int comma = layout.comma_set(c);
+      const bool by_comma = comma != 0 && comma == layout.comma_set(last_c);
+      phrases[last] += layout.word(by_comma ? tLayout::word_comma : tLayout::word_semicolon) + ' ';
+      const size_t shared = shared_words_length(sentence_feature, said.feature);
+      said.feature.erase(0, shared);
+      if (!said.feature.empty() && said.feature[0] == ' ') said.feature.erase(0, 1);
+    } else {
+      if (last != phrases.size()) end_sentence(paragraph);
+      sentence_feature = said.feature;
+    }
+    std::string body;
+    if (!said.feature.empty() && layout.has(c, tLayout::flag_emphasize_feature)) {
+      body = "\\b{}" + said.feature + "\\b0{}";
+    } else {
+      body = said.feature;
+    }
+    append_words(body, said.rest);
+    if (!continued) body = capitalized(std::move(body));
+    if (layout.is_emphasized(item, c)) body = "\\b{}" + body + "\\b0{}";
+    std::string& phrase = phrases[k];
+    if (subheading != nullptr) phrase = *subheading + ' ';
+    if (layout.character_numbers) phrase += "(" + std::to_string(c) + ") ";
+    phrase += body;
+    last = k;
+    last_c = c;
   }
+  if (last == phrases.size()) return phrases;
+  end_sentence(false);
+  phrases[last].pop_back();  // the blank after the last sentence
+  for (std::string& phrase : phrases) {
+    phrase.erase(std::remove(phrase.begin(), phrase.end(), keep_lower), phrase.end());
+  }
+  return phrases;
+}
+
+std::string tDescription::describe(int item, const std::vector<int>& characters) const {
+  std::string text;
+  for (const std::string& phrase : phrases(item, characters_for(item, characters))) text += phrase;
+  return text;
+}
+
+std::string tDescription::heading(int item) const {
+  const tDeltaItemList::tItemDescr* described = items.get_item(item);
+  if (!described) return {};
+  std::string name = described->name;
+  if (main_item(item) != 0) name.erase(0, name.find('+') + 1);
+  if (layout.replace_angle_brackets) {
+    // The brackets of the name's comments are left out, their words kept.
+    std::string bare;
+    size_t from = 0;
+    for (const tCharTextComment& comment : find_char_text_comments(name)) {
+      bare.append(name, from, comment.open - from);
+      bare += ' ';
+      bare.append(name, comment.open + 1,
+                  (comment.closed ? comment.close - 1 : comment.close) - comment.open - 1);
+      bare += ' ';
+      from = comment.close;
+    }
+    bare.append(name, from, std::string::npos);
+    name = std::move(bare);
+  }
+  std::string text = decoded(squeezed(name));
+  if (main_item(item) != 0) text = layout.word(tLayout::word_variant) + ' ' + text;
   return text;
 }
 
@@ -270,9 +589,16 @@ std::string tDescription::describe_states(int c, const std::vector<int>& states)
   } else {
     for (const int s : states) states_said.push_back(state_words(c, s));
   }
+  std::string said;
+  for (size_t k = 0; k < states_said.size(); ++k) {
+    if (k > 0) said += k + 1 == states_said.size() ? " or " : ", ";
+    said += states_said[k];
+  }
   const std::string& feature = words[c - 1].feature;
-  const std::string said = listed(states_said, "or");
-  return feature.empty() ? said : feature + ' ' + said;
+  std::string text = feature.empty() ? said : feature + ' ' + said;
+  // A lead is capitalized: its mark of a letter kept lower case is the '|' again.
+  std::replace(text.begin(), text.end(), keep_lower, '|');
+  return text;
 }
 
 std::string tDescription::describe_key_ranges(
@@ -293,7 +619,14 @@ std::string tDescription::describe_key_ranges(
       ranges.push_back(number_text(key.low) + en_dash + number_text(key.high) + with_unit);
     }
   }
+  std::string said;
+  for (size_t k = 0; k < ranges.size(); ++k) {
+    if (k > 0) said += k + 1 == ranges.size() ? " or " : ", ";
+    said += ranges[k];
+  }
   const std::string& feature = words[c - 1].feature;
-  const std::string said = listed(ranges, "or");
-  return feature.empty() ? said : feature + ' ' + said;
+  std::string text = feature.empty() ? said : feature + ' ' + said;
+  // A lead is capitalized: its mark of a letter kept lower case is the '|' again.
+  std::replace(text.begin(), text.end(), keep_lower, '|');
+  return text;
 }

@@ -8,35 +8,60 @@
 
 #include "delta/tDeltaCharList.h"
 #include "delta/tDeltaItemList.h"
+#include "file/tTextDecoder.h"
 #include "model/tCodedMatrix.h"
+#include "model/tDescriptionLayout.h"
 #include "model/tKeyStates.h"
 
-// Natural-language descriptions of items, as a monograph prints them: for
-// each character the item describes, in the order asked, the feature and
-// its values ("Leaf blade length (4-)6-12(-14) cm"), the characters joined
-// by "; " and the whole ending with a full stop. The coded matrix says which
-// characters an item describes; the item's first attribute for a character
-// gives its words in written order, with their comments. The texts keep the
-// RTF marks of the files (tRichText formats them) and are the files' bytes.
+// Natural-language descriptions of items, as the DELTA programs translate
+// them (the User's Guide, TRANSLATE INTO NATURAL LANGUAGE): for each
+// character the item describes, in the order asked, an attribute that reads
+// "feature <comment> values <comment>" ("Culms 40-360 cm high", "Lemmas
+// awnless <usually>, or mucronate"), in sentences and paragraphs as the
+// layout says. Features and states are written without their comments;
+// alternatives are joined by ", or", combinations by "and", ranges of
+// states by "to"; numbers carry their extremes and unit. The texts keep the
+// RTF marks of the files (tRichText formats them); each text is decoded
+// from its own file's bytes before it is joined to others.
+//
+// A description is one text: paragraphs separated by '\n', sentences ended
+// by the layout's full stop, attributes of linked characters joined by its
+// semicolon. Nothing in it is shared between calls: the calls may run on
+// several threads at once.
 class tDescription {
  public:
   // Fewer items than this are described on one thread: a second costs more than it saves.
   static constexpr size_t two_thread_min_items = 64;
 
-  // Reads the words of every feature, unit and state once.
+  // Reads the words of every feature, unit and state once, for the default
+  // translation, the texts kept as the files' bytes.
   tDescription(const tDeltaCharList& chars, const tDeltaItemList& items,
                const tCodedMatrix& matrix);
+  // The same for a layout, each text decoded by decoder (both borrowed).
+  tDescription(const tDeltaCharList& chars, const tDeltaItemList& items, const tCodedMatrix& matrix,
+               const tDescriptionLayout& layout, const tTextDecoder& decoder);
 
   // The description of item (1-based) by the characters (numbers out of
-  // range ignored); implicit values are described only when implicit is set.
+  // range ignored), with the characters the layout adds for the item.
   // Empty when the item describes none of them, or is out of range.
-  std::string describe(int item, const std::vector<int>& characters, bool implicit) const;
-  // The same description in phrases, one per character asked, in that order:
-  // empty where the item says nothing of it. The phrases that are not empty,
-  // joined by "; ", are describe()'s text: the first has its capital letter
-  // and the last its full stop.
-  std::vector<std::string> phrases(int item, const std::vector<int>& characters,
-                                   bool implicit) const;
+  std::string describe(int item, const std::vector<int>& characters) const;
+  // The description by exactly these characters in phrases, one per
+  // character in that order: empty where the item says nothing of it. The
+  // phrases joined without anything between are describe()'s text: each
+  // ends with what follows its attribute ("; ", ". ", ".\n"), the last with
+  // the full stop.
+  std::vector<std::string> phrases(int item, const std::vector<int>& characters) const;
+  // The characters describe() follows for the item: characters, then those
+  // the layout adds (ADD and EMPHASIZE CHARACTERS) that they lack.
+  std::vector<int> characters_for(int item, const std::vector<int>& characters) const;
+  // The heading of an item's description: its name with its comments, as
+  // the layout writes them, after the word "variant" for a variant item;
+  // empty out of range.
+  std::string heading(int item) const;
+  // The main item of a variant item (whose name starts with '+'): the last
+  // item before it that is none; 0 for a main item and out of range.
+  int main_item(int item) const;
+
   // The words of a lead of a key: the feature and the states, "leaf margin
   // toothed or lobed", ordered neighbours of three or more as "a to c".
   std::string describe_states(int char_number, const std::vector<int>& states) const;
@@ -47,34 +72,68 @@ class tDescription {
   // The words of a feature or state text: without its comments, blanks
   // squeezed and trimmed; RTF marks kept.
   static std::string words_of(std::string_view text);
-  // The text with its first letter in upper case, RTF marks skipped.
+  // The text with its first letter in upper case, RTF marks, blanks and
+  // opening brackets and quotes skipped; unchanged when a '|' stands before
+  // that letter (the '|' is then dropped).
   static std::string capitalized(std::string text);
   // A number as short as it reads back the same ("2.5", "10").
   static std::string number_text(double value);
 
  private:
-  // The words of one character of the item, feature first ("leaf margin
-  // lobed"), from its first attribute for it (nullptr when none); empty when
-  // the item describes nothing for it.
-  std::string character_words(int item, int char_number, const tAttrDescr* attribute,
-                              bool implicit) const;
-  // The words of one value alternative of a multistate or numeric character;
-  // empty for 'U', '-' and a comment alone.
-  std::string value_words(int char_number, const tAltDescr& alternative) const;
-  // The text of a state, or the number itself when it names no state.
-  std::string state_words(int char_number, double state) const;
-
-  // The words of a character's feature, unit and states.
+  // The words of a character's feature, unit and states, decoded.
   struct tCharWords {
     std::string feature;
     std::string unit;
     std::vector<std::string> states;  // state s at s - 1
   };
+  // What an item says of one character: the feature's words and the rest
+  // (the attribute's comment and values); empty rest when it says nothing.
+  struct tSaid {
+    std::string feature;
+    std::string rest;
+  };
+
+  // Reads the words of the characters and the items' main items.
+  void read_words();
+  // What the item says of character c; nothing for an item out of range.
+  tSaid say(int item, int c) const;
+  // The attribute of the item that describes character c, as the layout
+  // takes variant items; nullptr when none.
+  const tAttrDescr* attribute_for(int item, int c) const;
+  // The comment and values of an attribute of character c.
+  std::string attribute_words(int c, const tAttrDescr& attribute) const;
+  // What joins the alternatives of character c: ", or " by default.
+  std::string alternatives_joiner(int c) const;
+  // The text of a text character's attribute.
+  std::string text_words(const tAttrDescr& attribute) const;
+  // The words of the values of one alternative of a multistate or numeric
+  // character; empty for 'U', '-' and a comment alone.
+  std::string value_words(int c, const tAltDescr& alternative) const;
+  // The numbers of a numeric alternative, with their extremes.
+  std::string number_words(int c, const tAltDescr& alternative) const;
+  // A number of character c in the layout's decimal places and point.
+  std::string number_of(int c, double value) const;
+  // An attribute comment (without its brackets) as the layout writes it:
+  // in angle brackets, or in parentheses or bare when the layout replaces
+  // them; empty when the layout omits comments or nothing is left of it.
+  std::string comment_words(std::string_view comment, bool bare) const;
+  // The text of a state, or the number itself when it names no state.
+  std::string state_words(int c, double state) const;
+  // Pieces joined as a list by word, the comma of character c between them.
+  std::string listed(int c, const std::vector<std::string>& pieces,
+                     tDescriptionLayout::tWord word) const;
+  // The text decoded (a copy of it for texts kept as bytes).
+  std::string decoded(std::string_view text) const;
 
   const tDeltaCharList& chars;
   const tDeltaItemList& items;
   const tCodedMatrix& matrix;
+  const tDescriptionLayout default_layout;
+  const tDescriptionLayout& layout;
+  const tTextDecoder bytes_decoder = tTextDecoder::bytes();
+  const tTextDecoder& decoder;
   std::vector<tCharWords> words;  // character c at c - 1
+  std::vector<int> main_items;    // item i at i - 1: its main item, 0 for a main item
 };
 
 #endif

@@ -71,7 +71,7 @@ struct tPhraseRun {
     numbers.assign(characters.size(),
                    std::vector<std::uint32_t>(static_cast<size_t>(last - first + 1), 0));
     for (int item = first; item <= last; ++item) {
-      std::vector<std::string> said = describer.phrases(item, characters, false);
+      std::vector<std::string> said = describer.phrases(item, characters);
       for (size_t c = 0; c < said.size(); ++c) {
         if (!said[c].empty()) numbers[c][item - first] = tables[c].number_of(std::move(said[c]));
       }

@@ -7,13 +7,13 @@
 
 #include "model/tDescription.h"
 
-// The descriptions of every item, implicit values left out, as a table of
-// phrases per character: each distinct phrase of the character once, in
-// order of first appearance, and per item the number of its phrase (1-based;
-// 0 where the item says nothing of the character). Item by item, the
-// numbered phrases joined by "; " in character order are tDescription's
-// text. Tens of thousands of descriptions repeat the same phrases from item
-// to item ("leaf margin entire"), so the table is a fraction of their size.
+// The descriptions of every item by every character, as a table of phrases
+// per character: each distinct phrase of the character once, in order of
+// first appearance, and per item the number of its phrase (1-based; 0 where
+// the item says nothing of the character). Item by item, the numbered
+// phrases joined in character order are tDescription's text. Tens of thousands of descriptions
+// repeat the same phrases from item to item ("leaf margin entire"), so the table is a fraction of
+// their size.
 class tDescriptionPhrases {
  public:
   // Describes items 1 to items_nb by characters 1 to chars_nb, on two

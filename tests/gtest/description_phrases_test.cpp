@@ -30,11 +30,7 @@ const char* const items =
 
 std::string joined(const std::vector<std::string>& phrases) {
   std::string text;
-  for (const std::string& phrase : phrases) {
-    if (phrase.empty()) continue;
-    if (!text.empty()) text += "; ";
-    text += phrase;
-  }
+  for (const std::string& phrase : phrases) text += phrase;
   return text;
 }
 
@@ -44,21 +40,18 @@ TEST(DescriptionPhrases, JoinedAreTheDescription) {
   const std::vector<std::vector<int>> orders = {{1, 2, 3, 4}, {4, 3, 2, 1}, {2}, {3, 9, 1}};
   for (const std::vector<int>& order : orders) {
     for (int item = 0; item <= 6; ++item) {
-      for (const bool implicit : {false, true}) {
-        const std::vector<std::string> phrases = describer.phrases(item, order, implicit);
-        ASSERT_EQ(phrases.size(), order.size());
-        EXPECT_EQ(joined(phrases), describer.describe(item, order, implicit))
-            << "item " << item << ", implicit " << implicit;
-      }
+      const std::vector<std::string> phrases = describer.phrases(item, order);
+      ASSERT_EQ(phrases.size(), order.size());
+      EXPECT_EQ(joined(phrases), describer.describe(item, order)) << "item " << item;
     }
   }
-  // The capital letter past the RTF marks on the first phrase, the full stop on the last.
-  EXPECT_EQ(describer.phrases(1, {1, 2, 3}, false),
-            (std::vector<std::string>{"\\i{}Culm\\i0{} habit erect", "leaf length 3\\endash{}5 mm",
-                                      "ligule absent."}));
-  EXPECT_EQ(describer.phrases(4, {1, 4}, false),
-            (std::vector<std::string>{"", "Notes seen once."}));
-  EXPECT_EQ(describer.phrases(3, {1, 2}, false), (std::vector<std::string>{"", ""}));
+  // Each phrase a sentence with what follows it; the capital letter past
+  // the RTF marks, no second full stop after the notes' own.
+  EXPECT_EQ(describer.phrases(1, {1, 2, 3}),
+            (std::vector<std::string>{"(1) \\i{}Culm\\i0{} habit erect. ",
+                                      "(2) Leaf length 3\\endash{}5 mm. ", "(3) Ligule absent."}));
+  EXPECT_EQ(describer.phrases(4, {1, 4}), (std::vector<std::string>{"", "(4) Notes seen once."}));
+  EXPECT_EQ(describer.phrases(3, {1, 2}), (std::vector<std::string>{"", ""}));
 }
 
 TEST(DescriptionPhrases, TableHoldsEachPhraseOnceInOrderOfFirstUse) {
@@ -67,17 +60,18 @@ TEST(DescriptionPhrases, TableHoldsEachPhraseOnceInOrderOfFirstUse) {
   for (const bool two_threads : {false, true}) {
     const tDescriptionPhrases table(describer, 5, 4, two_threads);
     ASSERT_EQ(table.get_chars_nb(), 4);
-    EXPECT_EQ(table.get_phrases(1), (std::vector<std::string>{"\\i{}Culm\\i0{} habit erect",
-                                                              "\\i{}Culm\\i0{} habit decumbent"}));
+    EXPECT_EQ(table.get_phrases(1),
+              (std::vector<std::string>{"(1) \\i{}Culm\\i0{} habit erect. ",
+                                        "(1) \\i{}Culm\\i0{} habit decumbent. "}));
     EXPECT_EQ(table.get_numbers(1), (std::vector<std::uint32_t>{1, 2, 0, 0, 1}));
-    // The last phrase of Beta is the notes': leaf length goes without a full stop.
-    EXPECT_EQ(table.get_phrases(2), (std::vector<std::string>{"leaf length 3\\endash{}5 mm"}));
+    EXPECT_EQ(table.get_phrases(2),
+              (std::vector<std::string>{"(2) Leaf length 3\\endash{}5 mm. "}));
     EXPECT_EQ(table.get_numbers(2), (std::vector<std::uint32_t>{1, 1, 0, 0, 1}));
     // Implicit values are left out.
-    EXPECT_EQ(table.get_phrases(3), (std::vector<std::string>{"ligule absent."}));
+    EXPECT_EQ(table.get_phrases(3), (std::vector<std::string>{"(3) Ligule absent."}));
     EXPECT_EQ(table.get_numbers(3), (std::vector<std::uint32_t>{1, 0, 0, 0, 1}));
     EXPECT_EQ(table.get_phrases(4),
-              (std::vector<std::string>{"notes see the notes.", "Notes seen once."}));
+              (std::vector<std::string>{"(4) Notes see the notes.", "(4) Notes seen once."}));
     EXPECT_EQ(table.get_numbers(4), (std::vector<std::uint32_t>{0, 1, 0, 2, 0}));
   }
 }
@@ -106,7 +100,7 @@ TEST(DescriptionPhrases, ManyItemsOnTwoThreadsGiveEachItemItsDescription) {
       const std::uint32_t n = two.get_numbers(c)[item - 1];
       phrases.push_back(n == 0 ? std::string() : two.get_phrases(c)[n - 1]);
     }
-    ASSERT_EQ(joined(phrases), describer.describe(item, {1, 2, 3, 4}, false)) << "item " << item;
+    ASSERT_EQ(joined(phrases), describer.describe(item, {1, 2, 3, 4})) << "item " << item;
   }
 }
 

@@ -1,0 +1,222 @@
+#include "binding/describe.h"
+
+#include <R_ext/Riconv.h>
+#include <Rcpp.h>
+
+#include <array>
+#include <cerrno>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "binding/parser_object.h"
+#include "file/tTextDecoder.h"
+#include "model/tDescription.h"
+#include "model/tDescriptionLayout.h"
+#include "model/tRichText.h"
+#include "model/two_threads.h"
+
+namespace {
+
+constexpr const char* item_out_of_range = "Item number out of range";
+constexpr const char* unknown_format = "format must be \"text\", \"markdown\", \"html\" or \"rtf\"";
+constexpr const char* unknown_encoding = "Unknown encoding: %s";
+
+tRichText::tFormat format_of(SEXP format) {
+  const std::string name = Rcpp::as<std::string>(format);
+  if (name == "text") return tRichText::format_text;
+  if (name == "markdown") return tRichText::format_markdown;
+  if (name == "html") return tRichText::format_html;
+  if (name == "rtf") return tRichText::format_rtf;
+  throw std::invalid_argument(unknown_format);
+}
+
+// An iconv conversion of one encoding into UTF-8, closed when it goes.
+class tConversion {
+ public:
+  explicit tConversion(const std::string& from) : handle(Riconv_open("UTF-8", from.c_str())) {
+    if (handle == reinterpret_cast<void*>(-1)) {
+      char message[256];
+      std::snprintf(message, sizeof message, unknown_encoding, from.c_str());
+      throw std::invalid_argument(message);
+    }
+  }
+  ~tConversion() { Riconv_close(handle); }
+  tConversion(const tConversion&) = delete;
+  tConversion& operator=(const tConversion&) = delete;
+
+  // Appends the UTF-8 of bytes to out, each byte that does not convert
+  // written "<xx>" and noted in decoder; answers whether every byte converted.
+  bool convert(std::string_view bytes, std::string& out, const tTextDecoder* decoder) {
+    Riconv(handle, nullptr, nullptr, nullptr, nullptr);
+    const char* in = bytes.data();
+    size_t in_left = bytes.size();
+    bool whole = true;
+    char buffer[1024];
+    while (in_left > 0) {
+      char* to = buffer;
+      size_t to_left = sizeof buffer;
+      const size_t done = Riconv(handle, &in, &in_left, &to, &to_left);
+      out.append(buffer, static_cast<size_t>(to - buffer));
+      if (done == static_cast<size_t>(-1) && errno != E2BIG) {
+        // A byte that starts no character: written as its code, and on.
+        tTextDecoder::append_byte_code(static_cast<unsigned char>(*in), out);
+        if (decoder) decoder->note_undefined_byte();
+        whole = false;
+        ++in;
+        --in_left;
+        Riconv(handle, nullptr, nullptr, nullptr, nullptr);
+      }
+    }
+    return whole;
+  }
+
+ private:
+  void* handle;
+};
+
+// What the decode function of an encoding of several bytes a character reads.
+struct tConversionContext {
+  explicit tConversionContext(const std::string& from) : conversion(from) {}
+  tConversion conversion;
+  const tTextDecoder* decoder = nullptr;
+};
+
+void convert_text(void* context, std::string_view bytes, std::string& out) {
+  auto* converting = static_cast<tConversionContext*>(context);
+  converting->conversion.convert(bytes, out, converting->decoder);
+}
+
+// The decoder of the encoding R names: "auto", UTF-8, an encoding of one
+// byte a character (tabulated, byte by byte), or any other that iconv
+// converts (text by text, on R's thread); context keeps what the last needs.
+tTextDecoder decoder_of(const std::string& encoding, std::unique_ptr<tConversionContext>& context) {
+  if (encoding == "auto") return tTextDecoder::automatic();
+  if (encoding == "UTF-8" || encoding == "utf-8" || encoding == "UTF8" || encoding == "utf8") {
+    return tTextDecoder::utf8();
+  }
+  tConversion conversion(encoding);
+  std::array<unsigned, 256> codes{};
+  int lone = 0;
+  for (unsigned b = 0x80; b < 0x100; ++b) {
+    const char byte = static_cast<char>(b);
+    std::string utf8;
+    if (!conversion.convert(std::string_view(&byte, 1), utf8, nullptr)) {
+      ++lone;
+      continue;
+    }
+    // One character, as the encodings of one byte a character give.
+    const std::vector<int> code =
+        Rcpp::as<std::vector<int>>(Rcpp::Function("utf8ToInt")(Rcpp::String(utf8, CE_UTF8)));
+    if (code.size() == 1) codes[b] = static_cast<unsigned>(code[0]);
+  }
+  // Most high bytes convert alone in an encoding of one byte a character;
+  // in one of several, they start characters and convert with what follows.
+  if (lone < 64) return tTextDecoder::table(codes);
+  context = std::make_unique<tConversionContext>(encoding);
+  return tTextDecoder::function(convert_text, context.get());
+}
+
+// Item numbers, each checked.
+std::vector<int> items_of(const tCodedMatrix& matrix, SEXP items) {
+  const Rcpp::IntegerVector numbers(items);
+  std::vector<int> checked;
+  for (const int item : numbers) {
+    if (item < 1 || item > matrix.get_items_nb()) throw std::out_of_range(item_out_of_range);
+    checked.push_back(item);
+  }
+  return checked;
+}
+
+// A text of the core as an R string in UTF-8.
+SEXP utf8_string(const std::string& text) {
+  const std::string_view cut = std::string_view(text).substr(0, text.find('\0'));
+  return Rf_mkCharLenCE(cut.data(), static_cast<int>(cut.size()), CE_UTF8);
+}
+
+// A description or heading (RTF marks, paragraphs split by '\n') in format.
+std::string formatted(std::string_view text, tRichText::tFormat format, bool styles,
+                      bool paragraphs) {
+  std::string out;
+  size_t from = 0;
+  while (from <= text.size()) {
+    const size_t end = std::min(text.find('\n', from), text.size());
+    const std::string paragraph = tRichText::convert(text.substr(from, end - from), format, styles);
+    if (!paragraphs) {
+      out += paragraph;
+    } else if (format == tRichText::format_html) {
+      if (!out.empty()) out += '\n';
+      out += "<p>" + paragraph + "</p>";
+    } else if (format == tRichText::format_rtf) {
+      if (!out.empty()) out += '\n';
+      out += paragraph + "\\par";
+    } else {
+      if (!out.empty()) out += "\n\n";
+      out += paragraph;
+    }
+    from = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+extern "C" SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP format,
+                                SEXP implicit, SEXP emphasize, SEXP encoding) {
+  BEGIN_RCPP
+  Pellux& pellux = parser_of(parser);
+  const tCodedMatrix& matrix = pellux.coded_matrix();
+  const std::vector<int> described = items_of(matrix, items);
+  const Rcpp::IntegerVector character_numbers(characters);
+  for (const int c : character_numbers) pellux.check_character(c);
+  const std::vector<int> chars(character_numbers.begin(), character_numbers.end());
+  const tRichText::tFormat chosen = format_of(format);
+  const tDelta& data = pellux.data_set();
+
+  tDescriptionLayout layout(matrix.get_chars_nb());
+  layout.implicit_values = Rcpp::as<bool>(implicit);
+  if (!Rf_isNull(emphasize)) {
+    const Rcpp::List emphasized(emphasize);
+    for (R_xlen_t k = 0; k < emphasized.size(); ++k) {
+      const Rcpp::IntegerVector numbers(emphasized[k]);
+      for (const int c : numbers) pellux.check_character(c);
+      layout.add_characters(described[k], std::vector<int>(numbers.begin(), numbers.end()), true);
+    }
+  }
+  std::unique_ptr<tConversionContext> context;
+  const tTextDecoder decoder = decoder_of(Rcpp::as<std::string>(encoding), context);
+  if (context) context->decoder = &decoder;
+  const tDescription describer(*data.chars, *data.items, matrix, layout, decoder);
+
+  // The descriptions are written in two halves at once, then made R strings here.
+  std::vector<std::string> written(described.size());
+  auto describe_range = [&](size_t begin, size_t end) {
+    for (size_t k = begin; k < end; ++k) {
+      written[k] = formatted(describer.describe(described[k], chars), chosen,
+                             layout.typesetting_marks, true);
+    }
+  };
+  const size_t half = described.size() / 2;
+  run_on_two_threads(
+      decoder.thread_safe() && described.size() >= tDescription::two_thread_min_items &&
+          std::thread::hardware_concurrency() >= 2,
+      [&] { describe_range(0, half); }, [&] { describe_range(half, described.size()); });
+  Rcpp::CharacterVector texts(static_cast<R_xlen_t>(described.size()));
+  Rcpp::CharacterVector headings(static_cast<R_xlen_t>(described.size()));
+  SEXP const texts_out = texts;
+  SEXP const headings_out = headings;
+  for (size_t k = 0; k < described.size(); ++k) {
+    const R_xlen_t at = static_cast<R_xlen_t>(k);
+    SET_STRING_ELT(texts_out, at, utf8_string(written[k]));
+    std::string().swap(written[k]);
+    SET_STRING_ELT(headings_out, at,
+                   utf8_string(formatted(describer.heading(described[k]), chosen,
+                                         layout.typesetting_marks, false)));
+  }
+  return Rcpp::List::create(Rcpp::Named("texts") = texts, Rcpp::Named("headings") = headings,
+                            Rcpp::Named("undefined_bytes") = decoder.met_undefined_bytes());
+  END_RCPP
+}
