@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -15,7 +16,9 @@
 #include "binding/parser_object.h"
 #include "file/tTextDecoder.h"
 #include "model/tDescription.h"
+#include "model/tDescriptionDocument.h"
 #include "model/tDescriptionLayout.h"
+#include "model/tDescriptionPhrases.h"
 #include "model/tRichText.h"
 #include "model/two_threads.h"
 
@@ -137,35 +140,11 @@ SEXP utf8_string(const std::string& text) {
   return Rf_mkCharLenCE(cut.data(), static_cast<int>(cut.size()), CE_UTF8);
 }
 
-// A description or heading (RTF marks, paragraphs split by '\n') in format.
-std::string formatted(std::string_view text, tRichText::tFormat format, bool styles,
-                      bool paragraphs) {
-  std::string out;
-  size_t from = 0;
-  while (from <= text.size()) {
-    const size_t end = std::min(text.find('\n', from), text.size());
-    const std::string paragraph = tRichText::convert(text.substr(from, end - from), format, styles);
-    if (!paragraphs) {
-      out += paragraph;
-    } else if (format == tRichText::format_html) {
-      if (!out.empty()) out += '\n';
-      out += "<p>" + paragraph + "</p>";
-    } else if (format == tRichText::format_rtf) {
-      if (!out.empty()) out += '\n';
-      out += paragraph + "\\par";
-    } else {
-      if (!out.empty()) out += "\n\n";
-      out += paragraph;
-    }
-    from = end + 1;
-  }
-  return out;
-}
-
 }  // namespace
 
 extern "C" SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP format,
-                                SEXP implicit, SEXP emphasize, SEXP encoding) {
+                                SEXP implicit, SEXP emphasize, SEXP encoding, SEXP file,
+                                SEXP folder) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
   const tCodedMatrix& matrix = pellux.coded_matrix();
@@ -190,33 +169,84 @@ extern "C" SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP f
   const tTextDecoder decoder = decoder_of(Rcpp::as<std::string>(encoding), context);
   if (context) context->decoder = &decoder;
   const tDescription describer(*data.chars, *data.items, matrix, layout, decoder);
+  const tDescriptionDocument document(chosen, layout.typesetting_marks, "");
 
   // The descriptions are written in two halves at once, then made R strings here.
-  std::vector<std::string> written(described.size());
+  std::vector<std::string> marked(described.size());
   auto describe_range = [&](size_t begin, size_t end) {
-    for (size_t k = begin; k < end; ++k) {
-      written[k] = formatted(describer.describe(described[k], chars), chosen,
-                             layout.typesetting_marks, true);
-    }
+    for (size_t k = begin; k < end; ++k) marked[k] = describer.describe(described[k], chars);
   };
   const size_t half = described.size() / 2;
   run_on_two_threads(
       decoder.thread_safe() && described.size() >= tDescription::two_thread_min_items &&
           std::thread::hardware_concurrency() >= 2,
       [&] { describe_range(0, half); }, [&] { describe_range(half, described.size()); });
+  const bool to_file = !Rf_isNull(file);
+  std::vector<tDescriptionDocument::tEntry> entries(to_file ? described.size() : 0);
   Rcpp::CharacterVector texts(static_cast<R_xlen_t>(described.size()));
   Rcpp::CharacterVector headings(static_cast<R_xlen_t>(described.size()));
   SEXP const texts_out = texts;
   SEXP const headings_out = headings;
   for (size_t k = 0; k < described.size(); ++k) {
     const R_xlen_t at = static_cast<R_xlen_t>(k);
-    SET_STRING_ELT(texts_out, at, utf8_string(written[k]));
-    std::string().swap(written[k]);
-    SET_STRING_ELT(headings_out, at,
-                   utf8_string(formatted(describer.heading(described[k]), chosen,
-                                         layout.typesetting_marks, false)));
+    const std::string heading = describer.heading(described[k]);
+    SET_STRING_ELT(texts_out, at, utf8_string(document.formatted(marked[k])));
+    SET_STRING_ELT(headings_out, at, utf8_string(document.formatted_line(heading)));
+    if (to_file) {
+      tDescriptionDocument::tEntry& entry = entries[k];
+      entry.heading = heading;
+      entry.description = std::move(marked[k]);
+      entry.page = tRichText::plain(decoder.decoded(data.items->get_item_name(described[k], 0)));
+    }
+    std::string().swap(marked[k]);
+  }
+  if (to_file) {
+    const std::string path = Rcpp::as<std::string>(file);
+    if (Rcpp::as<bool>(folder)) {
+      document.write_folder(path, "index.html", entries);
+    } else {
+      document.write(path, entries);
+    }
   }
   return Rcpp::List::create(Rcpp::Named("texts") = texts, Rcpp::Named("headings") = headings,
                             Rcpp::Named("undefined_bytes") = decoder.met_undefined_bytes());
+  END_RCPP
+}
+
+extern "C" SEXP pellux_description_phrases(SEXP parser, SEXP encoding) {
+  BEGIN_RCPP
+  Pellux& pellux = parser_of(parser);
+  const tCodedMatrix& matrix = pellux.coded_matrix();
+  const tDelta& data = pellux.data_set();
+  std::unique_ptr<tConversionContext> context;
+  const tTextDecoder decoder = decoder_of(Rcpp::as<std::string>(encoding), context);
+  if (context) context->decoder = &decoder;
+  const tDescriptionLayout layout(matrix.get_chars_nb());
+  const tDescription describer(*data.chars, *data.items, matrix, layout, decoder);
+  const int items_nb = matrix.get_items_nb();
+  const tDescriptionPhrases table(
+      describer, items_nb, matrix.get_chars_nb(),
+      decoder.thread_safe() &&
+          static_cast<size_t>(items_nb) >= tDescription::two_thread_min_items &&
+          std::thread::hardware_concurrency() >= 2);
+  Rcpp::List columns(table.get_chars_nb());
+  for (int c = 1; c <= table.get_chars_nb(); ++c) {
+    const std::vector<std::string>& phrases = table.get_phrases(c);
+    Rcpp::CharacterVector texts(static_cast<R_xlen_t>(phrases.size()));
+    SEXP const texts_out = texts;
+    for (size_t k = 0; k < phrases.size(); ++k) {
+      std::string html = tRichText::convert(phrases[k], tRichText::format_html);
+      for (size_t at = html.find('\n'); at != std::string::npos; at = html.find('\n', at + 9)) {
+        html.replace(at, 1, "</p>\n<p>");
+      }
+      SET_STRING_ELT(texts_out, static_cast<R_xlen_t>(k), utf8_string(html));
+    }
+    const std::vector<std::uint32_t>& numbers = table.get_numbers(c);
+    columns[c - 1] = Rcpp::List::create(
+        Rcpp::Named("phrases") = texts,
+        Rcpp::Named("numbers") = Rcpp::IntegerVector(numbers.begin(), numbers.end()));
+  }
+  if (decoder.met_undefined_bytes()) columns.attr("undefined_bytes") = true;
+  return columns;
   END_RCPP
 }

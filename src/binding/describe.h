@@ -20,8 +20,18 @@ extern "C" {
 // TRUE, the characters of emphasize (a list of integer vectors parallel to
 // items, or NULL) emphasized; each text of the files is decoded from
 // encoding ("auto", "UTF-8" or a name iconv knows) before it is joined.
+// With file (a path, or NULL) the document is written there first: one file
+// in format, or with folder TRUE a folder of HTML pages and their index.
 SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP format, SEXP implicit,
-                     SEXP emphasize, SEXP encoding);
+                     SEXP emphasize, SEXP encoding, SEXP file, SEXP folder);
+
+// The descriptions of every item by every character, as pellux_describe
+// writes them in HTML without arguments, in phrases: per character a list of
+// phrases (the distinct phrases in HTML, UTF-8; a paragraph's end as
+// "</p>\n<p>") and numbers (per item, the 1-based number of its phrase, 0
+// where it says nothing of the character). The page joins an item's phrases
+// in character order and puts them in one <p> element.
+SEXP pellux_description_phrases(SEXP parser, SEXP encoding);
 
 }  // extern "C"
 

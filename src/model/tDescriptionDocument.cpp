@@ -1,0 +1,204 @@
+#include "model/tDescriptionDocument.h"
+
+#include <filesystem>
+#include <set>
+#include <system_error>
+#include <utility>
+
+#include "delta/tDeltaError.h"
+#include "file/tAtomicFile.h"
+
+namespace {
+
+constexpr const char* default_title = "Descriptions";
+
+// The page of a folder, with the entries it holds.
+struct tPage {
+  std::string name;  // with its extension
+  std::vector<size_t> entries;
+};
+
+}  // namespace
+
+tDescriptionDocument::tDescriptionDocument(tRichText::tFormat format, bool styles,
+                                           std::string title)
+    : format(format), styles(styles), title(std::move(title)) {}
+
+std::string tDescriptionDocument::formatted(std::string_view description) const {
+  std::string out;
+  if (description.empty()) return out;
+  size_t from = 0;
+  while (from <= description.size()) {
+    const size_t end = std::min(description.find('\n', from), description.size());
+    const std::string paragraph =
+        tRichText::convert(description.substr(from, end - from), format, styles);
+    switch (format) {
+      case tRichText::format_html:
+        if (!out.empty()) out += '\n';
+        out += "<p>" + paragraph + "</p>";
+        break;
+      case tRichText::format_rtf:
+        if (!out.empty()) out += '\n';
+        out += "{\\pard " + paragraph + "\\par}";
+        break;
+      default:
+        if (!out.empty()) out += "\n\n";
+        out += paragraph;
+        break;
+    }
+    from = end + 1;
+  }
+  return out;
+}
+
+std::string tDescriptionDocument::formatted_line(std::string_view text) const {
+  return tRichText::convert(text, format, styles);
+}
+
+std::string tDescriptionDocument::wrapped(std::string_view text, int width) {
+  if (width <= 0) return std::string(text);
+  std::string out;
+  size_t from = 0;
+  while (from <= text.size()) {
+    const size_t end = std::min(text.find('\n', from), text.size());
+    const std::string_view line = text.substr(from, end - from);
+    int column = 0;
+    size_t k = 0;
+    while (k < line.size()) {
+      const size_t word_end = std::min(line.find(' ', k), line.size());
+      const std::string_view word = line.substr(k, word_end - k);
+      int length = 0;
+      for (const char c : word) length += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+      if (column > 0 && column + 1 + length > width) {
+        out += '\n';
+        column = 0;
+      } else if (column > 0) {
+        out += ' ';
+        ++column;
+      }
+      out.append(word);
+      column += length;
+      k = word_end + 1;
+    }
+    if (end < text.size()) out += '\n';
+    from = end + 1;
+  }
+  return out;
+}
+
+std::string tDescriptionDocument::html_head(std::string_view page_title) const {
+  return "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+         std::string(page_title) + "</title>\n</head>\n<body>\n";
+}
+
+void tDescriptionDocument::write(const std::string& path,
+                                 const std::vector<tEntry>& entries) const {
+  std::string out;
+  const std::string shown_title = title.empty() ? "" : tRichText::escaped(title, format);
+  switch (format) {
+    case tRichText::format_html:
+      out += html_head(title.empty() ? default_title : shown_title);
+      if (!title.empty()) out += "<h1>" + shown_title + "</h1>\n";
+      for (const tEntry& entry : entries) {
+        if (!entry.group.empty()) out += "<p>" + formatted_line(entry.group) + "</p>\n";
+        out += "<h2>" + formatted_line(entry.heading) + "</h2>\n" + formatted(entry.description) +
+               "\n";
+      }
+      out += "</body>\n</html>\n";
+      break;
+    case tRichText::format_rtf:
+      out += "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\n";
+      if (!title.empty()) out += "{\\pard\\qc\\b " + shown_title + "\\b0\\par}\n";
+      for (const tEntry& entry : entries) {
+        if (!entry.group.empty())
+          out += "{\\pard\\sb240 " + formatted_line(entry.group) + "\\par}\n";
+        out += "{\\pard\\sb240\\keepn\\b " + formatted_line(entry.heading) + "\\b0\\par}\n" +
+               formatted(entry.description) + "\n";
+      }
+      out += "}\n";
+      break;
+    case tRichText::format_markdown:
+      if (!title.empty()) out += "# " + shown_title + "\n\n";
+      for (size_t k = 0; k < entries.size(); ++k) {
+        const tEntry& entry = entries[k];
+        if (k > 0) out += '\n';
+        if (!entry.group.empty()) out += formatted_line(entry.group) + "\n\n";
+        out += "## " + formatted_line(entry.heading) + "\n\n" + formatted(entry.description) + "\n";
+      }
+      break;
+    default:
+      if (!title.empty()) out += wrapped(shown_title, text_width) + "\n\n\n";
+      for (size_t k = 0; k < entries.size(); ++k) {
+        const tEntry& entry = entries[k];
+        if (k > 0) out += "\n\n";
+        if (!entry.group.empty()) out += wrapped(formatted_line(entry.group), text_width) + "\n\n";
+        out += wrapped(formatted_line(entry.heading), text_width) + "\n\n" +
+               wrapped(formatted(entry.description), text_width) + "\n";
+      }
+      break;
+  }
+  tAtomicFile file(path);
+  file.write(out);
+  file.commit();
+}
+
+std::vector<std::string> tDescriptionDocument::write_folder(
+    const std::string& folder, const std::string& index_name,
+    const std::vector<tEntry>& entries) const {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) raise_error(msg::cannot_write, folder.c_str(), error.message().c_str());
+  const std::string index_file = tAtomicFile::safe_name(index_name).empty()
+                                     ? "index.html"
+                                     : tAtomicFile::safe_name(index_name);
+  // The pages: an entry without a page name goes on the page before; names
+  // made safe, and made unique by a number where two pages would share one.
+  std::vector<tPage> pages;
+  std::set<std::string> taken = {index_file};
+  for (size_t k = 0; k < entries.size(); ++k) {
+    const tEntry& entry = entries[k];
+    if (pages.empty() || !entry.page.empty()) {
+      std::string name = tAtomicFile::safe_name(entry.page);
+      if (name.empty()) name = "item-" + std::to_string(k + 1);
+      std::string unique = name + ".html";
+      for (int n = 2; taken.count(unique) > 0; ++n)
+        unique = name + "-" + std::to_string(n) + ".html";
+      taken.insert(unique);
+      pages.push_back({unique, {}});
+    }
+    pages.back().entries.push_back(k);
+  }
+  std::string index = html_head(title.empty() ? default_title : tRichText::escaped(title, format));
+  if (!title.empty()) index += "<h1>" + tRichText::escaped(title, format) + "</h1>\n";
+  if (!index_text.empty()) index += formatted(index_text) + "\n";
+  index += "<ul>\n";
+  std::vector<std::string> written;
+  for (const tPage& page : pages) {
+    std::string out = html_head(tRichText::escaped(
+        tRichText::convert(entries[page.entries.front()].heading, tRichText::format_text, false),
+        tRichText::format_html));
+    for (const size_t k : page.entries) {
+      const tEntry& entry = entries[k];
+      const std::string anchor = "item-" + std::to_string(k + 1);
+      if (!entry.group.empty()) out += "<p>" + formatted_line(entry.group) + "</p>\n";
+      out += "<h1 id=\"" + anchor + "\">" + formatted_line(entry.heading) + "</h1>\n" +
+             formatted(entry.description) + "\n";
+      if (!entry.index_heading.empty()) {
+        index += "</ul>\n<h2>" + formatted_line(entry.index_heading) + "</h2>\n<ul>\n";
+      }
+      index += "<li><a href=\"" + page.name + "#" + anchor + "\">" + formatted_line(entry.heading) +
+               "</a></li>\n";
+    }
+    out += "<p><a href=\"" + index_file + "\">Index</a></p>\n</body>\n</html>\n";
+    tAtomicFile file(folder + "/" + page.name);
+    file.write(out);
+    file.commit();
+    written.push_back(page.name);
+  }
+  index += "</ul>\n</body>\n</html>\n";
+  tAtomicFile file(folder + "/" + index_file);
+  file.write(index);
+  file.commit();
+  written.push_back(index_file);
+  return written;
+}

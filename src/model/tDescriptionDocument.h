@@ -1,0 +1,63 @@
+#ifndef PELLUX_MODEL_TDESCRIPTIONDOCUMENT_H
+#define PELLUX_MODEL_TDESCRIPTIONDOCUMENT_H
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/tRichText.h"
+
+// The descriptions of items as one document in a format: plain text,
+// markdown, one self-contained HTML page, RTF, or a folder of HTML pages,
+// one per taxon (or per run of taxa that share a file name), with an index
+// page linking them. Every text comes with its RTF marks (tRichText writes
+// them, escaped for the format); every file is written whole or not at all
+// (tAtomicFile).
+class tDescriptionDocument {
+ public:
+  // One item of the document.
+  struct tEntry {
+    std::string heading;      // the item's name, with RTF marks
+    std::string description;  // paragraphs separated by '\n', with RTF marks
+    std::string group;        // a heading placed before the item (ITEM HEADINGS); may be empty
+    // The name of the item's page in a folder, without its extension; empty
+    // for the page of the item before (the first item's: from its heading).
+    std::string page;
+    std::string index_heading;  // a heading placed before the item in the index; may be empty
+  };
+
+  // A document in format; without styles the RTF styles are dropped.
+  tDescriptionDocument(tRichText::tFormat format, bool styles, std::string title);
+
+  // A description (paragraphs separated by '\n') in the format: paragraphs
+  // between blank lines in text and markdown, <p> elements in HTML, ending
+  // with \par in RTF.
+  std::string formatted(std::string_view description) const;
+  // A text of one line (a heading) in the format.
+  std::string formatted_line(std::string_view text) const;
+
+  // Writes the entries as one document to path.
+  void write(const std::string& path, const std::vector<tEntry>& entries) const;
+  // Writes the entries into folder (made when missing) as HTML pages, and
+  // the index page index_name there; answers the names of the pages written.
+  std::vector<std::string> write_folder(const std::string& folder, const std::string& index_name,
+                                        const std::vector<tEntry>& entries) const;
+
+  // The text wrapped at width characters (UTF-8 characters counted) between
+  // words, its lines ending in '\n'; unchanged when width is 0 or less.
+  static std::string wrapped(std::string_view text, int width);
+  // The text width of wrapped text documents; 0 (the default) for none.
+  int text_width = 0;
+  // Text placed in the index page before its links (INDEX TEXT), with RTF marks.
+  std::string index_text;
+
+ private:
+  // The head of an HTML page of this title, up to its <body>.
+  std::string html_head(std::string_view title) const;
+
+  tRichText::tFormat format;
+  bool styles;
+  std::string title;
+};
+
+#endif
