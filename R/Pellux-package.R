@@ -46,4 +46,5 @@
 #' @import methods
 #' @import Rcpp
 #' @importFrom graphics abline axis box image legend par
+#' @importFrom cli cli_progress_bar
 "_PACKAGE"

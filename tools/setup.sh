@@ -4,8 +4,8 @@
 # Prints one line; apt-get's output goes to build/setup.log (its tail on failure).
 set -euo pipefail
 
-# Building and running the package: R with its headers and compilers, and Rcpp.
-runtime=(r-base-dev r-cran-rcpp)
+# Building and running the package: R with its headers and compilers, Rcpp, and cli (progress bars).
+runtime=(r-base-dev r-cran-rcpp r-cran-cli)
 # Building the vignette.
 vignette=(r-cran-knitr r-cran-rmarkdown pandoc)
 # Writing the help pages and NAMESPACE from the roxygen2 blocks.

@@ -10,17 +10,16 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "binding/parser_object.h"
+#include "binding/tRWork.h"
 #include "file/tTextDecoder.h"
 #include "model/tDescription.h"
 #include "model/tDescriptionDocument.h"
 #include "model/tDescriptionLayout.h"
 #include "model/tDescriptionPhrases.h"
 #include "model/tRichText.h"
-#include "model/two_threads.h"
 
 namespace {
 
@@ -147,7 +146,8 @@ extern "C" SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP f
                                 SEXP folder) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  const tCodedMatrix& matrix = pellux.coded_matrix();
+  tRWork r_work("Describing items");
+  const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   const std::vector<int> described = items_of(matrix, items);
   const Rcpp::IntegerVector character_numbers(characters);
   for (const int c : character_numbers) pellux.check_character(c);
@@ -171,16 +171,10 @@ extern "C" SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP f
   const tDescription describer(*data.chars, *data.items, matrix, layout, decoder);
   const tDescriptionDocument document(chosen, layout.typesetting_marks, "");
 
-  // The descriptions are written in two halves at once, then made R strings here.
-  std::vector<std::string> marked(described.size());
-  auto describe_range = [&](size_t begin, size_t end) {
-    for (size_t k = begin; k < end; ++k) marked[k] = describer.describe(described[k], chars);
-  };
-  const size_t half = described.size() / 2;
-  run_on_two_threads(
-      decoder.thread_safe() && described.size() >= tDescription::two_thread_min_items &&
-          std::thread::hardware_concurrency() >= 2,
-      [&] { describe_range(0, half); }, [&] { describe_range(half, described.size()); });
+  std::vector<std::string> written = r_work.run([&](tWork& work) {
+    return describer.describe_items(
+        described, chars, [&](std::string&& text) { return document.formatted(text); }, work);
+  });
   const bool to_file = !Rf_isNull(file);
   std::vector<tDescriptionDocument::tEntry> entries(to_file ? described.size() : 0);
   Rcpp::CharacterVector texts(static_cast<R_xlen_t>(described.size()));
@@ -190,15 +184,16 @@ extern "C" SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP f
   for (size_t k = 0; k < described.size(); ++k) {
     const R_xlen_t at = static_cast<R_xlen_t>(k);
     const std::string heading = describer.heading(described[k]);
-    SET_STRING_ELT(texts_out, at, utf8_string(document.formatted(marked[k])));
+    SET_STRING_ELT(texts_out, at, utf8_string(written[k]));
     SET_STRING_ELT(headings_out, at, utf8_string(document.formatted_line(heading)));
     if (to_file) {
       tDescriptionDocument::tEntry& entry = entries[k];
-      entry.heading = heading;
-      entry.description = std::move(marked[k]);
+      entry.heading = document.formatted_line(heading);
+      entry.title = tRichText::convert(heading, tRichText::format_text, false);
+      entry.description = std::move(written[k]);
       entry.page = tRichText::plain(decoder.decoded(data.items->get_item_name(described[k], 0)));
     }
-    std::string().swap(marked[k]);
+    std::string().swap(written[k]);
   }
   if (to_file) {
     const std::string path = Rcpp::as<std::string>(file);
@@ -216,7 +211,8 @@ extern "C" SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP f
 extern "C" SEXP pellux_description_phrases(SEXP parser, SEXP encoding) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  const tCodedMatrix& matrix = pellux.coded_matrix();
+  tRWork r_work("Describing items");
+  const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   const tDelta& data = pellux.data_set();
   std::unique_ptr<tConversionContext> context;
   const tTextDecoder decoder = decoder_of(Rcpp::as<std::string>(encoding), context);
@@ -224,11 +220,9 @@ extern "C" SEXP pellux_description_phrases(SEXP parser, SEXP encoding) {
   const tDescriptionLayout layout(matrix.get_chars_nb());
   const tDescription describer(*data.chars, *data.items, matrix, layout, decoder);
   const int items_nb = matrix.get_items_nb();
-  const tDescriptionPhrases table(
-      describer, items_nb, matrix.get_chars_nb(),
-      decoder.thread_safe() &&
-          static_cast<size_t>(items_nb) >= tDescription::two_thread_min_items &&
-          std::thread::hardware_concurrency() >= 2);
+  const tDescriptionPhrases table = r_work.run([&](tWork& work) {
+    return tDescriptionPhrases(describer, items_nb, matrix.get_chars_nb(), work);
+  });
   Rcpp::List columns(table.get_chars_nb());
   for (int c = 1; c <= table.get_chars_nb(); ++c) {
     const std::vector<std::string>& phrases = table.get_phrases(c);

@@ -9,6 +9,7 @@
 #include "delta/char_text_comments.h"
 #include "delta/tAltDescr.h"
 #include "delta/tAttrDescr.h"
+#include "work/task_runner.h"
 
 namespace {
 
@@ -553,6 +554,28 @@ std::string tDescription::describe(int item, const std::vector<int>& characters)
   std::string text;
   for (const std::string& phrase : phrases(item, characters_for(item, characters))) text += phrase;
   return text;
+}
+
+std::vector<std::string> tDescription::describe_items(
+    const std::vector<int>& described, const std::vector<int>& characters,
+    const std::function<std::string(std::string&&)>& finish, tWork& work) const {
+  std::vector<std::string> texts(described.size());
+  work.add_total(static_cast<long long>(described.size()));
+  const auto describe_run = [&](size_t begin, size_t end) {
+    for (size_t k = begin; k < end; ++k) {
+      texts[k] = finish(describe(described[k], characters));
+      work.advance(1);
+      work.check();
+    }
+  };
+  if (!thread_safe()) {
+    describe_run(0, described.size());
+    return texts;
+  }
+  const size_t task = static_cast<size_t>(task_size::described_items);
+  run_tasks(work, (described.size() + task - 1) / task,
+            [&](size_t k) { describe_run(k * task, std::min(described.size(), (k + 1) * task)); });
+  return texts;
 }
 
 std::string tDescription::heading(int item) const {

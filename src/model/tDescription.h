@@ -2,6 +2,7 @@
 #define PELLUX_MODEL_TDESCRIPTION_H
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "model/tCodedMatrix.h"
 #include "model/tDescriptionLayout.h"
 #include "model/tKeyStates.h"
+#include "work/tWork.h"
 
 // Natural-language descriptions of items, as the DELTA programs translate
 // them (the User's Guide, TRANSLATE INTO NATURAL LANGUAGE): for each
@@ -30,9 +32,6 @@
 // several threads at once.
 class tDescription {
  public:
-  // Fewer items than this are described on one thread: a second costs more than it saves.
-  static constexpr size_t two_thread_min_items = 64;
-
   // Reads the words of every feature, unit and state once, for the default
   // translation, the texts kept as the files' bytes.
   tDescription(const tDeltaCharList& chars, const tDeltaItemList& items,
@@ -54,6 +53,17 @@ class tDescription {
   // The characters describe() follows for the item: characters, then those
   // the layout adds (ADD and EMPHASIZE CHARACTERS) that they lack.
   std::vector<int> characters_for(int item, const std::vector<int>& characters) const;
+  // The descriptions of items (as describe() writes them), each passed
+  // through finish, on the threads of work (one when the decoder keeps to
+  // one): one unit of progress an item; throws tWorkStopped when the work is
+  // stopped. The same for any number of threads.
+  std::vector<std::string> describe_items(const std::vector<int>& items,
+                                          const std::vector<int>& characters,
+                                          const std::function<std::string(std::string&&)>& finish,
+                                          tWork& work) const;
+  // Whether the calls may run on several threads at once (false when the
+  // decoder keeps to one).
+  bool thread_safe() const { return decoder.thread_safe(); }
   // The heading of an item's description: its name with its comments, as
   // the layout writes them, after the word "variant" for a variant item;
   // empty out of range.

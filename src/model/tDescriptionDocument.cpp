@@ -100,9 +100,8 @@ void tDescriptionDocument::write(const std::string& path,
       out += html_head(title.empty() ? default_title : shown_title);
       if (!title.empty()) out += "<h1>" + shown_title + "</h1>\n";
       for (const tEntry& entry : entries) {
-        if (!entry.group.empty()) out += "<p>" + formatted_line(entry.group) + "</p>\n";
-        out += "<h2>" + formatted_line(entry.heading) + "</h2>\n" + formatted(entry.description) +
-               "\n";
+        if (!entry.group.empty()) out += "<p>" + entry.group + "</p>\n";
+        out += "<h2>" + entry.heading + "</h2>\n" + entry.description + "\n";
       }
       out += "</body>\n</html>\n";
       break;
@@ -110,10 +109,9 @@ void tDescriptionDocument::write(const std::string& path,
       out += "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\n";
       if (!title.empty()) out += "{\\pard\\qc\\b " + shown_title + "\\b0\\par}\n";
       for (const tEntry& entry : entries) {
-        if (!entry.group.empty())
-          out += "{\\pard\\sb240 " + formatted_line(entry.group) + "\\par}\n";
-        out += "{\\pard\\sb240\\keepn\\b " + formatted_line(entry.heading) + "\\b0\\par}\n" +
-               formatted(entry.description) + "\n";
+        if (!entry.group.empty()) out += "{\\pard\\sb240 " + entry.group + "\\par}\n";
+        out +=
+            "{\\pard\\sb240\\keepn\\b " + entry.heading + "\\b0\\par}\n" + entry.description + "\n";
       }
       out += "}\n";
       break;
@@ -122,8 +120,8 @@ void tDescriptionDocument::write(const std::string& path,
       for (size_t k = 0; k < entries.size(); ++k) {
         const tEntry& entry = entries[k];
         if (k > 0) out += '\n';
-        if (!entry.group.empty()) out += formatted_line(entry.group) + "\n\n";
-        out += "## " + formatted_line(entry.heading) + "\n\n" + formatted(entry.description) + "\n";
+        if (!entry.group.empty()) out += entry.group + "\n\n";
+        out += "## " + entry.heading + "\n\n" + entry.description + "\n";
       }
       break;
     default:
@@ -131,9 +129,9 @@ void tDescriptionDocument::write(const std::string& path,
       for (size_t k = 0; k < entries.size(); ++k) {
         const tEntry& entry = entries[k];
         if (k > 0) out += "\n\n";
-        if (!entry.group.empty()) out += wrapped(formatted_line(entry.group), text_width) + "\n\n";
-        out += wrapped(formatted_line(entry.heading), text_width) + "\n\n" +
-               wrapped(formatted(entry.description), text_width) + "\n";
+        if (!entry.group.empty()) out += wrapped(entry.group, text_width) + "\n\n";
+        out += wrapped(entry.heading, text_width) + "\n\n" +
+               wrapped(entry.description, text_width) + "\n";
       }
       break;
   }
@@ -170,24 +168,21 @@ std::vector<std::string> tDescriptionDocument::write_folder(
   }
   std::string index = html_head(title.empty() ? default_title : tRichText::escaped(title, format));
   if (!title.empty()) index += "<h1>" + tRichText::escaped(title, format) + "</h1>\n";
-  if (!index_text.empty()) index += formatted(index_text) + "\n";
+  if (!index_text.empty()) index += index_text + "\n";
   index += "<ul>\n";
   std::vector<std::string> written;
   for (const tPage& page : pages) {
-    std::string out = html_head(tRichText::escaped(
-        tRichText::convert(entries[page.entries.front()].heading, tRichText::format_text, false),
-        tRichText::format_html));
+    std::string out =
+        html_head(tRichText::escaped(entries[page.entries.front()].title, tRichText::format_html));
     for (const size_t k : page.entries) {
       const tEntry& entry = entries[k];
       const std::string anchor = "item-" + std::to_string(k + 1);
-      if (!entry.group.empty()) out += "<p>" + formatted_line(entry.group) + "</p>\n";
-      out += "<h1 id=\"" + anchor + "\">" + formatted_line(entry.heading) + "</h1>\n" +
-             formatted(entry.description) + "\n";
+      if (!entry.group.empty()) out += "<p>" + entry.group + "</p>\n";
+      out += "<h1 id=\"" + anchor + "\">" + entry.heading + "</h1>\n" + entry.description + "\n";
       if (!entry.index_heading.empty()) {
-        index += "</ul>\n<h2>" + formatted_line(entry.index_heading) + "</h2>\n<ul>\n";
+        index += "</ul>\n<h2>" + entry.index_heading + "</h2>\n<ul>\n";
       }
-      index += "<li><a href=\"" + page.name + "#" + anchor + "\">" + formatted_line(entry.heading) +
-               "</a></li>\n";
+      index += "<li><a href=\"" + page.name + "#" + anchor + "\">" + entry.heading + "</a></li>\n";
     }
     out += "<p><a href=\"" + index_file + "\">Index</a></p>\n</body>\n</html>\n";
     tAtomicFile file(folder + "/" + page.name);

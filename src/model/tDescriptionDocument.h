@@ -10,18 +10,19 @@
 // The descriptions of items as one document in a format: plain text,
 // markdown, one self-contained HTML page, RTF, or a folder of HTML pages,
 // one per taxon (or per run of taxa that share a file name), with an index
-// page linking them. Every text comes with its RTF marks (tRichText writes
-// them, escaped for the format); every file is written whole or not at all
-// (tAtomicFile).
+// page linking them. The texts are written in the format by formatted() and
+// formatted_line() (tRichText escapes them for it); every file is written
+// whole or not at all (tAtomicFile).
 class tDescriptionDocument {
  public:
-  // One item of the document.
+  // One item of the document, its texts in the format.
   struct tEntry {
-    std::string heading;      // the item's name, with RTF marks
-    std::string description;  // paragraphs separated by '\n', with RTF marks
+    std::string heading;      // the item's name
+    std::string title;        // the item's name as plain text
+    std::string description;  // as formatted() writes it
     std::string group;        // a heading placed before the item (ITEM HEADINGS); may be empty
     // The name of the item's page in a folder, without its extension; empty
-    // for the page of the item before (the first item's: from its heading).
+    // for the page of the item before.
     std::string page;
     std::string index_heading;  // a heading placed before the item in the index; may be empty
   };
@@ -48,7 +49,7 @@ class tDescriptionDocument {
   static std::string wrapped(std::string_view text, int width);
   // The text width of wrapped text documents; 0 (the default) for none.
   int text_width = 0;
-  // Text placed in the index page before its links (INDEX TEXT), with RTF marks.
+  // Text placed in the index page before its links (INDEX TEXT), as formatted() writes it.
   std::string index_text;
 
  private:

@@ -1,6 +1,6 @@
 // Descriptions in phrases: joined, an item's phrases are its description;
 // the table of phrases holds each distinct phrase of a character once and
-// numbers them as they first come, on one thread or two.
+// numbers them as they first come, on any number of threads.
 
 #include <gtest/gtest.h>
 
@@ -57,8 +57,9 @@ TEST(DescriptionPhrases, JoinedAreTheDescription) {
 TEST(DescriptionPhrases, TableHoldsEachPhraseOnceInOrderOfFirstUse) {
   const CodedDataSet data(chars, items, specs);
   const tDescription describer(*data.delta.chars, *data.delta.items, data.matrix);
-  for (const bool two_threads : {false, true}) {
-    const tDescriptionPhrases table(describer, 5, 4, two_threads);
+  for (const int threads : {1, 2}) {
+    tWork work(threads, nullptr);
+    const tDescriptionPhrases table(describer, 5, 4, work);
     ASSERT_EQ(table.get_chars_nb(), 4);
     EXPECT_EQ(table.get_phrases(1),
               (std::vector<std::string>{"(1) \\i{}Culm\\i0{} habit erect. ",
@@ -76,9 +77,9 @@ TEST(DescriptionPhrases, TableHoldsEachPhraseOnceInOrderOfFirstUse) {
   }
 }
 
-// Many items and phrases, so that the tables grow and the second thread's
+// Many items and phrases, so that the tables grow and the later runs'
 // phrases are renumbered: each item's phrases must still be its description.
-TEST(DescriptionPhrases, ManyItemsOnTwoThreadsGiveEachItemItsDescription) {
+TEST(DescriptionPhrases, ManyItemsOnManyThreadsGiveEachItemItsDescription) {
   std::string many;
   for (int i = 1; i <= 600; ++i) {
     many += "# Item " + std::to_string(i) + "/ 1," + std::to_string(1 + i % 2) + " 2," +
@@ -87,8 +88,10 @@ TEST(DescriptionPhrases, ManyItemsOnTwoThreadsGiveEachItemItsDescription) {
   }
   const CodedDataSet data(chars, many, specs);
   const tDescription describer(*data.delta.chars, *data.delta.items, data.matrix);
-  const tDescriptionPhrases one(describer, 600, 4, false);
-  const tDescriptionPhrases two(describer, 600, 4, true);
+  tWork one_thread(1, nullptr);
+  tWork eight_threads(8, nullptr);
+  const tDescriptionPhrases one(describer, 600, 4, one_thread);
+  const tDescriptionPhrases two(describer, 600, 4, eight_threads);
   for (int c = 1; c <= 4; ++c) {
     EXPECT_EQ(one.get_phrases(c), two.get_phrases(c)) << "character " << c;
     EXPECT_EQ(one.get_numbers(c), two.get_numbers(c)) << "character " << c;
