@@ -168,7 +168,7 @@ extern "C" SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP f
   std::unique_ptr<tConversionContext> context;
   const tTextDecoder decoder = decoder_of(Rcpp::as<std::string>(encoding), context);
   if (context) context->decoder = &decoder;
-  const tDescription describer(*data.chars, *data.items, matrix, layout, decoder);
+  const tDescription describer(*data.chars, *data.items, data.specs.get(), matrix, layout, decoder);
   const tDescriptionDocument document(chosen, layout.typesetting_marks, "");
 
   std::vector<std::string> written = r_work.run([&](tWork& work) {
@@ -218,7 +218,7 @@ extern "C" SEXP pellux_description_phrases(SEXP parser, SEXP encoding) {
   const tTextDecoder decoder = decoder_of(Rcpp::as<std::string>(encoding), context);
   if (context) context->decoder = &decoder;
   const tDescriptionLayout layout(matrix.get_chars_nb());
-  const tDescription describer(*data.chars, *data.items, matrix, layout, decoder);
+  const tDescription describer(*data.chars, *data.items, data.specs.get(), matrix, layout, decoder);
   const int items_nb = matrix.get_items_nb();
   const tDescriptionPhrases table = r_work.run([&](tWork& work) {
     return tDescriptionPhrases(describer, items_nb, matrix.get_chars_nb(), work);

@@ -128,10 +128,14 @@ tDescription::tDescription(const tDeltaCharList& chars, const tDeltaItemList& it
 }
 
 tDescription::tDescription(const tDeltaCharList& chars, const tDeltaItemList& items,
-                           const tCodedMatrix& matrix, const tDescriptionLayout& layout,
-                           const tTextDecoder& decoder)
+                           const tDeltaSpecs* specs, const tCodedMatrix& matrix,
+                           const tDescriptionLayout& layout, const tTextDecoder& decoder)
     : chars(chars), items(items), matrix(matrix), layout(layout), decoder(decoder) {
   read_words();
+  if (specs && specs->is_parsed()) {
+    for (int c = 1; c <= chars.get_chars_nb(); ++c)
+      valueless[c - 1] = specs->get_implicit_value(c, 2);
+  }
 }
 
 void tDescription::read_words() {
@@ -148,6 +152,7 @@ void tDescription::read_words() {
       said.states.push_back(marked_lower(decoded(text)));
     }
   }
+  valueless.assign(words.size(), 0);
   main_items.assign(static_cast<size_t>(items.get_items_nb()), 0);
   int main = 0;
   for (int i = 1; i <= items.get_items_nb(); ++i) {
@@ -423,6 +428,8 @@ std::string tDescription::attribute_words(int c, const tAttrDescr& attribute) co
       });
   // Nothing but unknown or inapplicable values: nothing is said, whatever the comment.
   if (said.empty() && !values.empty()) return {};
+  // No value: the implicit value of an attribute without one, when there is one.
+  if (values.empty() && valueless[c - 1] != 0) said = state_words(c, valueless[c - 1]);
   std::string text = comment_words(comment, true);
   append_words(text, said);
   return text;

@@ -9,6 +9,7 @@
 
 #include "delta/tDeltaCharList.h"
 #include "delta/tDeltaItemList.h"
+#include "delta/tDeltaSpecs.h"
 #include "file/tTextDecoder.h"
 #include "model/tCodedMatrix.h"
 #include "model/tDescriptionLayout.h"
@@ -36,9 +37,12 @@ class tDescription {
   // translation, the texts kept as the files' bytes.
   tDescription(const tDeltaCharList& chars, const tDeltaItemList& items,
                const tCodedMatrix& matrix);
-  // The same for a layout, each text decoded by decoder (both borrowed).
-  tDescription(const tDeltaCharList& chars, const tDeltaItemList& items, const tCodedMatrix& matrix,
-               const tDescriptionLayout& layout, const tTextDecoder& decoder);
+  // The same for a layout, each text decoded by decoder (both borrowed);
+  // specs (may be null) gives the implicit values of attributes coded
+  // without a value ("IMPLICIT VALUES c,s:t").
+  tDescription(const tDeltaCharList& chars, const tDeltaItemList& items, const tDeltaSpecs* specs,
+               const tCodedMatrix& matrix, const tDescriptionLayout& layout,
+               const tTextDecoder& decoder);
 
   // The description of item (1-based) by the characters (numbers out of
   // range ignored), with the characters the layout adds for the item.
@@ -144,6 +148,7 @@ class tDescription {
   const tTextDecoder& decoder;
   std::vector<tCharWords> words;  // character c at c - 1
   std::vector<int> main_items;    // item i at i - 1: its main item, 0 for a main item
+  std::vector<int> valueless;     // character c at c - 1: the state of an attribute without value
 };
 
 #endif

@@ -78,9 +78,10 @@ bool own_groups(std::string_view rtf) {
 }
 
 void check_descriptions(const tDeltaCharList& chars, const tDeltaItemList& items,
-                        const tCodedMatrix& matrix, const tDescriptionLayout& layout) {
+                        const tDeltaSpecs* specs, const tCodedMatrix& matrix,
+                        const tDescriptionLayout& layout) {
   const tTextDecoder decoder = tTextDecoder::automatic();
-  const tDescription describer(chars, items, matrix, layout, decoder);
+  const tDescription describer(chars, items, specs, matrix, layout, decoder);
   std::vector<int> characters;
   for (int c = 0; c <= matrix.get_chars_nb() + 1; ++c) characters.push_back(c);
   const tDescriptionDocument html(tRichText::format_html, true, "");
@@ -121,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const tCodedMatrix matrix(chars, items, &specs);
 
   const int chars_nb = matrix.get_chars_nb();
-  check_descriptions(chars, items, matrix, tDescriptionLayout(chars_nb));
+  check_descriptions(chars, items, &specs, matrix, tDescriptionLayout(chars_nb));
   // A layout of every directive, on characters chosen by the input's size.
   tDescriptionLayout busy(chars_nb);
   busy.character_numbers = false;
@@ -150,6 +151,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   busy.set_word(tDescriptionLayout::word_or, "<or>");
   busy.add_characters(1, {1, chars_nb}, true);
   busy.add_characters(2, {2, chars_nb / 2}, false);
-  check_descriptions(chars, items, matrix, busy);
+  check_descriptions(chars, items, &specs, matrix, busy);
   return 0;
 }

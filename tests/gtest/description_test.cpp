@@ -36,7 +36,7 @@ const char* const chars =
     "#12. petal margin/ 1. many (>9) teeth/ 2. x<y teeth/\n";
 const char* const specs =
     "*CHARACTER TYPES 2,RN 3,OM 5,TE 7,RN\n"
-    "*IMPLICIT VALUES 8,1\n"
+    "*IMPLICIT VALUES 8,1:2\n"
     "*DEPENDENT CHARACTERS 6,1:9\n";
 
 std::vector<int> all_characters() {
@@ -50,7 +50,8 @@ std::string described(const std::string& items, const std::function<void(tLayout
   tLayout layout(data.matrix.get_chars_nb());
   if (set) set(layout);
   const tTextDecoder decoder = tTextDecoder::automatic();
-  const tDescription describer(*data.delta.chars, *data.delta.items, data.matrix, layout, decoder);
+  const tDescription describer(*data.delta.chars, *data.delta.items, data.delta.specs.get(),
+                               data.matrix, layout, decoder);
   return tRichText::convert(describer.describe(item, characters), tRichText::format_text);
 }
 
@@ -98,6 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         DefaultRow{"BracketsThatOpenNoCommentAreText", "12,1/2",
                    "(12) Petal margin many (>9) teeth, or x<y teeth."},
         DefaultRow{"ImplicitValuesAndRulesLeftOut", "6,1", "(6) Ligule absent."},
+        DefaultRow{"AttributeWithoutAValueTakesItsImplicitValue", "8<faded>",
+                   "(8) Glume colour <faded> purple."},
         DefaultRow{"NothingToSay", "4,U 6,-", ""}),
     [](const testing::TestParamInfo<DefaultRow>& info) { return info.param.name; });
 
@@ -137,7 +140,8 @@ TEST_P(Layouts, WriteWhatTheDirectivesAsk) {
   layout.character_numbers = false;
   row.set(layout);
   const tTextDecoder decoder = tTextDecoder::automatic();
-  const tDescription describer(*data.delta.chars, *data.delta.items, data.matrix, layout, decoder);
+  const tDescription describer(*data.delta.chars, *data.delta.items, data.delta.specs.get(),
+                               data.matrix, layout, decoder);
   EXPECT_EQ(
       tRichText::convert(describer.describe(1, {1, 2, 3, 4, 5, 6, 7}), tRichText::format_text),
       row.text);
@@ -242,7 +246,8 @@ TEST(Description, EmphasisIsBold) {
   layout.set(1, tLayout::flag_emphasize_feature);
   layout.add_characters(1, {3, 7}, true);
   const tTextDecoder decoder = tTextDecoder::bytes();
-  const tDescription describer(*data.delta.chars, *data.delta.items, data.matrix, layout, decoder);
+  const tDescription describer(*data.delta.chars, *data.delta.items, data.delta.specs.get(),
+                               data.matrix, layout, decoder);
   EXPECT_EQ(describer.describe(1, {1, 2, 3}),
             "\\b{}Culm sheaths\\b0{} persistent. Culm leaves present. \\b{}Culm nodes "
             "glabrous\\b0{}. \\b{}Leaf blades linear\\b0{}.");
@@ -263,8 +268,8 @@ TEST(Description, VariantItemsInFullAsCodedOrWhereTheyDiffer) {
     tLayout layout(data.matrix.get_chars_nb());
     layout.character_numbers = false;
     layout.variants = variants;
-    const tDescription describer(*data.delta.chars, *data.delta.items, data.matrix, layout,
-                                 decoder);
+    const tDescription describer(*data.delta.chars, *data.delta.items, data.delta.specs.get(),
+                                 data.matrix, layout, decoder);
     EXPECT_EQ(describer.describe(2, {1, 2, 3}), text) << variants;
     EXPECT_EQ(describer.main_item(2), 1);
     EXPECT_EQ(describer.main_item(1), 0);
@@ -274,13 +279,13 @@ TEST(Description, VariantItemsInFullAsCodedOrWhereTheyDiffer) {
   const CodedDataSet sparse(culm_chars, "# Main/ 1,1 2,1\n#+ Variant/ 3,1\n", culm_specs);
   tLayout layout(sparse.matrix.get_chars_nb());
   layout.character_numbers = false;
-  const tDescription in_full(*sparse.delta.chars, *sparse.delta.items, sparse.matrix, layout,
-                             decoder);
+  const tDescription in_full(*sparse.delta.chars, *sparse.delta.items, sparse.delta.specs.get(),
+                             sparse.matrix, layout, decoder);
   EXPECT_EQ(in_full.describe(2, {1, 2, 3}),
             "Culm sheaths persistent. Culm leaves present. Culm nodes hairy.");
   layout.variants = tLayout::variants_as_coded;
-  const tDescription as_coded(*sparse.delta.chars, *sparse.delta.items, sparse.matrix, layout,
-                              decoder);
+  const tDescription as_coded(*sparse.delta.chars, *sparse.delta.items, sparse.delta.specs.get(),
+                              sparse.matrix, layout, decoder);
   EXPECT_EQ(as_coded.describe(2, {1, 2, 3}), "Culm nodes hairy.");
 }
 
@@ -288,11 +293,13 @@ TEST(Description, HeadingsKeepOrLoseTheBracketsOfTheNamesComments) {
   const CodedDataSet data(culm_chars, "# \\i{}Poa\\i0{}  annua <L.  <1753>>/ 1,1\n", culm_specs);
   const tTextDecoder decoder = tTextDecoder::bytes();
   tLayout layout(data.matrix.get_chars_nb());
-  const tDescription kept(*data.delta.chars, *data.delta.items, data.matrix, layout, decoder);
+  const tDescription kept(*data.delta.chars, *data.delta.items, data.delta.specs.get(), data.matrix,
+                          layout, decoder);
   EXPECT_EQ(kept.heading(1), "\\i{}Poa\\i0{} annua <L. <1753>>");
   EXPECT_EQ(kept.heading(2), "");
   layout.replace_angle_brackets = true;
-  const tDescription bare(*data.delta.chars, *data.delta.items, data.matrix, layout, decoder);
+  const tDescription bare(*data.delta.chars, *data.delta.items, data.delta.specs.get(), data.matrix,
+                          layout, decoder);
   EXPECT_EQ(bare.heading(1), "\\i{}Poa\\i0{} annua L. <1753>");
 }
 
@@ -304,7 +311,8 @@ TEST(Description, EachTextIsDecodedFromItsOwnFileBeforeItIsJoined) {
                           "*CHARACTER TYPES 2,TE\n");
   tLayout layout(data.matrix.get_chars_nb());
   const tTextDecoder decoder = tTextDecoder::automatic();
-  const tDescription describer(*data.delta.chars, *data.delta.items, data.matrix, layout, decoder);
+  const tDescription describer(*data.delta.chars, *data.delta.items, data.delta.specs.get(),
+                               data.matrix, layout, decoder);
   EXPECT_EQ(describer.describe(1, {1, 2}),
             "(1) P\u00e9tales ros\u00e9s <tr\u00e8s rare>. (2) Notes \u00e0 revoir.");
   EXPECT_EQ(describer.heading(1), "Esp\u00e8ce");
