@@ -79,39 +79,25 @@ size_t shared_words_length(std::string_view first, std::string_view feature) {
   return shared;
 }
 
-// The last character of text that is printed: RTF control words, braces
-// and blanks skipped; 0 when there is none.
-char last_printed(std::string_view text) {
-  char last = 0;
-  size_t k = 0;
-  while (k < text.size()) {
-    const char c = text[k];
-    if (c == '\\' && k + 1 < text.size() && std::isalpha(static_cast<unsigned char>(text[k + 1]))) {
-      ++k;
-      while (k < text.size() && std::isalpha(static_cast<unsigned char>(text[k]))) ++k;
-      if (k < text.size() && text[k] == '-') ++k;
-      while (k < text.size() && std::isdigit(static_cast<unsigned char>(text[k]))) ++k;
-      if (k < text.size() && text[k] == ' ') ++k;
-      continue;
-    }
-    if (c == '\\' && k + 1 < text.size()) {
-      last = text[k + 1];
-      k += 2;
-      continue;
-    }
-    if (c != '{' && c != '}' && !is_blank(c)) last = c;
-    ++k;
-  }
-  return last;
-}
-
-// Whether text ends with word, RTF marks and blanks after it skipped.
+// Whether text ends with word, the RTF marks, braces and blanks after it skipped.
 bool ends_with(std::string_view text, const std::string& word) {
   if (word.empty()) return false;
-  if (word.size() == 1) return last_printed(text) == word[0];
-  size_t end = text.size();
-  while (end > 0 && is_blank(text[end - 1])) --end;
-  return end >= word.size() && text.substr(end - word.size(), word.size()) == word;
+  for (;;) {
+    while (!text.empty() && (is_blank(text.back()) || text.back() == '{' || text.back() == '}')) {
+      text.remove_suffix(1);
+    }
+    // A control word at the end: a backslash, letters and maybe a number.
+    size_t k = text.size();
+    while (k > 0 && (std::isdigit(static_cast<unsigned char>(text[k - 1])) || text[k - 1] == '-'))
+      --k;
+    const size_t digits = k;
+    while (k > 0 && std::isalpha(static_cast<unsigned char>(text[k - 1]))) --k;
+    const bool control_word =
+        k > 0 && k < digits && text[k - 1] == '\\' && (k < 2 || text[k - 2] != '\\');
+    if (!control_word) break;
+    text.remove_suffix(text.size() - (k - 1));
+  }
+  return text.size() >= word.size() && text.substr(text.size() - word.size()) == word;
 }
 
 }  // namespace
@@ -153,6 +139,8 @@ void tDescription::read_words() {
     }
   }
   valueless.assign(words.size(), 0);
+  joiners.resize(words.size());
+  for (int c = 1; c <= static_cast<int>(words.size()); ++c) joiners[c - 1] = alternatives_joiner(c);
   main_items.assign(static_cast<size_t>(items.get_items_nb()), 0);
   int main = 0;
   for (int i = 1; i <= items.get_items_nb(); ++i) {
@@ -175,7 +163,12 @@ std::string tDescription::words_of(std::string_view text) {
 }
 
 std::string tDescription::capitalized(std::string text) {
-  size_t k = 0;
+  capitalize(text, 0);
+  return text;
+}
+
+void tDescription::capitalize(std::string& text, size_t from) {
+  size_t k = from;
   while (k < text.size()) {
     const auto c = static_cast<unsigned char>(text[k]);
     if (c == '{' || c == '}' || c == ' ' || c == '<' || c == '(' || c == '[' || c == '"' ||
@@ -207,7 +200,6 @@ std::string tDescription::capitalized(std::string text) {
       break;
     }
   }
-  return text;
 }
 
 std::string tDescription::number_text(double value) {
@@ -392,14 +384,16 @@ std::string tDescription::attribute_words(int c, const tAttrDescr& attribute) co
   // alternative has a value ("1/-"), never for "-" alone.
   bool has_value = false;
   tAltDescr scratch;
-  attribute.visit_alternatives(
-      scratch, [&](const tAltDescr& alternative, std::string_view, std::string_view) {
-        const tAltDescr::tValues& v = alternative.values();
-        has_value = v.size() > 0 && v[0] != tAltDescr::pseudo_unknown &&
-                    v[0] != tAltDescr::pseudo_inapplicable;
-        return has_value;
-      });
-  const std::string joiner = alternatives_joiner(c);
+  if (layout.inapplicables && values.find('-') != std::string_view::npos) {
+    attribute.visit_alternatives(
+        scratch, [&](const tAltDescr& alternative, std::string_view, std::string_view) {
+          const tAltDescr::tValues& v = alternative.values();
+          has_value = v.size() > 0 && v[0] != tAltDescr::pseudo_unknown &&
+                      v[0] != tAltDescr::pseudo_inapplicable;
+          return has_value;
+        });
+  }
+  const std::string& joiner = joiners[c - 1];
   std::string said;
   attribute.visit_alternatives(
       scratch, [&](const tAltDescr& alternative, std::string_view, std::string_view note) {
@@ -435,13 +429,31 @@ std::string tDescription::attribute_words(int c, const tAttrDescr& attribute) co
   return text;
 }
 
-const tAttrDescr* tDescription::attribute_for(int item, int c) const {
+void tDescription::find_attributes(int item, tAttributes& found) const {
+  const size_t size = words.size() + 1;
+  found.own.assign(size, nullptr);
+  found.inherited.clear();
   const tDeltaItemList::tItemDescr* described = items.get_item(item);
-  if (!described) return nullptr;
-  const tAttrDescr* own = described->find_attribute(c);
+  if (!described) return;
+  const auto first_of = [size](const tDeltaItemList::tItemDescr& record,
+                               std::vector<const tAttrDescr*>& first) {
+    for (const tAttrDescr& attribute : record.attributes) {
+      const int c = attribute.char_number();
+      if (c >= 1 && static_cast<size_t>(c) < size && first[c] == nullptr) first[c] = &attribute;
+    }
+  };
+  first_of(*described, found.own);
   const int main = main_item(item);
-  if (main == 0 || layout.variants == tLayout::variants_as_coded) return own;
-  const tAttrDescr* inherited = items.get_item(main)->find_attribute(c);
+  if (main != 0 && layout.variants != tLayout::variants_as_coded) {
+    found.inherited.assign(size, nullptr);
+    first_of(*items.get_item(main), found.inherited);
+  }
+}
+
+const tAttrDescr* tDescription::attribute_for(int c, const tAttributes& found) const {
+  const tAttrDescr* own = found.own[c];
+  if (found.inherited.empty()) return own;
+  const tAttrDescr* inherited = found.inherited[c];
   if (layout.variants == tLayout::variants_in_full) return own ? own : inherited;
   // Only what differs from the main item.
   if (own && inherited && own->text_after_number() == inherited->text_after_number()) {
@@ -450,22 +462,25 @@ const tAttrDescr* tDescription::attribute_for(int item, int c) const {
   return own;
 }
 
-tDescription::tSaid tDescription::say(int item, int c) const {
-  tSaid said;
-  if (c < 1 || c > matrix.get_chars_nb()) return said;
-  const tAttrDescr* attribute = attribute_for(item, c);
+bool tDescription::say(int item, int c, const tAttributes& found, std::string& out) const {
+  const tAttrDescr* attribute = attribute_for(c, found);
   if (attribute) {
-    said.rest = attribute_words(c, *attribute);
-  } else if (matrix.get_kind(item, c) == tCodedMatrix::cell_implicit &&
-             (main_item(item) == 0 || layout.variants == tLayout::variants_in_full)) {
-    const std::vector<int>& added = layout.added_characters(item);
-    if (layout.implicit_values || layout.is_emphasized(item, c) ||
-        std::binary_search(added.begin(), added.end(), c)) {
-      said.rest = state_words(c, matrix.get_implicit_value(c));
-    }
+    const std::string said = attribute_words(c, *attribute);
+    out += said;
+    return !said.empty();
   }
-  if (!said.rest.empty()) said.feature = words[c - 1].feature;
-  return said;
+  if (matrix.get_kind(item, c) != tCodedMatrix::cell_implicit ||
+      (main_item(item) != 0 && layout.variants != tLayout::variants_in_full)) {
+    return false;
+  }
+  const std::vector<int>& added = layout.added_characters(item);
+  if (!layout.implicit_values && !layout.is_emphasized(item, c) &&
+      !std::binary_search(added.begin(), added.end(), c)) {
+    return false;
+  }
+  const std::string state = state_words(c, matrix.get_implicit_value(c));
+  out += state;
+  return !state.empty();
 }
 
 std::vector<int> tDescription::characters_for(int item, const std::vector<int>& characters) const {
@@ -489,77 +504,124 @@ std::vector<int> tDescription::characters_for(int item, const std::vector<int>& 
   return all;
 }
 
-std::vector<std::string> tDescription::phrases(int item, const std::vector<int>& characters) const {
-  std::vector<std::string> phrases(characters.size());
-  if (item < 1 || item > matrix.get_items_nb()) return phrases;
+void tDescription::assemble(int item, const std::vector<int>& characters, std::string& out,
+                            std::vector<size_t>* bounds) const {
+  if (bounds) bounds->assign(characters.size() + 1, 0);
+  if (item < 1 || item > matrix.get_items_nb()) return;
+  tAttributes found;
+  find_attributes(item, found);
   const std::string& full_stop = layout.word(tLayout::word_full_stop);
   const std::map<int, std::string>& subheadings = layout.subheadings();
-  size_t last = phrases.size();  // the phrase said last
+  bool said_any = false;
+  size_t last_start = 0;  // where the phrase said last begins in out
   int last_c = 0;
-  std::string sentence_feature;  // the feature of the sentence's first attribute
+  std::string_view sentence_feature;  // the feature of the sentence's first attribute
+  std::string rest;
   // Ends the phrase said last: its sentence, when it is not continued.
   const auto end_sentence = [&](bool paragraph) {
-    std::string& phrase = phrases[last];
-    if (!layout.has(last_c, tLayout::flag_omit_period) && !ends_with(phrase, full_stop)) {
-      phrase += full_stop;
+    if (!layout.has(last_c, tLayout::flag_omit_period) &&
+        !ends_with(std::string_view(out).substr(last_start), full_stop)) {
+      out += full_stop;
     }
-    phrase += paragraph ? '\n' : ' ';
+    out += paragraph ? '\n' : ' ';
   };
+  std::vector<bool> saying(bounds ? characters.size() : 0, false);
   for (size_t k = 0; k < characters.size(); ++k) {
     const int c = characters[k];
-    tSaid said = say(item, c);
-    if (said.rest.empty()) continue;
+    if (c < 1 || c > matrix.get_chars_nb()) continue;
+    rest.clear();
+    if (!say(item, c, found, rest)) continue;
+    std::string_view feature = words[c - 1].feature;
     // The paragraphs and subheadings passed since the last attribute said.
     const int from = c > last_c ? last_c : c - 1;
-    bool paragraph = last == phrases.size();
+    bool paragraph = !said_any;
     for (int p = from + 1; p <= c && !paragraph; ++p) {
       paragraph = layout.has(p, tLayout::flag_new_paragraph);
     }
     const std::string* subheading = nullptr;
-    auto heading = subheadings.upper_bound(c);
-    if (heading != subheadings.begin() && (--heading)->first > from) subheading = &heading->second;
+    if (!subheadings.empty()) {
+      auto heading = subheadings.upper_bound(c);
+      if (heading != subheadings.begin() && (--heading)->first > from) {
+        subheading = &heading->second;
+      }
+    }
     const int link = layout.link_set(c);
-    const bool continued = last != phrases.size() && !paragraph && subheading == nullptr &&
-                           link != 0 && link == layout.link_set(last_c);
+    const bool continued = said_any && !paragraph && subheading == nullptr && link != 0 &&
+                           link == layout.link_set(last_c);
     if (continued) {
       const int comma = layout.comma_set(c);
       const bool by_comma = comma != 0 && comma == layout.comma_set(last_c);
-      phrases[last] += layout.word(by_comma ? tLayout::word_comma : tLayout::word_semicolon) + ' ';
-      const size_t shared = shared_words_length(sentence_feature, said.feature);
-      said.feature.erase(0, shared);
-      if (!said.feature.empty() && said.feature[0] == ' ') said.feature.erase(0, 1);
+      out += layout.word(by_comma ? tLayout::word_comma : tLayout::word_semicolon);
+      out += ' ';
+      feature.remove_prefix(shared_words_length(sentence_feature, feature));
+      if (!feature.empty() && feature[0] == ' ') feature.remove_prefix(1);
     } else {
-      if (last != phrases.size()) end_sentence(paragraph);
-      sentence_feature = said.feature;
+      if (said_any) end_sentence(paragraph);
+      sentence_feature = feature;
     }
-    std::string body;
-    if (!said.feature.empty() && layout.has(c, tLayout::flag_emphasize_feature)) {
-      body = "\\b{}" + said.feature + "\\b0{}";
-    } else {
-      body = said.feature;
+    if (bounds) {
+      (*bounds)[k] = out.size();
+      saying[k] = true;
     }
-    append_words(body, said.rest);
-    if (!continued) body = capitalized(std::move(body));
-    if (layout.is_emphasized(item, c)) body = "\\b{}" + body + "\\b0{}";
-    std::string& phrase = phrases[k];
-    if (subheading != nullptr) phrase = *subheading + ' ';
-    if (layout.character_numbers) phrase += "(" + std::to_string(c) + ") ";
-    phrase += body;
-    last = k;
+    last_start = out.size();
+    if (subheading != nullptr) {
+      out += *subheading;
+      out += ' ';
+    }
+    if (layout.character_numbers) {
+      out += '(';
+      out += std::to_string(c);
+      out += ") ";
+    }
+    const size_t body = out.size();
+    const bool emphasized = layout.is_emphasized(item, c);
+    if (emphasized) out += "\\b{}";
+    if (!feature.empty()) {
+      const bool bold = layout.has(c, tLayout::flag_emphasize_feature);
+      if (bold) out += "\\b{}";
+      out += feature;
+      if (bold) out += "\\b0{}";
+      if (!rest.empty()) out += ' ';
+    }
+    out += rest;
+    if (emphasized) out += "\\b0{}";
+    if (!continued) capitalize(out, body);
+    said_any = true;
     last_c = c;
   }
-  if (last == phrases.size()) return phrases;
-  end_sentence(false);
-  phrases[last].pop_back();  // the blank after the last sentence
-  for (std::string& phrase : phrases) {
-    phrase.erase(std::remove(phrase.begin(), phrase.end(), keep_lower), phrase.end());
+  if (said_any) {
+    end_sentence(false);
+    out.pop_back();  // the blank after the last sentence
+  }
+  if (!bounds) return;
+  // A character that says nothing has an empty phrase where the next one begins.
+  bounds->back() = out.size();
+  for (size_t k = characters.size(); k-- > 0;) {
+    if (!saying[k]) (*bounds)[k] = (*bounds)[k + 1];
+  }
+}
+
+std::vector<std::string> tDescription::phrases(int item, const std::vector<int>& characters) const {
+  std::string text;
+  std::vector<size_t> bounds;
+  assemble(item, characters, text, &bounds);
+  std::vector<std::string> phrases(characters.size());
+  for (size_t k = 0; k < characters.size(); ++k) {
+    phrases[k] = text.substr(bounds[k], bounds[k + 1] - bounds[k]);
+    if (phrases[k].find(keep_lower) != std::string::npos) {
+      phrases[k].erase(std::remove(phrases[k].begin(), phrases[k].end(), keep_lower),
+                       phrases[k].end());
+    }
   }
   return phrases;
 }
 
 std::string tDescription::describe(int item, const std::vector<int>& characters) const {
   std::string text;
-  for (const std::string& phrase : phrases(item, characters_for(item, characters))) text += phrase;
+  assemble(item, characters_for(item, characters), text, nullptr);
+  if (text.find(keep_lower) != std::string::npos) {
+    text.erase(std::remove(text.begin(), text.end(), keep_lower), text.end());
+  }
   return text;
 }
 

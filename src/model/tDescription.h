@@ -90,6 +90,8 @@ class tDescription {
   // opening brackets and quotes skipped; unchanged when a '|' stands before
   // that letter (the '|' is then dropped).
   static std::string capitalized(std::string text);
+  // The same in place, for the text from offset from.
+  static void capitalize(std::string& text, size_t from);
   // A number as short as it reads back the same ("2.5", "10").
   static std::string number_text(double value);
 
@@ -100,20 +102,27 @@ class tDescription {
     std::string unit;
     std::vector<std::string> states;  // state s at s - 1
   };
-  // What an item says of one character: the feature's words and the rest
-  // (the attribute's comment and values); empty rest when it says nothing.
-  struct tSaid {
-    std::string feature;
-    std::string rest;
+  // The attributes of one item that describe each character (as the
+  // layout takes variant items), found once for every character asked.
+  struct tAttributes {
+    std::vector<const tAttrDescr*> own;        // character c at c; nullptr for none
+    std::vector<const tAttrDescr*> inherited;  // a variant's main item's; empty for none
   };
 
   // Reads the words of the characters and the items' main items.
   void read_words();
-  // What the item says of character c; nothing for an item out of range.
-  tSaid say(int item, int c) const;
-  // The attribute of the item that describes character c, as the layout
-  // takes variant items; nullptr when none.
-  const tAttrDescr* attribute_for(int item, int c) const;
+  // Finds the attributes of item; the vectors keep their room from item to item.
+  void find_attributes(int item, tAttributes& found) const;
+  // What the item says of character c, the attribute's comment and values,
+  // appended to out; false (out as it was) when it says nothing.
+  bool say(int item, int c, const tAttributes& found, std::string& out) const;
+  // The attribute that describes character c among found; nullptr when none.
+  const tAttrDescr* attribute_for(int c, const tAttributes& found) const;
+  // Writes the description by the characters into out; with bounds, the
+  // offset in out where the phrase of each character begins, and out's
+  // size last.
+  void assemble(int item, const std::vector<int>& characters, std::string& out,
+                std::vector<size_t>* bounds) const;
   // The comment and values of an attribute of character c.
   std::string attribute_words(int c, const tAttrDescr& attribute) const;
   // What joins the alternatives of character c: ", or " by default.
@@ -146,9 +155,10 @@ class tDescription {
   const tDescriptionLayout& layout;
   const tTextDecoder bytes_decoder = tTextDecoder::bytes();
   const tTextDecoder& decoder;
-  std::vector<tCharWords> words;  // character c at c - 1
-  std::vector<int> main_items;    // item i at i - 1: its main item, 0 for a main item
-  std::vector<int> valueless;     // character c at c - 1: the state of an attribute without value
+  std::vector<tCharWords> words;     // character c at c - 1
+  std::vector<int> main_items;       // item i at i - 1: its main item, 0 for a main item
+  std::vector<std::string> joiners;  // character c at c - 1: what joins its alternatives
+  std::vector<int> valueless;  // character c at c - 1: the state of an attribute without value
 };
 
 #endif

@@ -61,6 +61,7 @@ class tWriter {
         break;
       case tRichText::format_markdown:
         markdown_character(text, k);
+        if (static_cast<unsigned char>(c) < 0x80) written_ascii(c);
         break;
       case tRichText::format_rtf:
         if (static_cast<unsigned char>(c) >= 0x80) {
@@ -75,8 +76,20 @@ class tWriter {
         out += c;
         break;
     }
-    if (static_cast<unsigned char>(c) < 0x80) written_ascii(c);
     return 1;
+  }
+  // Writes the characters of text from k up to the next '\\', '{' or '}'
+  // (or its end), all literal, and answers where it stopped.
+  size_t run(std::string_view text, size_t k) {
+    if (format == tRichText::format_text) {
+      size_t end = k;
+      while (end < text.size() && text[end] != '\\' && text[end] != '{' && text[end] != '}') ++end;
+      out.append(text.substr(k, end - k));
+      return end;
+    }
+    while (k < text.size() && text[k] != '\\' && text[k] != '{' && text[k] != '}')
+      k += this->text(text, k);
+    return k;
   }
   // Writes a symbol given in UTF-8.
   void symbol(std::string_view utf8) {
@@ -137,9 +150,7 @@ class tWriter {
     if (at_line_start && std::strchr("#+-=>:", c) != nullptr) escape = true;
     if ((c == '.' || c == ')') && only_digits) escape = true;
     if (c == ':' && text.substr(k + 1, 2) == "//") escape = true;
-    if (c == '.' && recent.size() >= 3 &&
-        (recent.compare(recent.size() - 3, 3, "www") == 0 ||
-         recent.compare(recent.size() - 3, 3, "WWW") == 0)) {
+    if (c == '.' && (std::memcmp(recent, "www", 3) == 0 || std::memcmp(recent, "WWW", 3) == 0)) {
       escape = true;
     }
     if (escape) out += '\\';
@@ -149,8 +160,9 @@ class tWriter {
   void written_ascii(char c) {
     only_digits = (at_line_start || only_digits) && c >= '0' && c <= '9';
     at_line_start = false;
-    recent += c;
-    if (recent.size() > 3) recent.erase(0, recent.size() - 3);
+    recent[0] = recent[1];
+    recent[1] = recent[2];
+    recent[2] = c;
   }
   void rtf_code(unsigned code, bool lone_byte) {
     if (lone_byte) {
@@ -219,7 +231,7 @@ class tWriter {
   bool italic = false, bold = false, sub = false, super = false;
   bool at_line_start = true;
   bool only_digits = false;
-  std::string recent;  // the last ASCII characters written, at most three
+  char recent[3] = {0, 0, 0};  // the last three ASCII characters written
 };
 
 }  // namespace
@@ -236,7 +248,7 @@ std::string tRichText::convert(std::string_view text, tFormat format, bool style
       continue;
     }
     if (c != '\\') {
-      k += writer.text(text, k);
+      k = writer.run(text, k);
       continue;
     }
     ++k;
