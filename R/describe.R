@@ -84,8 +84,10 @@
 #' @return A character vector (UTF-8) with one description per item, named by the
 #' items' names without comments; `""` for an item that describes
 #' none of the characters. Paragraphs are separated by a blank line in text
-#' and markdown, and are \samp{<p>} elements in HTML. With `file`, the same
-#' vector, invisibly, after the file is written.
+#' and markdown, and are \samp{<p>} elements in HTML. With `file`, `file`
+#' invisibly, once it is written (whole or not at all: a write error,
+#' `pellux_write_error`, leaves a file already there as it was); nothing is
+#' printed.
 #'
 #' @seealso [delta_key()], [delta_items()], [write_delta_key_html()]
 #'
@@ -106,6 +108,11 @@
 #' page <- tempfile(fileext = ".html")
 #' delta_describe(p, format = "html", file = page)
 #' unlink(page)
+#' # A folder of pages, one per oak, and its index.
+#' pages <- file.path(tempdir(), "oaks")
+#' delta_describe(p, format = "html", file = pages)
+#' head(list.files(pages))
+#' unlink(pages, recursive = TRUE)
 #' @export
 delta_describe <- function(p, items = NULL, characters = NULL,
                            format = c("text", "markdown", "html", "rtf"), implicit = FALSE,
@@ -115,27 +122,49 @@ delta_describe <- function(p, items = NULL, characters = NULL,
   check_flag(implicit, "implicit")
   items <- check_items(items, p$item_count())
   characters <- check_characters(characters, p$char_count())
-  if (!is.null(file)) check_file(file)
+  if (!is.null(file) && (!is.character(file) || length(file) != 1L || is.na(file) ||
+                         !nzchar(file))) {
+    refuse_argument("file", "NULL or one file name", file)
+  }
   emphasize <- check_emphasize(emphasize, length(items), p$char_count())
   folder <- !is.null(file) && format == "html" && !grepl("\\.html?$", file, ignore.case = TRUE)
-  result <- describe_result(p, items, characters, format, implicit, emphasize,
-                            if (is.null(file)) NULL else path.expand(file), folder)
+  output <- if (is.null(file)) "none" else if (folder) "pages" else "document"
+  result <- describe_result(p, items, characters, format, implicit, emphasize, output)
   texts <- result$texts
   names(texts) <- item_plain_names(p, items)
-  if (is.null(file)) texts else invisible(texts)
+  if (is.null(file)) return(texts)
+  if (!folder) {
+    return(write_atomically(file, function(con) writeBin(charToRaw(result$document), con)))
+  }
+  write_folder(file, result$pages)
 }
 
 # The descriptions and headings of items in format, as the core writes them,
-# and the document or folder written to file (NULL for none).
+# with the document or the pages of a folder that output asks for ("none",
+# "document" or "pages").
 describe_result <- function(p, items, characters, format, implicit, emphasize = NULL,
-                            file = NULL, folder = FALSE) {
+                            output = "none") {
   encoding <- parser_encoding(p)
-  result <- .Call(pellux_describe, p, as.integer(items), as.integer(characters), format,
-                  implicit, emphasize, encoding, file, folder)
+  result <- run_core(.Call(pellux_describe, p, as.integer(items), as.integer(characters),
+                           format, implicit, emphasize, encoding, output))
   if (isTRUE(result$undefined_bytes)) {
     warn_undefined_bytes(if (identical(encoding, "auto")) "CP1252" else encoding)
   }
   result
+}
+
+# Writes the pages (texts named by their file names) into folder, made when
+# missing, each page whole or not at all. Returns folder, invisibly.
+write_folder <- function(folder, pages) {
+  if (!dir.exists(folder) && !dir.create(folder, recursive = TRUE, showWarnings = FALSE)) {
+    raise_error("write", sprintf("Cannot write the file %s: the folder cannot be made", folder),
+                file = folder)
+  }
+  for (name in names(pages)) {
+    text <- pages[[name]]
+    write_atomically(file.path(folder, name), function(con) writeBin(charToRaw(text), con))
+  }
+  invisible(folder)
 }
 
 # The characters to emphasize: NULL, one vector for every item, or a list of
@@ -148,8 +177,9 @@ check_emphasize <- function(emphasize, items_nb, chars_nb) {
   }
   if (is.list(emphasize) && !is.object(emphasize)) {
     if (length(emphasize) != items_nb) {
-      stop(sprintf("emphasize must be a vector of character numbers or a list of them, one per item (%d), not a list of %d",
-                   items_nb, length(emphasize)), call. = FALSE)
+      refuse_argument("emphasize",
+                      sprintf("character numbers, or a list of them with one element per item (%d)",
+                              items_nb), emphasize)
     }
     return(lapply(emphasize, function(x) as.integer(one(x))))
   }
@@ -159,7 +189,7 @@ check_emphasize <- function(emphasize, items_nb, chars_nb) {
 # UTF-8 texts with their RTF marks in format ("plain" also drops comments
 # and squeezes blanks).
 rich_text <- function(texts, format) {
-  .Call(pellux_rich_text, as.character(texts), format)
+  run_core(.Call(pellux_rich_text, as.character(texts), format))
 }
 
 # The names of the given items without their comments, in the parser's

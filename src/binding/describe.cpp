@@ -142,8 +142,7 @@ SEXP utf8_string(const std::string& text) {
 }  // namespace
 
 extern "C" SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP format,
-                                SEXP implicit, SEXP emphasize, SEXP encoding, SEXP file,
-                                SEXP folder) {
+                                SEXP implicit, SEXP emphasize, SEXP encoding, SEXP output) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
   tRWork r_work("Describing items");
@@ -175,7 +174,8 @@ extern "C" SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP f
     return describer.describe_items(
         described, chars, [&](std::string&& text) { return document.formatted(text); }, work);
   });
-  const bool to_file = !Rf_isNull(file);
+  const std::string wanted = Rcpp::as<std::string>(output);
+  const bool to_file = wanted != "none";
   std::vector<tDescriptionDocument::tEntry> entries(to_file ? described.size() : 0);
   Rcpp::CharacterVector texts(static_cast<R_xlen_t>(described.size()));
   Rcpp::CharacterVector headings(static_cast<R_xlen_t>(described.size()));
@@ -195,16 +195,23 @@ extern "C" SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP f
     }
     std::string().swap(written[k]);
   }
-  if (to_file) {
-    const std::string path = Rcpp::as<std::string>(file);
-    if (Rcpp::as<bool>(folder)) {
-      document.write_folder(path, "index.html", entries);
-    } else {
-      document.write(path, entries);
+  Rcpp::List result =
+      Rcpp::List::create(Rcpp::Named("texts") = texts, Rcpp::Named("headings") = headings,
+                         Rcpp::Named("undefined_bytes") = decoder.met_undefined_bytes());
+  if (wanted == "document") {
+    result["document"] = Rcpp::CharacterVector::create(utf8_string(document.document(entries)));
+  } else if (wanted == "pages") {
+    const std::vector<tDescriptionDocument::tPage> pages = document.pages("", entries);
+    Rcpp::CharacterVector page_texts(static_cast<R_xlen_t>(pages.size()));
+    Rcpp::CharacterVector page_names(static_cast<R_xlen_t>(pages.size()));
+    for (size_t k = 0; k < pages.size(); ++k) {
+      SET_STRING_ELT(page_texts, static_cast<R_xlen_t>(k), utf8_string(pages[k].text));
+      SET_STRING_ELT(page_names, static_cast<R_xlen_t>(k), utf8_string(pages[k].name));
     }
+    page_texts.names() = page_names;
+    result["pages"] = page_texts;
   }
-  return Rcpp::List::create(Rcpp::Named("texts") = texts, Rcpp::Named("headings") = headings,
-                            Rcpp::Named("undefined_bytes") = decoder.met_undefined_bytes());
+  return result;
   END_RCPP
 }
 

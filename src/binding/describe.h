@@ -20,10 +20,11 @@ extern "C" {
 // TRUE, the characters of emphasize (a list of integer vectors parallel to
 // items, or NULL) emphasized; each text of the files is decoded from
 // encoding ("auto", "UTF-8" or a name iconv knows) before it is joined.
-// With file (a path, or NULL) the document is written there first: one file
-// in format, or with folder TRUE a folder of HTML pages and their index.
+// With output "document", the list holds document too (the whole document
+// in format, one string); with "pages", pages (the HTML pages of a folder,
+// named by their file names, the index page last); with "none", neither.
 SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP format, SEXP implicit,
-                     SEXP emphasize, SEXP encoding, SEXP file, SEXP folder);
+                     SEXP emphasize, SEXP encoding, SEXP output);
 
 // The descriptions of every item by every character, as pellux_describe
 // writes them in HTML without arguments, in phrases: per character a list of

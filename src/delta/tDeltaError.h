@@ -45,7 +45,6 @@ constexpr const char* key_states_spec = "Key states of character %d: \"%s\" is n
 constexpr const char* key_states_no_state =
     "Key states of character %d: the character has no state %d";
 constexpr const char* work_stopped = "The computation was stopped before its end";
-constexpr const char* cannot_write = "Cannot write %s: %s";
 }  // namespace msg
 
 #endif

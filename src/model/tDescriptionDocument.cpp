@@ -1,19 +1,14 @@
 #include "model/tDescriptionDocument.h"
 
-#include <filesystem>
 #include <set>
-#include <system_error>
 #include <utility>
-
-#include "delta/tDeltaError.h"
-#include "file/tAtomicFile.h"
 
 namespace {
 
 constexpr const char* default_title = "Descriptions";
 
-// The page of a folder, with the entries it holds.
-struct tPage {
+// A page of a folder, with the entries it holds.
+struct tPageEntries {
   std::string name;  // with its extension
   std::vector<size_t> entries;
 };
@@ -91,8 +86,7 @@ std::string tDescriptionDocument::html_head(std::string_view page_title) const {
          std::string(page_title) + "</title>\n</head>\n<body>\n";
 }
 
-void tDescriptionDocument::write(const std::string& path,
-                                 const std::vector<tEntry>& entries) const {
+std::string tDescriptionDocument::document(const std::vector<tEntry>& entries) const {
   std::string out;
   const std::string shown_title = title.empty() ? "" : tRichText::escaped(title, format);
   switch (format) {
@@ -135,43 +129,36 @@ void tDescriptionDocument::write(const std::string& path,
       }
       break;
   }
-  tAtomicFile file(path);
-  file.write(out);
-  file.commit();
+  return out;
 }
 
-std::vector<std::string> tDescriptionDocument::write_folder(
-    const std::string& folder, const std::string& index_name,
-    const std::vector<tEntry>& entries) const {
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) raise_error(msg::cannot_write, folder.c_str(), error.message().c_str());
-  const std::string index_file = tAtomicFile::safe_name(index_name).empty()
-                                     ? "index.html"
-                                     : tAtomicFile::safe_name(index_name);
+std::vector<tDescriptionDocument::tPage> tDescriptionDocument::pages(
+    const std::string& index_name, const std::vector<tEntry>& entries) const {
+  const std::string index_file =
+      safe_name(index_name).empty() ? "index.html" : safe_name(index_name);
   // The pages: an entry without a page name goes on the page before; names
   // made safe, and made unique by a number where two pages would share one.
-  std::vector<tPage> pages;
+  std::vector<tPageEntries> by_page;
   std::set<std::string> taken = {index_file};
   for (size_t k = 0; k < entries.size(); ++k) {
     const tEntry& entry = entries[k];
-    if (pages.empty() || !entry.page.empty()) {
-      std::string name = tAtomicFile::safe_name(entry.page);
+    if (by_page.empty() || !entry.page.empty()) {
+      std::string name = safe_name(entry.page);
       if (name.empty()) name = "item-" + std::to_string(k + 1);
       std::string unique = name + ".html";
       for (int n = 2; taken.count(unique) > 0; ++n)
         unique = name + "-" + std::to_string(n) + ".html";
       taken.insert(unique);
-      pages.push_back({unique, {}});
+      by_page.push_back({unique, {}});
     }
-    pages.back().entries.push_back(k);
+    by_page.back().entries.push_back(k);
   }
   std::string index = html_head(title.empty() ? default_title : tRichText::escaped(title, format));
   if (!title.empty()) index += "<h1>" + tRichText::escaped(title, format) + "</h1>\n";
   if (!index_text.empty()) index += index_text + "\n";
   index += "<ul>\n";
-  std::vector<std::string> written;
-  for (const tPage& page : pages) {
+  std::vector<tPage> written;
+  for (const tPageEntries& page : by_page) {
     std::string out =
         html_head(tRichText::escaped(entries[page.entries.front()].title, tRichText::format_html));
     for (const size_t k : page.entries) {
@@ -185,15 +172,25 @@ std::vector<std::string> tDescriptionDocument::write_folder(
       index += "<li><a href=\"" + page.name + "#" + anchor + "\">" + entry.heading + "</a></li>\n";
     }
     out += "<p><a href=\"" + index_file + "\">Index</a></p>\n</body>\n</html>\n";
-    tAtomicFile file(folder + "/" + page.name);
-    file.write(out);
-    file.commit();
-    written.push_back(page.name);
+    written.push_back({page.name, std::move(out)});
   }
   index += "</ul>\n</body>\n</html>\n";
-  tAtomicFile file(folder + "/" + index_file);
-  file.write(index);
-  file.commit();
-  written.push_back(index_file);
+  written.push_back({index_file, std::move(index)});
   return written;
+}
+
+std::string tDescriptionDocument::safe_name(std::string_view name) {
+  std::string safe;
+  for (const char c : name) {
+    if (safe.size() == 100) break;
+    const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == '-' || c == '_' || (c == '.' && !safe.empty());
+    if (kept) {
+      safe += c;
+    } else if (!safe.empty() && safe.back() != '_') {
+      safe += '_';
+    }
+  }
+  while (!safe.empty() && (safe.back() == '_' || safe.back() == '.')) safe.pop_back();
+  return safe;
 }

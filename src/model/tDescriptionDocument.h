@@ -8,11 +8,11 @@
 #include "model/tRichText.h"
 
 // The descriptions of items as one document in a format: plain text,
-// markdown, one self-contained HTML page, RTF, or a folder of HTML pages,
-// one per taxon (or per run of taxa that share a file name), with an index
-// page linking them. The texts are written in the format by formatted() and
-// formatted_line() (tRichText escapes them for it); every file is written
-// whole or not at all (tAtomicFile).
+// markdown, one self-contained HTML page, RTF, or the pages of a folder of
+// HTML pages, one per taxon (or per run of taxa that share a page), with an
+// index page linking them. The texts are written in the format by
+// formatted() and formatted_line() (tRichText escapes them for it). The
+// caller writes the documents to their files.
 class tDescriptionDocument {
  public:
   // One item of the document, its texts in the format.
@@ -37,13 +37,23 @@ class tDescriptionDocument {
   // A text of one line (a heading) in the format.
   std::string formatted_line(std::string_view text) const;
 
-  // Writes the entries as one document to path.
-  void write(const std::string& path, const std::vector<tEntry>& entries) const;
-  // Writes the entries into folder (made when missing) as HTML pages, and
-  // the index page index_name there; answers the names of the pages written.
-  std::vector<std::string> write_folder(const std::string& folder, const std::string& index_name,
-                                        const std::vector<tEntry>& entries) const;
+  // A page of a folder: its file name and its text.
+  struct tPage {
+    std::string name;
+    std::string text;
+  };
 
+  // The entries as one document.
+  std::string document(const std::vector<tEntry>& entries) const;
+  // The entries as HTML pages and the index page index_name (made safe,
+  // "index.html" when empty), which comes last.
+  std::vector<tPage> pages(const std::string& index_name, const std::vector<tEntry>& entries) const;
+
+  // A name for a file made of the characters of name that are safe in a
+  // folder on any system: letters, digits, '-', '_' and '.', at most 100 of
+  // them, not starting with a '.'; any other run of characters (a '/' among
+  // them) becomes one '_'. Empty when none is left.
+  static std::string safe_name(std::string_view name);
   // The text wrapped at width characters (UTF-8 characters counted) between
   // words, its lines ending in '\n'; unchanged when width is 0 or less.
   static std::string wrapped(std::string_view text, int width);

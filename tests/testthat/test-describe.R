@@ -139,7 +139,8 @@ test_that("each file holds every description in its format, written whole", {
   dir.create(dir)
   on.exit(unlink(dir, recursive = TRUE))
   path <- file.path(dir, "out.txt")
-  expect_invisible(delta_describe(p, items = 2:3, characters = 6, file = path))
+  expect_identical(withVisible(delta_describe(p, items = 2:3, characters = 6, file = path)),
+                   list(value = path, visible = FALSE))
   expect_identical(readLines(path, encoding = "UTF-8"),
                    c("Beta", "", "(6) Ligule present.", "", "", "Gamma & Co", "",
                      "(6) Ligule absent, or not applicable."))
@@ -167,7 +168,7 @@ test_that("a folder holds a page per item and an index, under names that are saf
                          "# Beta/ 6,1"))
   folder <- file.path(tempfile("pages-"), "descriptions")
   on.exit(unlink(dirname(folder), recursive = TRUE))
-  delta_describe(p, characters = 6, format = "html", file = folder)
+  expect_identical(delta_describe(p, characters = 6, format = "html", file = folder), folder)
   expect_setequal(list.files(folder),
                   c("index.html", "Alpha.html", "Beta.html", "etc_passwd.html", "Beta-2.html"))
   index <- readLines(file.path(folder, "index.html"), encoding = "UTF-8")
@@ -180,24 +181,19 @@ test_that("a folder holds a page per item and an index, under names that are saf
                     beta))
 })
 
-test_that("a file that cannot be written raises an error naming it, and leaves nothing", {
+test_that("a file that cannot be written raises a write error naming it, and leaves nothing", {
   p <- describe_parser()
   missing <- file.path(tempfile("absent-"), "out.txt")
   expect_error(delta_describe(p, file = missing),
-               sprintf("Cannot write %s: No such file or directory", missing), fixed = TRUE)
+               sprintf("Cannot write the file %s: there is no folder %s", missing,
+                       dirname(missing)), fixed = TRUE, class = "pellux_write_error")
   expect_false(dir.exists(dirname(missing)))
-  skip_on_os("windows")
-  full <- "/dev/full"
-  skip_if_not(file.exists(full))
-  dir <- tempfile("full-")
-  dir.create(dir)
-  on.exit(unlink(dir, recursive = TRUE))
-  # A disk that is full: the write fails, and the old file stays as it was.
-  target <- file.path(dir, "out.txt")
-  writeLines("old", target)
-  expect_error(delta_describe(p, file = "/dev/full/out.txt"), "Cannot write /dev/full/out.txt",
-               fixed = TRUE)
-  expect_identical(readLines(target), "old")
+  # A folder of pages where a file stands.
+  taken <- tempfile("taken-")
+  writeLines("old", taken)
+  on.exit(unlink(taken))
+  expect_error(delta_describe(p, format = "html", file = taken), class = "pellux_write_error")
+  expect_identical(readLines(taken), "old")
 })
 
 test_that("each text is decoded from its own file before it is joined", {
@@ -268,11 +264,12 @@ test_that("arguments are checked", {
   expect_error(delta_describe(p, characters = 0),
                "Character number out of range in characters: 0 (the data set has 9 characters)",
                fixed = TRUE)
-  expect_error(delta_describe(p, file = 1), "file must be one file name, not 1", fixed = TRUE)
+  expect_error(delta_describe(p, file = 1), "file must be NULL or one file name, not 1",
+               fixed = TRUE)
   expect_error(delta_describe(p, emphasize = 10),
                "Character number out of range in emphasize: 10 (the data set has 9 characters)",
                fixed = TRUE)
   expect_error(delta_describe(p, items = 1:2, emphasize = list(1)),
-               "emphasize must be a vector of character numbers or a list of them, one per item (2), not a list of 1",
-               fixed = TRUE)
+               paste("emphasize must be character numbers, or a list of them with one element per",
+                     "item (2), not list(1)"), fixed = TRUE, class = "pellux_argument_error")
 })
