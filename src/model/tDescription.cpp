@@ -463,6 +463,15 @@ const tAttrDescr* tDescription::attribute_for(int c, const tAttributes& found) c
 }
 
 bool tDescription::say(int item, int c, const tAttributes& found, std::string& out) const {
+  if (layout.has(c, tLayout::flag_taxon_images)) {
+    // The placeholder of the item's images: their words, whatever the item codes there.
+    const size_t from = out.size();
+    for (const std::string& image : layout.taxon_images(item)) {
+      if (out.size() > from) out += layout.word(tLayout::word_semicolon) + ' ';
+      out += decoded(image);
+    }
+    return out.size() > from;
+  }
   const tAttrDescr* attribute = attribute_for(c, found);
   if (attribute) {
     const std::string said = attribute_words(c, *attribute);

@@ -11,6 +11,7 @@ const char* const english_words[tDescriptionLayout::words_nb] = {
     "or more", ".",         ",",     ",",        ";",       "."};
 
 const std::vector<int> no_characters;
+const std::vector<std::string> no_images;
 const std::string no_text;
 
 }  // namespace
@@ -99,6 +100,15 @@ void tDescriptionLayout::add_characters(int item, const std::vector<int>& charac
 bool tDescriptionLayout::is_emphasized(int item, int c) const {
   const std::vector<int>& chosen = emphasized_characters(item);
   return std::binary_search(chosen.begin(), chosen.end(), c);
+}
+
+const std::vector<std::string>& tDescriptionLayout::taxon_images(int item) const {
+  const auto found = images.find(item);
+  return found == images.end() ? no_images : found->second;
+}
+
+void tDescriptionLayout::set_taxon_images(int item, std::vector<std::string> texts) {
+  images[item] = std::move(texts);
 }
 
 bool tDescriptionLayout::is_excluded_item(int item) const {

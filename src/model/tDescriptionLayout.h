@@ -102,6 +102,12 @@ class tDescriptionLayout {
   // Whether the item's character is emphasized.
   bool is_emphasized(int item, int char_number) const;
 
+  // The words of the item's images (TAXON IMAGES: each its subject, or its
+  // file's name when it has none), written at the character for taxon
+  // images; empty when none.
+  const std::vector<std::string>& taxon_images(int item) const;
+  void set_taxon_images(int item, std::vector<std::string> images);
+
   // Whether an item is left out (EXCLUDE ITEMS, or not in INCLUDE ITEMS).
   bool is_excluded_item(int item) const;
   void exclude_item(int item);
@@ -128,6 +134,7 @@ class tDescriptionLayout {
   std::array<std::string, words_nb> words;  // word n at n - 1
   std::map<int, std::vector<int>> added;
   std::map<int, std::vector<int>> emphasized;
+  std::map<int, std::vector<std::string>> images;
   std::vector<int> excluded_items;  // ascending
 };
 

@@ -234,6 +234,12 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutRow{"AddedCharactersInsertTheirImplicitValues", "# A/ 1,1\n",
                   [](tLayout& l) { l.add_characters(1, {7}, false); },
                   "Culm sheaths persistent. Leaf blades linear."},
+        LayoutRow{"TaxonImagesAtTheirCharacter", "# A/ 5<a name> 1,1\n",
+                  [](tLayout& l) {
+                    l.set(5, tLayout::flag_taxon_images);
+                    l.set_taxon_images(1, {"Habit", "a1.gif"});
+                  },
+                  "Culm sheaths persistent. Habit; a1.gif."},
         LayoutRow{"ImplicitValuesInserted", "# A/ 1,1\n",
                   [](tLayout& l) { l.implicit_values = true; },
                   "Culm sheaths persistent. Leaf blades linear."}),
