@@ -225,13 +225,17 @@ test_that("a variant item is described in full, by its main item and its own att
   expect_identical(Pellux:::describe_result(p, 2L, 1L, "text", FALSE)$headings, "variant Variant")
 })
 
-test_that("many items on 1, 2 and 8 threads get the same descriptions, and an interrupt stops them", {
+test_that("many items on 1, 2 and 8 threads get the same descriptions", {
   p <- parser_of_files(varied_files(3000L))
   answers <- lapply(c(1L, 2L, 8L), function(threads) {
     with_threads(threads, unname(delta_describe(p, format = "html")))
   })
   expect_identical(answers[[2]], answers[[1]])
   expect_identical(answers[[3]], answers[[1]])
+})
+
+test_that("an interrupt stops the descriptions of many items within a second", {
+  skip_if(nzchar(Sys.getenv("PELLUX_VALGRIND")), "too slow under valgrind")
   many <- parser_of_files(varied_files(300000L, 24L))
   seconds <- with_threads(2L, seconds_until_stopped(delta_describe(many)))
   expect_lt(seconds, 2)
