@@ -139,6 +139,14 @@ delta_describe <- function(p, items = NULL, characters = NULL,
   write_folder(file, result$pages)
 }
 
+# The descriptions of items (numbers checked) in format, named by the items'
+# plain names, as delta_describe() returns them.
+describe_items <- function(p, items, characters, format, implicit = FALSE, emphasize = NULL) {
+  texts <- describe_result(p, items, characters, format, implicit, emphasize)$texts
+  names(texts) <- item_plain_names(p, items)
+  texts
+}
+
 # The descriptions and headings of items in format, as the core writes them,
 # with the document or the pages of a folder that output asks for ("none",
 # "document" or "pages").

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr const char* item_out_of_range = "Item number out of range";
 constexpr const char* unknown_format = "format must be \"text\", \"markdown\", \"html\" or \"rtf\"";
 constexpr const char* unknown_encoding = "Unknown encoding: %s";
 
@@ -122,16 +121,6 @@ tTextDecoder decoder_of(const std::string& encoding, std::unique_ptr<tConversion
   return tTextDecoder::function(convert_text, context.get());
 }
 
-// Item numbers, each checked.
-std::vector<int> items_of(const tCodedMatrix& matrix, SEXP items) {
-  const Rcpp::IntegerVector numbers(items);
-  std::vector<int> checked;
-  for (const int item : numbers) {
-    if (item < 1 || item > matrix.get_items_nb()) throw std::out_of_range(item_out_of_range);
-    checked.push_back(item);
-  }
-  return checked;
-}
 
 // A text of the core as an R string in UTF-8.
 SEXP utf8_string(const std::string& text) {

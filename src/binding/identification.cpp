@@ -29,21 +29,11 @@ namespace {
 constexpr const char* not_observable = "Character %d is neither multistate nor numeric";
 constexpr const char* state_out_of_range = "State number out of range";
 constexpr const char* not_a_range = "A numeric observation is one or two finite numbers";
-constexpr const char* unknown_match = "match must be \"overlap\", \"subset\" or \"exact\"";
-constexpr const char* item_out_of_range = "Item number out of range";
 
 std::string format_message(const char* format, int number) {
   char text[128];
   std::snprintf(text, sizeof text, format, number);
   return text;
-}
-
-tIdentification::tMatch match_of(SEXP match) {
-  const std::string name = Rcpp::as<std::string>(match);
-  if (name == "overlap") return tIdentification::match_overlap;
-  if (name == "subset") return tIdentification::match_subset;
-  if (name == "exact") return tIdentification::match_exact;
-  throw std::invalid_argument(unknown_match);
 }
 
 // The observations of characters and values, each checked against the matrix.
@@ -82,17 +72,6 @@ std::vector<tIdentification::tObservation> observations_of(Pellux& pellux,
     observations.push_back(std::move(observation));
   }
   return observations;
-}
-
-// Item numbers, each checked.
-std::vector<int> items_of(const tCodedMatrix& matrix, SEXP items) {
-  const Rcpp::IntegerVector numbers(items);
-  std::vector<int> checked;
-  for (const int item : numbers) {
-    if (item < 1 || item > matrix.get_items_nb()) throw std::out_of_range(item_out_of_range);
-    checked.push_back(item);
-  }
-  return checked;
 }
 
 // The key states of the specifications file, replaced for the characters
@@ -274,17 +253,6 @@ extern "C" SEXP pellux_differences(SEXP parser, SEXP items) {
       Rcpp::Named("values") = texts);
   END_RCPP
 }
-
-namespace {
-
-// Character numbers, each checked.
-std::vector<int> characters_of(Pellux& pellux, SEXP characters) {
-  const Rcpp::IntegerVector numbers(characters);
-  for (const int c : numbers) pellux.check_character(c);
-  return std::vector<int>(numbers.begin(), numbers.end());
-}
-
-}  // namespace
 
 extern "C" SEXP pellux_key(SEXP parser, SEXP items, SEXP characters, SEXP max_states) {
   BEGIN_RCPP
