@@ -120,18 +120,23 @@ delta_describe <- function(p, items = NULL, characters = NULL,
   check_parser(p)
   format <- check_choice(format, c("text", "markdown", "html", "rtf"), "format")
   check_flag(implicit, "implicit")
-  items <- check_items(items, p$item_count())
-  characters <- check_characters(characters, p$char_count())
+  if (!is.null(items)) items <- check_items(items, p$item_count())
+  if (!is.null(characters)) characters <- check_characters(characters, p$char_count())
   if (!is.null(file) && (!is.character(file) || length(file) != 1L || is.na(file) ||
                          !nzchar(file))) {
     refuse_argument("file", "NULL or one file name", file)
   }
-  emphasize <- check_emphasize(emphasize, length(items), p$char_count())
+  if (!is.null(directives)) directives <- check_directives_file(directives)
+  if (!is.null(emphasize) && is.null(items) && is.list(emphasize)) {
+    refuse_argument("emphasize", "one vector of character numbers when items is NULL", emphasize)
+  }
+  emphasize <- check_emphasize(emphasize, if (is.null(items)) p$item_count() else length(items),
+                               p$char_count())
   folder <- !is.null(file) && format == "html" && !grepl("\\.html?$", file, ignore.case = TRUE)
   output <- if (is.null(file)) "none" else if (folder) "pages" else "document"
-  result <- describe_result(p, items, characters, format, implicit, emphasize, output)
-  texts <- result$texts
-  names(texts) <- item_plain_names(p, items)
+  result <- describe_result(p, items, characters, format, implicit, emphasize, output,
+                            directives)
+  texts <- stats::setNames(result$texts, result$names)
   if (is.null(file)) return(texts)
   if (!folder) {
     return(write_atomically(file, function(con) writeBin(charToRaw(result$document), con)))
@@ -142,23 +147,44 @@ delta_describe <- function(p, items = NULL, characters = NULL,
 # The descriptions of items (numbers checked) in format, named by the items'
 # plain names, as delta_describe() returns them.
 describe_items <- function(p, items, characters, format, implicit = FALSE, emphasize = NULL) {
-  texts <- describe_result(p, items, characters, format, implicit, emphasize)$texts
-  names(texts) <- item_plain_names(p, items)
-  texts
+  result <- describe_result(p, items, characters, format, implicit, emphasize)
+  stats::setNames(result$texts, result$names)
 }
 
 # The descriptions and headings of items in format, as the core writes them,
 # with the document or the pages of a folder that output asks for ("none",
-# "document" or "pages").
+# "document" or "pages"), as the directives file directives asks (NULL for
+# the default translation). items or characters NULL: those the directives
+# include, or all. The directives it does not apply are named in a message.
 describe_result <- function(p, items, characters, format, implicit, emphasize = NULL,
-                            output = "none") {
+                            output = "none", directives = NULL) {
   encoding <- parser_encoding(p)
-  result <- run_core(.Call(pellux_describe, p, as.integer(items), as.integer(characters),
-                           format, implicit, emphasize, encoding, output))
+  result <- run_core(.Call(pellux_describe, p, if (is.null(items)) NULL else as.integer(items),
+                           if (is.null(characters)) NULL else as.integer(characters), format,
+                           implicit, emphasize, encoding,
+                           if (is.null(directives)) NULL else path.expand(directives), output))
   if (isTRUE(result$undefined_bytes)) {
     warn_undefined_bytes(if (identical(encoding, "auto")) "CP1252" else encoding)
   }
+  if (length(result$unapplied) > 0L) {
+    message(sprintf("Directives not applied to the descriptions: %s",
+                    paste(result$unapplied, collapse = ", ")))
+  }
   result
+}
+
+# A directives file to read: one name of a file that exists.
+check_directives_file <- function(directives) {
+  if (!is.character(directives) || length(directives) != 1L || is.na(directives) ||
+      !nzchar(directives)) {
+    refuse_argument("directives", "NULL or the name of a directives file", directives)
+  }
+  if (!file.exists(directives) || dir.exists(directives)) {
+    raise_error("read", sprintf("Cannot read the directives file %s: there is no such file",
+                                directives), file = directives, which = "directives",
+                line = NA_integer_)
+  }
+  directives
 }
 
 # Writes the pages (texts named by their file names) into folder, made when
@@ -203,10 +229,6 @@ rich_text <- function(texts, format) {
 # The names of the given items without their comments, in the parser's
 # encoding: only those asked for are made plain.
 item_plain_names <- function(p, items) {
-  if (length(items) * 50L > p$item_count()) {
-    names <- as.character(p$item_names_comments(FALSE))[items]
-  } else {
-    names <- vapply(items, p$item_name_comments, "", FALSE)
-  }
+  names <- .Call(pellux_item_variants, p)$plain_name[items]
   plain_text(to_utf8(names, parser_encoding(p)))
 }

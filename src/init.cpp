@@ -5,6 +5,7 @@
 #include "binding/data_check.h"
 #include "binding/deferred_texts.h"
 #include "binding/describe.h"
+#include "binding/directives.h"
 #include "binding/export_columns.h"
 #include "binding/identification.h"
 #include "binding/key_page.h"
@@ -35,7 +36,7 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_continuous_rows", reinterpret_cast<DL_FUNC>(&pellux_continuous_rows), 2},
     {"pellux_item_distances", reinterpret_cast<DL_FUNC>(&pellux_item_distances), 3},
     {"pellux_summary_counts", reinterpret_cast<DL_FUNC>(&pellux_summary_counts), 1},
-    {"pellux_describe", reinterpret_cast<DL_FUNC>(&pellux_describe), 8},
+    {"pellux_describe", reinterpret_cast<DL_FUNC>(&pellux_describe), 9},
     {"pellux_key", reinterpret_cast<DL_FUNC>(&pellux_key), 4},
     {"pellux_rich_text", reinterpret_cast<DL_FUNC>(&pellux_rich_text), 2},
     {"pellux_diagnose", reinterpret_cast<DL_FUNC>(&pellux_diagnose), 10},
@@ -44,6 +45,9 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_inseparable", reinterpret_cast<DL_FUNC>(&pellux_inseparable), 8},
     {"pellux_item_summary", reinterpret_cast<DL_FUNC>(&pellux_item_summary), 3},
     {"pellux_threads", reinterpret_cast<DL_FUNC>(&pellux_threads), 0},
+    {"pellux_directives", reinterpret_cast<DL_FUNC>(&pellux_directives), 2},
+    {"pellux_item_variants", reinterpret_cast<DL_FUNC>(&pellux_item_variants), 1},
+    {"pellux_type_conflicts", reinterpret_cast<DL_FUNC>(&pellux_type_conflicts), 1},
     {nullptr, nullptr, 0},
 };
 }  // namespace

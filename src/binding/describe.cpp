@@ -14,8 +14,10 @@
 
 #include "binding/parser_object.h"
 #include "binding/tRWork.h"
+#include "directives/tDirectiveFile.h"
 #include "file/tTextDecoder.h"
 #include "model/tDescription.h"
+#include "model/tDescriptionDirectives.h"
 #include "model/tDescriptionDocument.h"
 #include "model/tDescriptionLayout.h"
 #include "model/tDescriptionPhrases.h"
@@ -121,6 +123,42 @@ tTextDecoder decoder_of(const std::string& encoding, std::unique_ptr<tConversion
   return tTextDecoder::function(convert_text, context.get());
 }
 
+// The numbers 1 to count.
+std::vector<int> all_numbers(int count) {
+  std::vector<int> numbers(static_cast<size_t>(std::max(count, 0)));
+  for (int k = 0; k < count; ++k) numbers[k] = k + 1;
+  return numbers;
+}
+
+// The entry of an item in a document: its heading, the heading placed
+// before it and its page as the directives name them (ITEM HEADINGS, INDEX
+// HEADINGS, ITEM OUTPUT FILES or the text of the CHARACTER FOR OUTPUT
+// FILES), else a page of its own named after it.
+tDescriptionDocument::tEntry entry_of(int item, tDescription::tWritten& said,
+                                      const tDescriptionDirectives* asked, const tDelta& data,
+                                      const tTextDecoder& decoder,
+                                      const tDescriptionDocument& document) {
+  tDescriptionDocument::tEntry entry;
+  entry.heading = std::move(said.heading);
+  entry.title = said.name;
+  entry.description = std::move(said.text);
+  entry.page = said.name;
+  if (!asked) return entry;
+  const auto formatted = [&](const std::string& text) {
+    return text.empty() ? text : document.formatted_line(decoder.decoded(text));
+  };
+  entry.group = formatted(asked->item_heading(item));
+  entry.index_heading = formatted(asked->index_heading(item));
+  if (asked->names_pages() || asked->get_page_character() != 0) {
+    // The pages run on from the item that names one.
+    entry.page = asked->item_page(item);
+    const int c = asked->get_page_character();
+    const tDeltaItemList::tItemDescr* record = data.items->get_item(item);
+    const tAttrDescr* attribute = record && c != 0 ? record->find_attribute(c) : nullptr;
+    if (attribute) entry.page = tRichText::plain(decoder.decoded(attribute->text_after_number()));
+  }
+  return entry;
+}
 
 // A text of the core as an R string in UTF-8.
 SEXP utf8_string(const std::string& text) {
@@ -131,66 +169,83 @@ SEXP utf8_string(const std::string& text) {
 }  // namespace
 
 extern "C" SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP format,
-                                SEXP implicit, SEXP emphasize, SEXP encoding, SEXP output) {
+                                SEXP implicit, SEXP emphasize, SEXP encoding, SEXP directives,
+                                SEXP output) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
   tRWork r_work("Describing items");
   const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
-  const std::vector<int> described = items_of(matrix, items);
-  const Rcpp::IntegerVector character_numbers(characters);
-  for (const int c : character_numbers) pellux.check_character(c);
-  const std::vector<int> chars(character_numbers.begin(), character_numbers.end());
-  const tRichText::tFormat chosen = format_of(format);
   const tDelta& data = pellux.data_set();
-
-  tDescriptionLayout layout(matrix.get_chars_nb());
-  layout.implicit_values = Rcpp::as<bool>(implicit);
+  const tRichText::tFormat chosen = format_of(format);
+  // The layout of the directives file, or the default translation.
+  std::unique_ptr<tDescriptionDirectives> asked;
+  if (!Rf_isNull(directives)) {
+    const tDirectiveFile file(Rcpp::as<std::string>(directives), &data);
+    asked = std::make_unique<tDescriptionDirectives>(file, matrix.get_chars_nb(),
+                                                     matrix.get_items_nb());
+  }
+  tDescriptionLayout layout =
+      asked ? asked->get_layout() : tDescriptionLayout(matrix.get_chars_nb());
+  layout.implicit_values = layout.implicit_values || Rcpp::as<bool>(implicit);
+  const std::vector<int> described = Rf_isNull(items) && asked ? asked->included_items()
+                                     : Rf_isNull(items)        ? all_numbers(matrix.get_items_nb())
+                                                               : items_of(matrix, items);
+  const std::vector<int> chars = Rf_isNull(characters) && asked ? asked->included_characters()
+                                 : Rf_isNull(characters)        ? all_numbers(matrix.get_chars_nb())
+                                                                : characters_of(pellux, characters);
   if (!Rf_isNull(emphasize)) {
     const Rcpp::List emphasized(emphasize);
-    for (R_xlen_t k = 0; k < emphasized.size(); ++k) {
-      const Rcpp::IntegerVector numbers(emphasized[k]);
-      for (const int c : numbers) pellux.check_character(c);
-      layout.add_characters(described[k], std::vector<int>(numbers.begin(), numbers.end()), true);
+    for (R_xlen_t k = 0; k < emphasized.size() && static_cast<size_t>(k) < described.size(); ++k) {
+      layout.add_characters(described[k], characters_of(pellux, emphasized[k]), true);
     }
   }
   std::unique_ptr<tConversionContext> context;
   const tTextDecoder decoder = decoder_of(Rcpp::as<std::string>(encoding), context);
   if (context) context->decoder = &decoder;
   const tDescription describer(*data.chars, *data.items, data.specs.get(), matrix, layout, decoder);
-  const tDescriptionDocument document(chosen, layout.typesetting_marks, "");
+  tDescriptionDocument document(chosen, layout.typesetting_marks,
+                                asked ? asked->get_title() : std::string());
+  if (asked) {
+    document.text_width = asked->get_print_width();
+    document.index_text = document.formatted(decoder.decoded(asked->get_index_text()));
+  }
 
-  std::vector<std::string> written = r_work.run([&](tWork& work) {
+  std::vector<tDescription::tWritten> written = r_work.run([&](tWork& work) {
     return describer.describe_items(
-        described, chars, [&](std::string&& text) { return document.formatted(text); }, work);
+        described, chars, [&](std::string&& text) { return document.formatted(text); },
+        [&](std::string&& text) { return document.formatted_line(text); }, work);
   });
   const std::string wanted = Rcpp::as<std::string>(output);
   const bool to_file = wanted != "none";
   std::vector<tDescriptionDocument::tEntry> entries(to_file ? described.size() : 0);
   Rcpp::CharacterVector texts(static_cast<R_xlen_t>(described.size()));
   Rcpp::CharacterVector headings(static_cast<R_xlen_t>(described.size()));
-  SEXP const texts_out = texts;
-  SEXP const headings_out = headings;
-  for (size_t k = 0; k < described.size(); ++k) {
-    const R_xlen_t at = static_cast<R_xlen_t>(k);
-    const std::string heading = describer.heading(described[k]);
-    SET_STRING_ELT(texts_out, at, utf8_string(written[k]));
-    SET_STRING_ELT(headings_out, at, utf8_string(document.formatted_line(heading)));
-    if (to_file) {
-      tDescriptionDocument::tEntry& entry = entries[k];
-      entry.heading = document.formatted_line(heading);
-      entry.title = tRichText::convert(heading, tRichText::format_text, false);
-      entry.description = std::move(written[k]);
-      entry.page = tRichText::plain(decoder.decoded(data.items->get_item_name(described[k], 0)));
+  Rcpp::CharacterVector names(static_cast<R_xlen_t>(described.size()));
+  r_work.run([&](tWork& work) {
+    for (size_t k = 0; k < described.size(); ++k) {
+      // Millions of strings take a while: R is asked now and then whether to stop.
+      if (k % 4096 == 0) work.check();
+      const R_xlen_t at = static_cast<R_xlen_t>(k);
+      tDescription::tWritten& said = written[k];
+      SET_STRING_ELT(texts, at, utf8_string(said.text));
+      SET_STRING_ELT(headings, at, utf8_string(said.heading));
+      SET_STRING_ELT(names, at, utf8_string(said.name));
+      if (to_file) entries[k] = entry_of(described[k], said, asked.get(), data, decoder, document);
+      said = tDescription::tWritten();
     }
-    std::string().swap(written[k]);
-  }
-  Rcpp::List result =
-      Rcpp::List::create(Rcpp::Named("texts") = texts, Rcpp::Named("headings") = headings,
-                         Rcpp::Named("undefined_bytes") = decoder.met_undefined_bytes());
+    return 0;
+  });
+  Rcpp::List result = Rcpp::List::create(
+      Rcpp::Named("items") = Rcpp::IntegerVector(described.begin(), described.end()),
+      Rcpp::Named("texts") = texts, Rcpp::Named("headings") = headings,
+      Rcpp::Named("names") = names, Rcpp::Named("undefined_bytes") = decoder.met_undefined_bytes(),
+      Rcpp::Named("unapplied") =
+          Rcpp::wrap(asked ? asked->get_unapplied() : std::vector<std::string>()));
   if (wanted == "document") {
     result["document"] = Rcpp::CharacterVector::create(utf8_string(document.document(entries)));
   } else if (wanted == "pages") {
-    const std::vector<tDescriptionDocument::tPage> pages = document.pages("", entries);
+    const std::vector<tDescriptionDocument::tPage> pages =
+        document.pages(asked ? asked->get_index_name() : std::string(), entries);
     Rcpp::CharacterVector page_texts(static_cast<R_xlen_t>(pages.size()));
     Rcpp::CharacterVector page_names(static_cast<R_xlen_t>(pages.size()));
     for (size_t k = 0; k < pages.size(); ++k) {

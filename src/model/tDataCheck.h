@@ -21,10 +21,11 @@
 // state, an attribute for no character, a second attribute for a character,
 // an item read into another); a warning is data that reads but contradicts
 // itself or is read otherwise elsewhere (a value for an inapplicable
-// character, counts the specifications declare, a duplicated name, a tab); a
-// note is harmless to read but worth a look (a declared maximum above what
-// the files need, two items that no character separates by the match rules
-// of identification's defaults).
+// character, counts the specifications declare, a character type the
+// characters file contradicts, a duplicated name, a tab, a variant item
+// without its main item); a note is harmless to read but worth a look (a
+// declared maximum above what the files need, two items that no character
+// separates by the match rules of identification's defaults).
 class tDataCheck {
  public:
   enum tSeverity { severity_error, severity_warning, severity_note };
@@ -43,8 +44,10 @@ class tDataCheck {
     problem_tab,              // a tab inside an attribute
     problem_name_runs_on,     // an item name holding " #": its '/' is missing
     problem_inseparable,      // two items that no character separates
+    problem_type_conflict,    // a CHARACTER TYPES entry the character's type cannot take
+    problem_variant_alone,    // a variant item ("#+") with no main item before it
   };
-  static constexpr int problems_nb = problem_inseparable + 1;
+  static constexpr int problems_nb = problem_variant_alone + 1;
   // The pairs of items that no character separates noted at most, beyond
   // which a note about the whole data set says there are more.
   static constexpr int max_inseparable = 1000;
@@ -76,8 +79,10 @@ class tDataCheck {
   static const char* problem_name(tProblem problem);
 
  private:
-  // The checks of the specifications: declared counts, implicit values, rules.
+  // The checks of the specifications: declared counts, character types,
+  // implicit values, rules.
   void check_declared_counts();
+  void check_type_conflicts();
   // One NUMBERS OF STATES directive; marks the characters it lists.
   void check_numbers_of_states(const std::string& directive, std::vector<bool>& listed_chars);
   void check_implicit_values();

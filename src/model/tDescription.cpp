@@ -9,6 +9,7 @@
 #include "delta/char_text_comments.h"
 #include "delta/tAltDescr.h"
 #include "delta/tAttrDescr.h"
+#include "model/tRichText.h"
 #include "work/task_runner.h"
 
 namespace {
@@ -141,17 +142,6 @@ void tDescription::read_words() {
   valueless.assign(words.size(), 0);
   joiners.resize(words.size());
   for (int c = 1; c <= static_cast<int>(words.size()); ++c) joiners[c - 1] = alternatives_joiner(c);
-  main_items.assign(static_cast<size_t>(items.get_items_nb()), 0);
-  int main = 0;
-  for (int i = 1; i <= items.get_items_nb(); ++i) {
-    const std::string& name = items.get_item(i)->name;
-    const size_t first = name.find_first_not_of(" \t");
-    if (first != std::string::npos && name[first] == '+') {
-      main_items[i - 1] = main;
-    } else {
-      main = i;
-    }
-  }
 }
 
 std::string tDescription::decoded(std::string_view text) const {
@@ -222,7 +212,7 @@ std::string tDescription::number_text(double value) {
 }
 
 int tDescription::main_item(int item) const {
-  return item >= 1 && item <= static_cast<int>(main_items.size()) ? main_items[item - 1] : 0;
+  return items.get_main_item(item);
 }
 
 std::string tDescription::number_of(int c, double value) const {
@@ -634,14 +624,19 @@ std::string tDescription::describe(int item, const std::vector<int>& characters)
   return text;
 }
 
-std::vector<std::string> tDescription::describe_items(
-    const std::vector<int>& described, const std::vector<int>& characters,
-    const std::function<std::string(std::string&&)>& finish, tWork& work) const {
-  std::vector<std::string> texts(described.size());
+std::vector<tDescription::tWritten> tDescription::describe_items(const std::vector<int>& described,
+                                                                 const std::vector<int>& characters,
+                                                                 const tFinish& finish,
+                                                                 const tFinish& finish_heading,
+                                                                 tWork& work) const {
+  std::vector<tWritten> texts(described.size());
   work.add_total(static_cast<long long>(described.size()));
   const auto describe_run = [&](size_t begin, size_t end) {
     for (size_t k = begin; k < end; ++k) {
-      texts[k] = finish(describe(described[k], characters));
+      const int item = described[k];
+      texts[k].text = finish(describe(item, characters));
+      texts[k].heading = finish_heading(heading(item));
+      texts[k].name = tRichText::plain(decoded(items.get_plain_name(item)));
       work.advance(1);
       work.check();
     }
@@ -660,7 +655,8 @@ std::string tDescription::heading(int item) const {
   const tDeltaItemList::tItemDescr* described = items.get_item(item);
   if (!described) return {};
   std::string name = described->name;
-  if (main_item(item) != 0) name.erase(0, name.find('+') + 1);
+  const bool variant = items.is_variant(item);
+  if (variant) name.erase(0, name.find('+') + 1);
   if (layout.replace_angle_brackets) {
     // The brackets of the name's comments are left out, their words kept.
     std::string bare;
@@ -677,7 +673,7 @@ std::string tDescription::heading(int item) const {
     name = std::move(bare);
   }
   std::string text = decoded(squeezed(name));
-  if (main_item(item) != 0) text = layout.word(tLayout::word_variant) + ' ' + text;
+  if (variant) text = layout.word(tLayout::word_variant) + ' ' + text;
   return text;
 }
 

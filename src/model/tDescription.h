@@ -61,10 +61,17 @@ class tDescription {
   // through finish, on the threads of work (one when the decoder keeps to
   // one): one unit of progress an item; throws tWorkStopped when the work is
   // stopped. The same for any number of threads.
-  std::vector<std::string> describe_items(const std::vector<int>& items,
-                                          const std::vector<int>& characters,
-                                          const std::function<std::string(std::string&&)>& finish,
-                                          tWork& work) const;
+  // Each with its heading (passed through finish_heading) and its name
+  // without comments and marks.
+  struct tWritten {
+    std::string text;
+    std::string heading;
+    std::string name;
+  };
+  using tFinish = std::function<std::string(std::string&&)>;
+  std::vector<tWritten> describe_items(const std::vector<int>& items,
+                                       const std::vector<int>& characters, const tFinish& finish,
+                                       const tFinish& finish_heading, tWork& work) const;
   // Whether the calls may run on several threads at once (false when the
   // decoder keeps to one).
   bool thread_safe() const { return decoder.thread_safe(); }
@@ -72,8 +79,8 @@ class tDescription {
   // the layout writes them, after the word "variant" for a variant item;
   // empty out of range.
   std::string heading(int item) const;
-  // The main item of a variant item (whose name starts with '+'): the last
-  // item before it that is none; 0 for a main item and out of range.
+  // The main item of a variant item (tDeltaItemList::get_main_item); 0 for
+  // a main item and out of range.
   int main_item(int item) const;
 
   // The words of a lead of a key: the feature and the states, "leaf margin
@@ -109,7 +116,7 @@ class tDescription {
     std::vector<const tAttrDescr*> inherited;  // a variant's main item's; empty for none
   };
 
-  // Reads the words of the characters and the items' main items.
+  // Reads the words of the characters.
   void read_words();
   // Finds the attributes of item; the vectors keep their room from item to item.
   void find_attributes(int item, tAttributes& found) const;
@@ -156,7 +163,6 @@ class tDescription {
   const tTextDecoder bytes_decoder = tTextDecoder::bytes();
   const tTextDecoder& decoder;
   std::vector<tCharWords> words;     // character c at c - 1
-  std::vector<int> main_items;       // item i at i - 1: its main item, 0 for a main item
   std::vector<std::string> joiners;  // character c at c - 1: what joins its alternatives
   std::vector<int> valueless;  // character c at c - 1: the state of an attribute without value
 };

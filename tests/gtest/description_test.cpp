@@ -324,6 +324,24 @@ TEST(Description, EachTextIsDecodedFromItsOwnFileBeforeItIsJoined) {
   EXPECT_EQ(describer.heading(1), "Esp\u00e8ce");
 }
 
+TEST(Description, OfAVariantTakesItsMainItemsWordsWhereItCodesNothing) {
+  const CodedDataSet data(chars,
+                          "# Epsilon/ 2,10-20(-22) 4<not seen> 7,(1-)3\n"
+                          "#+ Beta var/ 2,30<tall> 6,1\n#+ Beta other/ 4,3\n",
+                          specs);
+  const tDescription describer(*data.delta.chars, *data.delta.items, data.matrix);
+  auto plain = [&](int item) {
+    return tRichText::convert(describer.describe(item, all_characters()), tRichText::format_text);
+  };
+  // Epsilon's words where the variants code nothing, their own in their place.
+  EXPECT_EQ(plain(2),
+            "(2) Culms 30 cm high <tall>. (4) Spikelets <not seen>. (6) Ligule absent. (7) Awn "
+            "length (1\u2013)3 mm.");
+  EXPECT_EQ(plain(3),
+            "(2) Culms 10\u201320(\u201322) cm high. (4) Spikelets in threes. (7) Awn length "
+            "(1\u2013)3 mm.");
+}
+
 TEST(Description, KeepsRtfMarksForTheFormats) {
   const CodedDataSet data(chars, "# Alpha/ 7,(1-)3\n", specs);
   const tDescription describer(*data.delta.chars, *data.delta.items, data.matrix);

@@ -220,3 +220,11 @@ test_that("delta_check refuses what is not a live parser", {
                "This DeltaParser was restored from a saved session and holds no data set",
                fixed = TRUE)
 })
+
+test_that("a variant item without a main item before it is reported", {
+  items <- c("*ITEM DESCRIPTIONS", "#+ Early/ 1,3", "# Carex/ 1,1", "#+ Carex alpine/ 1,2")
+  p <- read_delta(write_delta_file(fixture_chars), write_delta_file(items))
+  found <- delta_check(p)
+  expect_identical(found$item, 1L)
+  expect_identical(found$kind, "variant without main item")
+})

@@ -277,3 +277,15 @@ test_that("arguments are checked", {
                paste("emphasize must be character numbers, or a list of them with one element per",
                      "item (2), not list(1)"), fixed = TRUE, class = "pellux_argument_error")
 })
+
+test_that("a variant item is described by its main item with its own attributes in their place", {
+  p <- fixture_parser(chars = describe_chars,
+                      items = c(describe_items_text[1:2], "#+ Beta nana/ 2,5 6,1",
+                                describe_items_text[3:4]),
+                      specs_lines = describe_specs)
+  expect_identical(delta_describe(p, items = 3), c(
+    "Beta nana" = paste("(1) Annual. (2) Culms 5 cm high. (3) Leaf blade shape linear to ovate.",
+                        "(6) Ligule absent. (7) Awn length 2.5 mm, or 4 mm <hairy>. (8) Glume",
+                        "colour purple. (9) Hosts on oaks, or on beeches.")
+  ))
+})
