@@ -143,7 +143,8 @@ std::vector<tDescriptionDocument::tPage> tDescriptionDocument::pages(
   for (size_t k = 0; k < entries.size(); ++k) {
     const tEntry& entry = entries[k];
     if (by_page.empty() || !entry.page.empty()) {
-      std::string name = safe_name(entry.page);
+      // The first page, when its entry names none, is named after its item.
+      std::string name = safe_name(entry.page.empty() ? entry.title : entry.page);
       if (name.empty()) name = "item-" + std::to_string(k + 1);
       std::string unique = name + ".html";
       for (int n = 2; taken.count(unique) > 0; ++n)

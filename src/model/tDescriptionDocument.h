@@ -22,7 +22,7 @@ class tDescriptionDocument {
     std::string description;  // as formatted() writes it
     std::string group;        // a heading placed before the item (ITEM HEADINGS); may be empty
     // The name of the item's page in a folder, without its extension; empty
-    // for the page of the item before.
+    // for the page of the item before (the first item's: its title).
     std::string page;
     std::string index_heading;  // a heading placed before the item in the index; may be empty
   };

@@ -107,6 +107,88 @@ test_that("the sample's descriptions are the DELTA programs' default translation
   expect_gte(same_sentences(printed, descriptions), 0.95)
 })
 
+test_that("the sample's descriptions with its own layout are the DELTA programs', sentence for sentence", {
+  files <- data_set_files("sample")
+  p <- read_delta(files[1], files[2], files[3])
+  tonat <- file.path(dirname(files[1]), "tonat")
+  expect_silent(result <- Pellux:::describe_result(p, NULL, NULL, "text", FALSE,
+                                                   directives = tonat))
+  # EXCLUDE CHARACTERS 89: no abbreviated names; the headings without brackets.
+  expect_false(any(grepl("Echinoch", result$texts, fixed = TRUE)))
+  expect_identical(result$headings[1], "Echinochloa P. Beauv.")
+  descriptions <- setNames(as.list(result$texts), result$headings)
+  printed <- printed_taxa(file.path(dirname(files[1]), "expected", "tonat.prt"), result$headings)
+  expect_length(printed, p$item_count())
+  expect_gte(same_sentences(printed, descriptions), 0.95)
+  # Its print file: the heading with the date and time, lines of at most 78 characters.
+  path <- tempfile(fileext = ".txt")
+  on.exit(unlink(path))
+  delta_describe(p, items = 1:2, directives = tonat, file = path)
+  lines <- readLines(path, encoding = "UTF-8")
+  expect_match(lines[1], "^Grass Genera [0-9]{2}:[0-9]{2} [0-9]{2}-[A-Z]{3}-[0-9]{2}$")
+  expect_true(all(nchar(lines) <= 78))
+  expect_identical(lines[4:6], c("Echinochloa P. Beauv.", "",
+                                 "Including Ornithospermum Dumoulin, Tema Adans. Culms 40-360 cm high;"))
+})
+
+test_that("directives choose the items, characters, headings and pages, and those not applied are named", {
+  p <- describe_parser(c(describe_items_text, "#+ Delta var/ 6,2"))
+  directives <- write_delta_file(c(
+    "*SHOW Descriptions of two species", "*HEADING Hand-written grasses", "*PRINT HEADING",
+    "*TRANSLATE INTO NATURAL LANGUAGE", "*OMIT CHARACTER NUMBERS", "*REPLACE ANGLE BRACKETS",
+    "*EXCLUDE ITEMS 3", "*EXCLUDE CHARACTERS 2 5", "*LINK CHARACTERS 1:3-4",
+    "*ITEM HEADINGS", "#1. Group one", "*ITEM OUTPUT FILES", "# Beta/ beta-page",
+    "*TYPESETTING MARKS", "#1. <start> !{\\pard}!", "*PRINT WIDTH 60"))
+  expect_message(texts <- delta_describe(p, directives = directives),
+                 "Directives not applied to the descriptions: TYPESETTING MARKS", fixed = TRUE)
+  expect_identical(texts, c(
+    "Alpha" = "Perennial; leaf blade shape linear, or lanceolate (rarely); spikelets solitary and paired. Awn length variable.",
+    "Beta" = "Annual; leaf blade shape linear to ovate. Ligule present. Awn length 2.5 mm, or 4 mm (hairy). Glume colour purple. Hosts on oaks, or on beeches.",
+    "Delta" = "",
+    "Delta var" = "Ligule present."))
+  # The items and characters given win over the directives.
+  expect_identical(unname(suppressMessages(delta_describe(p, items = 3, characters = 2,
+                                                          directives = directives))),
+                   "Culms 5\u20138 cm high, or 10 cm high.")
+  folder <- tempfile("pages-")
+  on.exit(unlink(folder, recursive = TRUE))
+  suppressMessages(delta_describe(p, format = "html", file = folder, directives = directives))
+  # Beta begins the page the directives name, and the items after it go there too.
+  expect_setequal(list.files(folder), c("index.html", "Alpha.html", "beta-page.html"))
+  alpha <- readLines(file.path(folder, "Alpha.html"), encoding = "UTF-8")
+  expect_true("<p>Group one</p>" %in% alpha)
+  index <- readLines(file.path(folder, "index.html"), encoding = "UTF-8")
+  expect_true(all(c("<h1>Hand-written grasses</h1>",
+                    "<li><a href=\"beta-page.html#item-4\">variant Delta var</a></li>") %in% index))
+})
+
+test_that("directives describe a variant item as coded, in full or where it differs", {
+  items <- c("# Main/ 1,1 6,2 3,1", "#+ Variant/ 6,1 3,1 4,2")
+  p <- describe_parser(items)
+  ask <- function(...) {
+    suppressMessages(unname(delta_describe(p, items = 2, characters = c(1, 3, 4, 6),
+                                           directives = write_delta_file(c(...)))))
+  }
+  expect_identical(ask("*OMIT CHARACTER NUMBERS"),
+                   "Leaf blade shape linear. Spikelets paired. Ligule absent.")
+  expect_identical(ask("*OMIT CHARACTER NUMBERS", "*INSERT REDUNDANT VARIANT ATTRIBUTES"),
+                   "Annual. Leaf blade shape linear. Spikelets paired. Ligule absent.")
+  expect_identical(ask("*OMIT CHARACTER NUMBERS", "*OMIT REDUNDANT VARIANT ATTRIBUTES"),
+                   "Spikelets paired. Ligule absent.")
+})
+
+test_that("a directives file that is missing or malformed raises an error", {
+  p <- describe_parser()
+  missing <- file.path(tempdir(), "no-such-tonat")
+  expect_error(delta_describe(p, directives = missing),
+               sprintf("Cannot read the directives file %s: there is no such file", missing),
+               fixed = TRUE, class = "pellux_read_error")
+  expect_error(delta_describe(p, directives = 3), "directives must be NULL or the name of a directives file, not 3",
+               fixed = TRUE, class = "pellux_argument_error")
+  bad <- write_delta_file("*LINK CHARACTERS 1-x")
+  expect_error(delta_describe(p, directives = bad), class = "pellux_error")
+})
+
 test_that("markdown, HTML and RTF write the marks and escape every text of the data", {
   p <- describe_parser()
   cases <- list(
