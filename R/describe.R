@@ -15,10 +15,10 @@
 #'
 #' @param p a [`DeltaParser`], for example from [read_delta()].
 #' @param items the item numbers to describe; `NULL` (the default) for every item
-#'   (the items the directives include).
+#'   (with `directives`, every item they include).
 #' @param characters the character numbers to describe, in the order they
 #'   are to be written; `NULL` (the default) for every character in
-#'   character order (those the directives include).
+#'   character order (with `directives`, every character they include).
 #' @param format `"text"` (plain text), `"markdown"`, `"html"` or `"rtf"`: how
 #'   the RTF marks of the texts are written (italics \samp{\\i\{\}...\\i0\{\}}
 #'   as \samp{*...*}, \samp{<i>...</i>} or RTF's own, dropped in text), and
@@ -33,7 +33,8 @@
 #'   with one page per item and an index page `index.html` linking them.
 #' @param directives `NULL`, or the name of a DELTA directives file for
 #'   natural-language translation (such as a data set's `tonat`), read with
-#'   the files it names in `*INPUT FILE` directives.
+#'   the files it names in `*INPUT FILE` directives (see [delta_directives()]);
+#'   the data set's own files among them are not read again.
 #' @param emphasize `NULL`, or characters whose attributes are emphasized
 #'   (bold) in each description (as EMPHASIZE CHARACTERS asks), and written
 #'   even where the item has only their implicit value: one vector of
@@ -75,11 +76,16 @@
 #' INAPPLICABLES, OMIT INNER COMMENTS, OMIT LOWER FOR CHARACTERS, OMIT OR FOR
 #' CHARACTERS, OMIT PERIOD FOR CHARACTERS, OMIT REDUNDANT VARIANT ATTRIBUTES,
 #' OMIT SPACE BEFORE UNITS, OMIT TYPESETTING MARKS, REPLACE ANGLE BRACKETS,
-#' REPLACE SEMICOLON BY COMMA, VOCABULARY, and for the files HEADING, PRINT
-#' WIDTH (text files), ITEM OUTPUT FILES, CHARACTER FOR OUTPUT FILES, INDEX
-#' OUTPUT FILE, INDEX TEXT and INDEX HEADINGS (folders of pages). A
-#' directive of natural-language translation that is not applied is named
-#' once in a message.
+#' REPLACE SEMICOLON BY COMMA, TAXON IMAGES, VOCABULARY, and for the files
+#' HEADING (with PRINT HEADING), PRINT WIDTH (text files), ITEM OUTPUT FILES,
+#' CHARACTER FOR OUTPUT FILES, INDEX OUTPUT FILE, INDEX TEXT and INDEX
+#' HEADINGS (folders of pages). Those that only steer the DELTA programs
+#' (SHOW, COMMENT, LISTING FILE, PRINT FILE, INPUT FILE, TRANSLATE INTO
+#' NATURAL LANGUAGE) and the data set's own (CHARACTER LIST, the
+#' specifications) need nothing more; any other directive of the file is not
+#' applied, and is named once in a message. The items, characters and
+#' emphasized characters given as arguments add to the directives' or take
+#' their place; `implicit = TRUE` inserts the implicit values too.
 #'
 #' @return A character vector (UTF-8) with one description per item, named by the
 #' items' names without comments; `""` for an item that describes
@@ -99,10 +105,8 @@
 #' delta_describe(p, items = 1:2, characters = c(12, 8, 6))
 #' delta_describe(p, items = 3, characters = 2:4, format = "html")
 #' # The oaks' own layout: linked characters, paragraphs, comments in parentheses.
-#' tonat <- file.path(dir, "tonat")
-#' if (file.exists(tonat)) {
-#'   cat(strwrap(delta_describe(p, items = 1, directives = tonat)), sep = "\n")
-#' }
+#' laid_out <- delta_describe(p, items = 1, directives = file.path(dir, "tonat"))
+#' cat(strwrap(strsplit(laid_out, "\n\n")[[1]], exdent = 2), sep = "\n")
 #' # Diagnostic characters emphasized.
 #' delta_describe(p, items = 1, characters = 2:6, emphasize = c(2, 6), format = "markdown")
 #' page <- tempfile(fileext = ".html")
