@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "delta/char_text_comments.h"
-#include "delta/tAltDescr.h"
 #include "delta/tAttrDescr.h"
 #include "model/tRichText.h"
 #include "work/task_runner.h"
@@ -17,49 +15,10 @@ namespace {
 using tLayout = tDescriptionLayout;
 
 constexpr const char* en_dash = "\\endash{}";
-// Stands for the '|' before a letter that must stay lower case at the start
-// of a sentence, until the sentences are made; then it is dropped.
-constexpr char keep_lower = '\x01';
+constexpr char keep_lower = tAttributeWords::keep_lower;
 
 bool is_blank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-bool is_pseudo(double value) {
-  return value == tAltDescr::pseudo_variable || value == tAltDescr::pseudo_unknown ||
-         value == tAltDescr::pseudo_inapplicable;
-}
-
-// The text with its blanks squeezed to one and trimmed, and every control
-// character (which no data text should hold) dropped.
-std::string squeezed(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    if (is_blank(c)) {
-      if (!out.empty() && out.back() != ' ') out += ' ';
-    } else if (static_cast<unsigned char>(c) >= 0x20) {
-      out += c;
-    }
-  }
-  if (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
-
-// A text of the data that begins with "|" and a letter keeps that letter
-// lower case: the bar becomes the mark that says so.
-std::string marked_lower(std::string text) {
-  if (text.size() >= 2 && text[0] == '|' && std::isalpha(static_cast<unsigned char>(text[1]))) {
-    text[0] = keep_lower;
-  }
-  return text;
-}
-
-// Appends words to text with a blank between them.
-void append_words(std::string& text, std::string_view words) {
-  if (words.empty()) return;
-  if (!text.empty()) text += ' ';
-  text.append(words);
 }
 
 // The number of leading words of feature that are those of first, whole
@@ -105,52 +64,20 @@ bool ends_with(std::string_view text, const std::string& word) {
 
 tDescription::tDescription(const tDeltaCharList& chars, const tDeltaItemList& items,
                            const tCodedMatrix& matrix)
-    : chars(chars),
-      items(items),
+    : items(items),
       matrix(matrix),
       default_layout(chars.get_chars_nb()),
       layout(default_layout),
-      decoder(bytes_decoder) {
-  read_words();
-}
+      words(chars, nullptr, matrix, default_layout, bytes_decoder) {}
 
 tDescription::tDescription(const tDeltaCharList& chars, const tDeltaItemList& items,
                            const tDeltaSpecs* specs, const tCodedMatrix& matrix,
                            const tDescriptionLayout& layout, const tTextDecoder& decoder)
-    : chars(chars), items(items), matrix(matrix), layout(layout), decoder(decoder) {
-  read_words();
-  if (specs && specs->is_parsed()) {
-    for (int c = 1; c <= chars.get_chars_nb(); ++c)
-      valueless[c - 1] = specs->get_implicit_value(c, 2);
-  }
-}
-
-void tDescription::read_words() {
-  words.resize(static_cast<size_t>(chars.get_chars_nb()));
-  for (int c = 1; c <= chars.get_chars_nb(); ++c) {
-    tCharWords& said = words[c - 1];
-    said.feature = marked_lower(decoded(words_of(chars.get_char_feature(c))));
-    said.unit = decoded(words_of(chars.get_char_unit(c)));
-    for (int s = 1; s <= chars.get_states_nb(c); ++s) {
-      const std::string_view state = chars.get_state(c, s);
-      std::string text = words_of(state);
-      // A state that is only a comment is written by its comment's words.
-      if (text.empty()) text = squeezed(char_text_comment_words(state, !layout.inner_comments));
-      said.states.push_back(marked_lower(decoded(text)));
-    }
-  }
-  valueless.assign(words.size(), 0);
-  joiners.resize(words.size());
-  for (int c = 1; c <= static_cast<int>(words.size()); ++c) joiners[c - 1] = alternatives_joiner(c);
-}
-
-std::string tDescription::decoded(std::string_view text) const {
-  return decoder.decoded(text);
-}
-
-std::string tDescription::words_of(std::string_view text) {
-  return squeezed(remove_char_text_comments(text));
-}
+    : items(items),
+      matrix(matrix),
+      layout(layout),
+      decoder(decoder),
+      words(chars, specs, matrix, layout, decoder) {}
 
 std::string tDescription::capitalized(std::string text) {
   capitalize(text, 0);
@@ -192,235 +119,12 @@ void tDescription::capitalize(std::string& text, size_t from) {
   }
 }
 
-std::string tDescription::number_text(double value) {
-  // Six significant digits as %g writes them, or the digits of the shortest
-  // text that reads back the same when it needs more.
-  char text[64];
-  int digits = 6;
-  if (std::isfinite(value)) {
-    const char* const end =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
-    int shortest = 0;
-    for (const char* c = text; c < end && *c != 'e'; ++c) {
-      if (std::isdigit(static_cast<unsigned char>(*c))) ++shortest;
-    }
-    digits = std::max(digits, shortest);
-  }
-  const char* const end =
-      std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits).ptr;
-  return std::string(text, static_cast<size_t>(end - text));
-}
-
 int tDescription::main_item(int item) const {
   return items.get_main_item(item);
 }
 
-std::string tDescription::number_of(int c, double value) const {
-  std::string text;
-  const int places = layout.decimal_places(c);
-  if (places >= 0 && std::isfinite(value)) {
-    char buffer[400];
-    const char* const end = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                          std::chars_format::fixed, std::min(places, 20))
-                                .ptr;
-    text.assign(buffer, static_cast<size_t>(end - buffer));
-  } else {
-    text = number_text(value);
-  }
-  const std::string& point = layout.word(tLayout::word_decimal_point);
-  if (point != ".") {
-    const size_t at = text.find('.');
-    if (at != std::string::npos) text.replace(at, 1, point);
-  }
-  return text;
-}
-
-std::string tDescription::state_words(int c, double state) const {
-  const std::vector<std::string>& states = words[c - 1].states;
-  if (state == std::floor(state) && state >= 1 && state <= static_cast<double>(states.size())) {
-    return states[static_cast<size_t>(state) - 1];
-  }
-  return number_text(state);
-}
-
-std::string tDescription::listed(int c, const std::vector<std::string>& pieces,
-                                 tLayout::tWord word) const {
-  const std::string& comma =
-      layout.word(layout.has(c, tLayout::flag_alternate_comma) ? tLayout::word_alternate_comma
-                                                               : tLayout::word_comma);
-  const std::string& joiner = layout.word(word);
-  std::string text;
-  for (size_t k = 0; k < pieces.size(); ++k) {
-    if (k > 0) {
-      const bool last = k + 1 == pieces.size();
-      if (!last || (pieces.size() > 2 && !layout.has(c, tLayout::flag_omit_final_comma))) {
-        text += comma;
-      }
-      text += ' ';
-      if (last) text += joiner + ' ';
-    }
-    text += pieces[k];
-  }
-  return text;
-}
-
-std::string tDescription::comment_words(std::string_view comment, bool bare) const {
-  if (!layout.comments || comment.empty()) return {};
-  std::string text =
-      squeezed(layout.inner_comments ? std::string(comment) : remove_comments(comment));
-  if (text.empty()) return {};
-  text = decoded(text);
-  if (layout.replace_angle_brackets) {
-    for (char& c : text) c = c == '<' ? '(' : c == '>' ? ')' : c;
-    return bare ? text : "(" + text + ")";
-  }
-  return "<" + text + ">";
-}
-
-std::string tDescription::text_words(const tAttrDescr& attribute) const {
-  // The text of a text character is written as a comment; its outer
-  // brackets are never printed, the comments nested in it are printed in
-  // parentheses, or left out when the layout omits inner comments.
-  const std::string_view text = attribute.text_after_number();
-  std::string out;
-  int depth = 0;
-  for (const char c : text) {
-    if (c == '<') {
-      if (depth++ > 0 && layout.inner_comments) out += '(';
-    } else if (c == '>') {
-      if (depth > 0 && --depth > 0 && layout.inner_comments) out += ')';
-    } else if (depth > 1 && !layout.inner_comments) {
-      continue;
-    } else if (c != ',' || depth > 0 || !out.empty()) {
-      out += c;
-    }
-  }
-  return marked_lower(decoded(squeezed(out)));
-}
-
-std::string tDescription::number_words(int c, const tAltDescr& alternative) const {
-  const tAltDescr::tValues& values = alternative.values();
-  const char* dash = layout.typesetting_marks ? en_dash : "-";
-  size_t first = 0;
-  size_t last = values.size();
-  std::string low;
-  if ((alternative.extremes() & tAltDescr::extreme_low) && last - first > 1) {
-    low = "(" + number_of(c, values[first++]) + dash + ")";
-  }
-  std::string high;
-  if ((alternative.extremes() & tAltDescr::extreme_high) && last - first > 1) {
-    high = std::string("(") + dash + number_of(c, values[--last]) + ")";
-  }
-  // Only the upper normal and extreme values are kept for a character of maxima.
-  if (layout.has(c, tLayout::flag_omit_lower)) {
-    low.clear();
-    first = last - 1;
-  }
-  std::string text = low;
-  const std::string joiner = alternative.separator() == '&'
-                                 ? " " + layout.word(tLayout::word_and) + " "
-                                 : std::string(dash);
-  for (size_t k = first; k < last; ++k) {
-    if (k > first) text += joiner;
-    text += number_of(c, values[k]);
-  }
-  text += high;
-  const std::string& unit = words[c - 1].unit;
-  if (!unit.empty()) {
-    if (!layout.has(c, tLayout::flag_omit_space_before)) text += ' ';
-    text += unit;
-  }
-  return text;
-}
-
-std::string tDescription::value_words(int c, const tAltDescr& alternative) const {
-  const tAltDescr::tValues& values = alternative.values();
-  if (values.size() == 0) return {};
-  if (values[0] == tAltDescr::pseudo_variable) return layout.word(tLayout::word_variable);
-  if (is_pseudo(values[0])) return {};
-  if (matrix.is_numeric(c)) return number_words(c, alternative);
-  std::vector<std::string> states;
-  for (const double state : values) states.push_back(state_words(c, state));
-  if (alternative.separator() == '-') {
-    std::string text;
-    for (const std::string& state : states) {
-      if (!text.empty()) text += ' ' + layout.word(tLayout::word_to) + ' ';
-      text += state;
-    }
-    return text;
-  }
-  return listed(c, states, tLayout::word_and);
-}
-
-std::string tDescription::alternatives_joiner(int c) const {
-  // Characters whose linked attributes are joined by commas have their
-  // alternatives joined by the word alone.
-  std::string joiner;
-  if (layout.comma_set(c) == 0) {
-    joiner +=
-        layout.word(layout.has(c, tLayout::flag_alternate_comma) ? tLayout::word_alternate_comma
-                                                                 : tLayout::word_comma);
-  }
-  joiner += ' ';
-  if (!layout.has(c, tLayout::flag_omit_or)) joiner += layout.word(tLayout::word_or) + ' ';
-  return joiner;
-}
-
-std::string tDescription::attribute_words(int c, const tAttrDescr& attribute) const {
-  if (chars.get_char_type(c) & char_text) return text_words(attribute);
-  std::string_view comment, values;
-  attribute.split(comment, values);
-  // The word for an inapplicable value is written only where another
-  // alternative has a value ("1/-"), never for "-" alone.
-  bool has_value = false;
-  tAltDescr scratch;
-  if (layout.inapplicables && values.find('-') != std::string_view::npos) {
-    attribute.visit_alternatives(
-        scratch, [&](const tAltDescr& alternative, std::string_view, std::string_view) {
-          const tAltDescr::tValues& v = alternative.values();
-          has_value = v.size() > 0 && v[0] != tAltDescr::pseudo_unknown &&
-                      v[0] != tAltDescr::pseudo_inapplicable;
-          return has_value;
-        });
-  }
-  const std::string& joiner = joiners[c - 1];
-  std::string said;
-  attribute.visit_alternatives(
-      scratch, [&](const tAltDescr& alternative, std::string_view, std::string_view note) {
-        const tAltDescr::tValues& v = alternative.values();
-        const bool wordless = v.size() == 0 || v[0] == tAltDescr::pseudo_unknown ||
-                              v[0] == tAltDescr::pseudo_inapplicable;
-        std::string piece;
-        if (v.size() > 0 && v[0] == tAltDescr::pseudo_variable && chars.get_states_nb(c) > 0) {
-          // Variable: any of the states.
-          for (const std::string& state : words[c - 1].states) {
-            if (!piece.empty()) piece += joiner;
-            piece += state;
-          }
-        } else if (v.size() > 0 && v[0] == tAltDescr::pseudo_inapplicable) {
-          if (has_value && layout.inapplicables) piece = layout.word(tLayout::word_not_applicable);
-        } else {
-          piece = value_words(c, alternative);
-        }
-        // The comment of a value that gives no words is written without brackets.
-        append_words(piece, comment_words(note, wordless));
-        if (!piece.empty()) {
-          if (!said.empty()) said += joiner;
-          said += piece;
-        }
-        return false;
-      });
-  // Nothing but unknown or inapplicable values: nothing is said, whatever the comment.
-  if (said.empty() && !values.empty()) return {};
-  // No value: the implicit value of an attribute without one, when there is one.
-  if (values.empty() && valueless[c - 1] != 0) said = state_words(c, valueless[c - 1]);
-  std::string text = comment_words(comment, true);
-  append_words(text, said);
-  return text;
-}
-
 void tDescription::find_attributes(int item, tAttributes& found) const {
-  const size_t size = words.size() + 1;
+  const size_t size = static_cast<size_t>(matrix.get_chars_nb()) + 1;
   found.own.assign(size, nullptr);
   found.inherited.clear();
   const tDeltaItemList::tItemDescr* described = items.get_item(item);
@@ -458,13 +162,13 @@ bool tDescription::say(int item, int c, const tAttributes& found, std::string& o
     const size_t from = out.size();
     for (const std::string& image : layout.taxon_images(item)) {
       if (out.size() > from) out += layout.word(tLayout::word_semicolon) + ' ';
-      out += decoded(image);
+      out += words.decoded(image);
     }
     return out.size() > from;
   }
   const tAttrDescr* attribute = attribute_for(c, found);
   if (attribute) {
-    const std::string said = attribute_words(c, *attribute);
+    const std::string said = words.attribute(c, *attribute);
     out += said;
     return !said.empty();
   }
@@ -477,7 +181,7 @@ bool tDescription::say(int item, int c, const tAttributes& found, std::string& o
       !std::binary_search(added.begin(), added.end(), c)) {
     return false;
   }
-  const std::string state = state_words(c, matrix.get_implicit_value(c));
+  const std::string state = words.state(c, matrix.get_implicit_value(c));
   out += state;
   return !state.empty();
 }
@@ -530,7 +234,7 @@ void tDescription::assemble(int item, const std::vector<int>& characters, std::s
     if (c < 1 || c > matrix.get_chars_nb()) continue;
     rest.clear();
     if (!say(item, c, found, rest)) continue;
-    std::string_view feature = words[c - 1].feature;
+    std::string_view feature = words.feature(c);
     // The paragraphs and subheadings passed since the last attribute said.
     const int from = c > last_c ? last_c : c - 1;
     bool paragraph = !said_any;
@@ -636,7 +340,7 @@ std::vector<tDescription::tWritten> tDescription::describe_items(const std::vect
       const int item = described[k];
       texts[k].text = finish(describe(item, characters));
       texts[k].heading = finish_heading(heading(item));
-      texts[k].name = tRichText::plain(decoded(items.get_plain_name(item)));
+      texts[k].name = tRichText::plain(words.decoded(items.get_plain_name(item)));
       work.advance(1);
       work.check();
     }
@@ -672,7 +376,7 @@ std::string tDescription::heading(int item) const {
     bare.append(name, from, std::string::npos);
     name = std::move(bare);
   }
-  std::string text = decoded(squeezed(name));
+  std::string text = words.decoded(tAttributeWords::squeezed(name));
   if (variant) text = layout.word(tLayout::word_variant) + ' ' + text;
   return text;
 }
@@ -682,16 +386,16 @@ std::string tDescription::describe_states(int c, const std::vector<int>& states)
   const bool neighbours = states.size() >= 3 && matrix.is_ordered(c) &&
                           states.back() - states.front() + 1 == static_cast<int>(states.size());
   if (neighbours) {
-    states_said.push_back(state_words(c, states.front()) + " to " + state_words(c, states.back()));
+    states_said.push_back(words.state(c, states.front()) + " to " + words.state(c, states.back()));
   } else {
-    for (const int s : states) states_said.push_back(state_words(c, s));
+    for (const int s : states) states_said.push_back(words.state(c, s));
   }
   std::string said;
   for (size_t k = 0; k < states_said.size(); ++k) {
     if (k > 0) said += k + 1 == states_said.size() ? " or " : ", ";
     said += states_said[k];
   }
-  const std::string& feature = words[c - 1].feature;
+  const std::string& feature = words.feature(c);
   std::string text = feature.empty() ? said : feature + ' ' + said;
   // A lead is capitalized: its mark of a letter kept lower case is the '|' again.
   std::replace(text.begin(), text.end(), keep_lower, '|');
@@ -700,20 +404,21 @@ std::string tDescription::describe_states(int c, const std::vector<int>& states)
 
 std::string tDescription::describe_key_ranges(
     int c, const std::vector<tKeyStates::tKeyState>& keys) const {
-  const std::string& unit = words[c - 1].unit;
+  const std::string& unit = words.unit(c);
   const std::string with_unit = unit.empty() ? "" : " " + unit;
   std::vector<std::string> ranges;
   for (const tKeyStates::tKeyState& key : keys) {
     if (std::isinf(key.low) && std::isinf(key.high)) {
       ranges.push_back("any");
     } else if (std::isinf(key.low)) {
-      ranges.push_back("up to " + number_text(key.high) + with_unit);
+      ranges.push_back("up to " + tAttributeWords::number_text(key.high) + with_unit);
     } else if (std::isinf(key.high)) {
-      ranges.push_back(number_text(key.low) + with_unit + " or more");
+      ranges.push_back(tAttributeWords::number_text(key.low) + with_unit + " or more");
     } else if (key.low == key.high) {
-      ranges.push_back(number_text(key.low) + with_unit);
+      ranges.push_back(tAttributeWords::number_text(key.low) + with_unit);
     } else {
-      ranges.push_back(number_text(key.low) + en_dash + number_text(key.high) + with_unit);
+      ranges.push_back(tAttributeWords::number_text(key.low) + en_dash +
+                       tAttributeWords::number_text(key.high) + with_unit);
     }
   }
   std::string said;
@@ -721,7 +426,7 @@ std::string tDescription::describe_key_ranges(
     if (k > 0) said += k + 1 == ranges.size() ? " or " : ", ";
     said += ranges[k];
   }
-  const std::string& feature = words[c - 1].feature;
+  const std::string& feature = words.feature(c);
   std::string text = feature.empty() ? said : feature + ' ' + said;
   // A lead is capitalized: its mark of a letter kept lower case is the '|' again.
   std::replace(text.begin(), text.end(), keep_lower, '|');

@@ -11,6 +11,7 @@
 #include "delta/tDeltaItemList.h"
 #include "delta/tDeltaSpecs.h"
 #include "file/tTextDecoder.h"
+#include "model/tAttributeWords.h"
 #include "model/tCodedMatrix.h"
 #include "model/tDescriptionLayout.h"
 #include "model/tKeyStates.h"
@@ -20,10 +21,10 @@
 // them (the User's Guide, TRANSLATE INTO NATURAL LANGUAGE): for each
 // character the item describes, in the order asked, an attribute that reads
 // "feature <comment> values <comment>" ("Culms 40-360 cm high", "Lemmas
-// awnless <usually>, or mucronate"), in sentences and paragraphs as the
-// layout says. Features and states are written without their comments;
-// alternatives are joined by ", or", combinations by "and", ranges of
-// states by "to"; numbers carry their extremes and unit. The texts keep the
+// awnless <usually>, or mucronate"; tAttributeWords writes them), in
+// sentences and paragraphs as the layout says: each its own numbered
+// sentence by default, linked characters in one sentence, their shared
+// leading words written once, subheadings, emphasis. The texts keep the
 // RTF marks of the files (tRichText formats them); each text is decoded
 // from its own file's bytes before it is joined to others.
 //
@@ -57,18 +58,17 @@ class tDescription {
   // The characters describe() follows for the item: characters, then those
   // the layout adds (ADD and EMPHASIZE CHARACTERS) that they lack.
   std::vector<int> characters_for(int item, const std::vector<int>& characters) const;
-  // The descriptions of items (as describe() writes them), each passed
-  // through finish, on the threads of work (one when the decoder keeps to
-  // one): one unit of progress an item; throws tWorkStopped when the work is
-  // stopped. The same for any number of threads.
-  // Each with its heading (passed through finish_heading) and its name
-  // without comments and marks.
+  // What describe_items() writes of one item.
   struct tWritten {
-    std::string text;
-    std::string heading;
-    std::string name;
+    std::string text;     // the description, through finish
+    std::string heading;  // the heading, through finish_heading
+    std::string name;     // the name without comments and marks
   };
   using tFinish = std::function<std::string(std::string&&)>;
+  // The descriptions of items (as describe() writes them) with their headings
+  // and names, on the threads of work (one when the decoder keeps to one):
+  // one unit of progress an item; throws tWorkStopped when the work is
+  // stopped. The same for any number of threads.
   std::vector<tWritten> describe_items(const std::vector<int>& items,
                                        const std::vector<int>& characters, const tFinish& finish,
                                        const tFinish& finish_heading, tWork& work) const;
@@ -90,25 +90,14 @@ class tDescription {
   // and their ranges, "up to 5 mm", "6-10 mm" or "11 mm or more".
   std::string describe_key_ranges(int char_number,
                                   const std::vector<tKeyStates::tKeyState>& keys) const;
-  // The words of a feature or state text: without its comments, blanks
-  // squeezed and trimmed; RTF marks kept.
-  static std::string words_of(std::string_view text);
   // The text with its first letter in upper case, RTF marks, blanks and
   // opening brackets and quotes skipped; unchanged when a '|' stands before
   // that letter (the '|' is then dropped).
   static std::string capitalized(std::string text);
   // The same in place, for the text from offset from.
   static void capitalize(std::string& text, size_t from);
-  // A number as short as it reads back the same ("2.5", "10").
-  static std::string number_text(double value);
 
  private:
-  // The words of a character's feature, unit and states, decoded.
-  struct tCharWords {
-    std::string feature;
-    std::string unit;
-    std::vector<std::string> states;  // state s at s - 1
-  };
   // The attributes of one item that describe each character (as the
   // layout takes variant items), found once for every character asked.
   struct tAttributes {
@@ -116,8 +105,6 @@ class tDescription {
     std::vector<const tAttrDescr*> inherited;  // a variant's main item's; empty for none
   };
 
-  // Reads the words of the characters.
-  void read_words();
   // Finds the attributes of item; the vectors keep their room from item to item.
   void find_attributes(int item, tAttributes& found) const;
   // What the item says of character c, the attribute's comment and values,
@@ -130,41 +117,13 @@ class tDescription {
   // size last.
   void assemble(int item, const std::vector<int>& characters, std::string& out,
                 std::vector<size_t>* bounds) const;
-  // The comment and values of an attribute of character c.
-  std::string attribute_words(int c, const tAttrDescr& attribute) const;
-  // What joins the alternatives of character c: ", or " by default.
-  std::string alternatives_joiner(int c) const;
-  // The text of a text character's attribute.
-  std::string text_words(const tAttrDescr& attribute) const;
-  // The words of the values of one alternative of a multistate or numeric
-  // character; empty for 'U', '-' and a comment alone.
-  std::string value_words(int c, const tAltDescr& alternative) const;
-  // The numbers of a numeric alternative, with their extremes.
-  std::string number_words(int c, const tAltDescr& alternative) const;
-  // A number of character c in the layout's decimal places and point.
-  std::string number_of(int c, double value) const;
-  // An attribute comment (without its brackets) as the layout writes it:
-  // in angle brackets, or in parentheses or bare when the layout replaces
-  // them; empty when the layout omits comments or nothing is left of it.
-  std::string comment_words(std::string_view comment, bool bare) const;
-  // The text of a state, or the number itself when it names no state.
-  std::string state_words(int c, double state) const;
-  // Pieces joined as a list by word, the comma of character c between them.
-  std::string listed(int c, const std::vector<std::string>& pieces,
-                     tDescriptionLayout::tWord word) const;
-  // The text decoded (a copy of it for texts kept as bytes).
-  std::string decoded(std::string_view text) const;
-
-  const tDeltaCharList& chars;
   const tDeltaItemList& items;
   const tCodedMatrix& matrix;
   const tDescriptionLayout default_layout;
   const tDescriptionLayout& layout;
   const tTextDecoder bytes_decoder = tTextDecoder::bytes();
-  const tTextDecoder& decoder;
-  std::vector<tCharWords> words;     // character c at c - 1
-  std::vector<std::string> joiners;  // character c at c - 1: what joins its alternatives
-  std::vector<int> valueless;  // character c at c - 1: the state of an attribute without value
+  const tTextDecoder& decoder = bytes_decoder;
+  const tAttributeWords words;
 };
 
 #endif
