@@ -11,30 +11,12 @@
 
 #include "delta/tDeltaError.h"
 #include "delta/tDeltaSpecs.h"
-#include "fuzz_input.h"
+#include "fuzz_data_set.h"
 #include "model/tCodedMatrix.h"
 #include "model/tDescription.h"
 #include "model/tDescriptionDocument.h"
 
 namespace {
-
-std::string_view part_of(std::string_view input, int index) {
-  constexpr std::string_view separator = "\n%%\n";
-  for (int k = 0; k < index; ++k) {
-    const size_t found = input.find(separator);
-    if (found == std::string_view::npos) return {};
-    input.remove_prefix(found + separator.size());
-  }
-  return input.substr(0, std::min(input.size(), input.find(separator)));
-}
-
-template <typename Parse>
-void parse_quietly(Parse parse) {
-  try {
-    parse();
-  } catch (const tDeltaError&) {
-  }
-}
 
 // Whether every '<' of html opens one of the tags the package writes.
 bool only_own_tags(std::string_view html) {
@@ -106,19 +88,12 @@ void check_descriptions(const tDeltaCharList& chars, const tDeltaItemList& items
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static tInputFile chars_file("describe-chars"), items_file("describe-items"),
-      specs_file("describe-specs");
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const std::string_view chars_text = part_of(input, 0);
-  const std::string_view items_text = part_of(input, 1);
-  const std::string_view specs_text = part_of(input, 2);
-  tDeltaCharList chars(chars_file.write(chars_text.data(), chars_text.size()), 0);
-  tDeltaItemList items(items_file.write(items_text.data(), items_text.size()), 0);
-  tDeltaSpecs specs(specs_file.write(specs_text.data(), specs_text.size()), &chars, 0);
-  parse_quietly([&] { chars.parse_characters(); });
-  parse_quietly([&] { items.parse_items(); });
-  parse_quietly([&] { specs.parse_specs(); });
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data_bytes, size_t size) {
+  const tFuzzDataSet data("describe",
+                          std::string_view(reinterpret_cast<const char*>(data_bytes), size));
+  const tDeltaCharList& chars = data.chars;
+  const tDeltaItemList& items = data.items;
+  const tDeltaSpecs& specs = data.specs;
   const tCodedMatrix matrix(chars, items, &specs);
 
   const int chars_nb = matrix.get_chars_nb();

@@ -475,7 +475,8 @@ TEST(NumberText, IsTheShortestOfSixDigitsOrMoreThatReadsBack) {
                                                              {1.0 / 3, "0.3333333333333333"},
                                                              {0.1 + 0.2, "0.30000000000000004"},
                                                              {2e-310, "2e-310"}};
-  for (const auto& [value, text] : cases) EXPECT_EQ(tAttributeWords::number_text(value), text) << text;
+  for (const auto& [value, text] : cases)
+    EXPECT_EQ(tAttributeWords::number_text(value), text) << text;
 }
 
 }  // namespace
