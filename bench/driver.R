@@ -65,7 +65,8 @@ query_sets <- list(
   medium = c(queries, tables, every_text, "delta_identify", "delta_best", exports, phylo,
              "delta_dist-1000", "delta_check", "delta_describe", "delta_key"),
   large = c(queries, tables, every_text, "delta_identify", "delta_best", "delta_differences",
-            exports, phylo, "delta_dist-5000", "delta_check", separation)
+            exports, phylo, "delta_dist-5000", "delta_check", separation,
+            "delta_describe-layout")
 )
 
 # ---- running the child processes ---------------------------------------------------------------
@@ -494,6 +495,12 @@ for (op in c("delta_describe", "delta_key")) {
   target(sprintf("%s, medium set", op), "<= 2 s", s, s <= 2,
          if (!is.null(r) && !is.null(r$error)) r$error else with_unit(format_seconds(s), "s"))
 }
+local({
+  r <- find_query("large", "delta_describe-layout")
+  s <- seconds_of(r)
+  target("delta_describe with the sample's layout, large set", "< 2 s", s, s < 2,
+         if (!is.null(r) && !is.null(r$error)) r$error else with_unit(format_seconds(s), "s"))
+})
 # The coded matrix and what is built on it, against the parse and fread of the same run.
 ratio_target <- function(figure, numerator, denominator, limit) {
   ratio <- seconds_of(numerator) / seconds_of(denominator)

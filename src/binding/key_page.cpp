@@ -14,8 +14,6 @@
 #include "binding/parser_object.h"
 #include "binding/tRWork.h"
 #include "model/key_page_json.h"
-#include "model/tDescription.h"
-#include "model/tDescriptionPhrases.h"
 #include "model/tKeyStates.h"
 
 namespace {
@@ -89,35 +87,6 @@ void append_phrase_column(std::string& out, SEXP column, int items_nb) {
 }
 
 }  // namespace
-
-extern "C" SEXP pellux_description_phrases(SEXP parser) {
-  BEGIN_RCPP
-  Pellux& pellux = parser_of(parser);
-  tRWork r_work("Describing items");
-  const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
-  const tDelta& data = pellux.data_set();
-  const tDescription describer(*data.chars, *data.items, matrix);
-  const int items_nb = matrix.get_items_nb();
-  const tDescriptionPhrases table(
-      describer, items_nb, matrix.get_chars_nb(),
-      static_cast<size_t>(items_nb) >= tDescription::two_thread_min_items &&
-          std::thread::hardware_concurrency() >= 2);
-  Rcpp::List columns(table.get_chars_nb());
-  for (int c = 1; c <= table.get_chars_nb(); ++c) {
-    const std::vector<std::string>& phrases = table.get_phrases(c);
-    Rcpp::CharacterVector texts(static_cast<R_xlen_t>(phrases.size()));
-    SEXP const texts_out = texts;
-    for (size_t k = 0; k < phrases.size(); ++k) {
-      SET_STRING_ELT(texts_out, static_cast<R_xlen_t>(k), file_text_string(phrases[k]));
-    }
-    const std::vector<std::uint32_t>& numbers = table.get_numbers(c);
-    columns[c - 1] = Rcpp::List::create(
-        Rcpp::Named("phrases") = texts,
-        Rcpp::Named("numbers") = Rcpp::IntegerVector(numbers.begin(), numbers.end()));
-  }
-  return columns;
-  END_RCPP
-}
 
 extern "C" SEXP pellux_key_page_data(SEXP parser, SEXP texts) {
   BEGIN_RCPP

@@ -151,16 +151,17 @@ test_that("texts from the data show as written in every format", {
   p <- key_parser(chars = c("#1. leaves <b>x</b>/ 1. <rare>/ 2. a | [b](http://e.org) *c* & \\par {d}/"),
                   items = c("# <script>alert(1)</script> A & B/ 1,1", "# C [l](u) | `x` @y/ 1,2"))
   key <- delta_key(p)
-  # Angle brackets are DELTA's comments: left out, never tags.
-  expect_identical(key$text, c("Leaves x rare", "Leaves x a | [b](http://e.org) *c* & d"))
+  # Angle brackets are DELTA's comments (here "<b>x</b>", closed only before the slash): left
+  # out, never tags.
+  expect_identical(key$text, c("Leaves rare", "Leaves a | [b](http://e.org) *c* & d"))
   expect_identical(format(key, "markdown"),
-                   c("**1(0).** Leaves x rare ... alert(1) A \\& B\\",
-                     "Leaves x a \\| \\[b\\](http\\://e.org) \\*c\\* \\& d ... C \\[l\\](u) \\| \\`x\\` \\@y"))
+                   c("**1(0).** Leaves rare ... alert(1) A \\& B\\",
+                     "Leaves a \\| \\[b\\](http\\://e.org) \\*c\\* \\& d ... C \\[l\\](u) \\| \\`x\\` \\@y"))
   html <- format(key, "html")
   expect_false(any(grepl("<script|<b>|href=\"http", html)))
-  expect_identical(html[3], "<tr><td></td><td>Leaves x a | [b](http://e.org) *c* &amp; d</td><td>C [l](u) | `x` @y</td></tr>")
+  expect_identical(html[3], "<tr><td></td><td>Leaves a | [b](http://e.org) *c* &amp; d</td><td>C [l](u) | `x` @y</td></tr>")
   expect_identical(format(key, "rtf")[5],
-                   "\\pard\\li720\\fi-720\\tqr\\tldot\\tx9360 \\tab Leaves x a | [b](http://e.org) *c* & d\\tab C [l](u) | `x` @y\\par")
+                   "\\pard\\li720\\fi-720\\tqr\\tldot\\tx9360 \\tab Leaves a | [b](http://e.org) *c* & d\\tab C [l](u) | `x` @y\\par")
 })
 
 test_that("each control changes the key as the DELTA Key program's directive does", {
