@@ -4,6 +4,7 @@
 #include "binding/data_check.h"
 #include "binding/deferred_texts.h"
 #include "binding/export_columns.h"
+#include "binding/file_writing.h"
 #include "binding/identification.h"
 #include "binding/key_page.h"
 #include "binding/model_columns.h"
@@ -34,6 +35,7 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_describe", reinterpret_cast<DL_FUNC>(&pellux_describe), 4},
     {"pellux_key", reinterpret_cast<DL_FUNC>(&pellux_key), 4},
     {"pellux_rich_text", reinterpret_cast<DL_FUNC>(&pellux_rich_text), 2},
+    {"pellux_write_file", reinterpret_cast<DL_FUNC>(&pellux_write_file), 2},
     {nullptr, nullptr, 0},
 };
 }  // namespace

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "file/tAtomicFile.h"
+#include "file/tWriteError.h"
+#include "test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contents(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The names in folder, sorted.
+std::vector<std::string> names_in(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A folder of its own for each test, removed with what it holds.
+class Folder {
+ public:
+  Folder() : path(temp_folder() + "/pellux-atomic-XXXXXX") {
+    if (::mkdtemp(path.data()) == nullptr) throw std::runtime_error("cannot create " + path);
+  }
+  ~Folder() { fs::remove_all(path); }
+  std::string file(const char* name) const { return path + "/" + name; }
+  std::string path;
+};
+
+}  // namespace
+
+TEST(AtomicFile, CommitGivesTheTargetEveryByteAndLeavesNoTemporaryFile) {
+  Folder folder;
+  const std::string target = folder.file("out.txt");
+  std::string big(3 << 20, 'x');  // more than the buffer
+  big += "end\n";
+  {
+    tAtomicFile file(target);
+    EXPECT_NE(file.get_temporary(), target);
+    EXPECT_EQ(fs::path(file.get_temporary()).parent_path(), fs::path(folder.path));
+    file.write("first\n");
+    file.write(big);
+    file.commit();
+    EXPECT_EQ(file.get_temporary(), "");
+  }
+  EXPECT_EQ(contents(target), "first\n" + big);
+  EXPECT_EQ(names_in(folder.path), std::vector<std::string>{"out.txt"});
+}
+
+TEST(AtomicFile, TheTargetIsReplacedOnlyByACommit) {
+  Folder folder;
+  const std::string target = folder.file("out.txt");
+  std::ofstream(target) << "old";
+  {
+    tAtomicFile file(target);
+    file.write("new");
+    EXPECT_EQ(contents(target), "old");
+  }  // destroyed without commit: discarded
+  EXPECT_EQ(contents(target), "old");
+  EXPECT_EQ(names_in(folder.path), std::vector<std::string>{"out.txt"});
+  tAtomicFile file(target);
+  file.write("new");
+  file.commit();
+  EXPECT_EQ(contents(target), "new");
+}
+
+// Targets that cannot be written: the error names the target and the cause.
+TEST(AtomicFile, ATargetThatCannotBeWrittenRaisesAnErrorNamingIt) {
+  Folder folder;
+  struct Case {
+    const char* name;
+    std::string target;
+    const char* cause;
+  };
+  fs::create_directory(folder.file("sub"));
+  const Case cases[] = {
+      {"missing folder", folder.file("none/out.txt"), "No such file or directory"},
+      {"a folder", folder.file("sub"), "it is a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(error_of([&] { tAtomicFile file(c.target); }),
+              "Cannot write '" + c.target + "': " + c.cause);
+  }
+  if (::geteuid() != 0) {  // root writes into any folder
+    fs::create_directory(folder.file("locked"));
+    ::chmod(folder.file("locked").c_str(), 0500);
+    const std::string target = folder.file("locked/out.txt");
+    EXPECT_EQ(error_of([&] { tAtomicFile file(target); }),
+              "Cannot write '" + target + "': Permission denied");
+  }
+}
+
+// A write beyond the file size limit (ulimit -f, with SIGXFSZ ignored, as a
+// full disk fails a write): the error is raised, the old target is kept and
+// the temporary file removed. Run in a child process, whose limit is its own.
+TEST(AtomicFile, AFailedWriteRaisesKeepsTheTargetAndRemovesTheTemporaryFile) {
+  Folder folder;
+  const std::string target = folder.file("out.txt");
+  std::ofstream(target) << "old";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit = {4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    int code = 1;
+    try {
+      tAtomicFile file(target);
+      file.write(std::string(1 << 16, 'x'));
+      file.commit();
+    } catch (const tWriteError& error) {
+      code = std::string(error.what()) == "Cannot write '" + target + "': File too large" ? 0 : 2;
+    } catch (...) {
+      code = 3;
+    }
+    ::_exit(code);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: nothing raised, 2: another message, 3: another error";
+  EXPECT_EQ(contents(target), "old");
+  EXPECT_EQ(names_in(folder.path), std::vector<std::string>{"out.txt"});
+}
