@@ -62,11 +62,15 @@ void tAtomicFile::write(std::string_view bytes) {
   }
 }
 
-void tAtomicFile::commit() {
+void tAtomicFile::flush() {
   if (stream == nullptr) throw tWriteError(target, "the file is closed");
   errno = 0;
-  const bool flushed = std::fflush(stream) == 0 && !std::ferror(stream);
-  if (!flushed) fail(last_cause("the write failed"));
+  if (std::fflush(stream) != 0 || std::ferror(stream)) fail(last_cause("the write failed"));
+}
+
+void tAtomicFile::commit() {
+  if (stream == nullptr) throw tWriteError(target, "the file is closed");
+  flush();
   std::FILE* const closing = stream;
   stream = nullptr;
   errno = 0;

@@ -20,6 +20,9 @@ class tAtomicFile {
 
   // Appends bytes; raises when they cannot be written.
   void write(std::string_view bytes);
+  // Hands the bytes written so far to the temporary file, so that it can be
+  // read; raises when they cannot be written.
+  void flush();
   // Closes the temporary file and gives it the target's name, replacing any
   // file of that name; raises when either fails. Nothing can be written after.
   void commit();

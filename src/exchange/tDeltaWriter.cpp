@@ -1,0 +1,578 @@
+#include "exchange/tDeltaWriter.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <numeric>
+#include <optional>
+#include <utility>
+
+#include "delta/tDeltaError.h"
+#include "file/tAtomicFile.h"
+#include "file/tWriteError.h"
+#include "model/tKeyStates.h"
+
+namespace {
+
+constexpr std::string_view number_of_characters = "NUMBER OF CHARACTERS";
+constexpr std::string_view maximum_number_of_states = "MAXIMUM NUMBER OF STATES";
+constexpr std::string_view maximum_number_of_items = "MAXIMUM NUMBER OF ITEMS";
+constexpr std::string_view character_types = "CHARACTER TYPES";
+constexpr std::string_view numbers_of_states = "NUMBERS OF STATES";
+constexpr std::string_view implicit_values = "IMPLICIT VALUES";
+constexpr std::string_view dependent_characters = "DEPENDENT CHARACTERS";
+constexpr std::string_view key_states = "KEY STATES";
+// Directives of a specifications file that name no character or item: kept
+// whatever is chosen.
+constexpr std::string_view numberless_directives[] = {"SHOW", "COMMENT", "HEADING",
+                                                      "DATA BUFFER SIZE"};
+
+bool starts_with(std::string_view text, std::string_view name) {
+  return text.substr(0, name.size()) == name;
+}
+
+void append_number(std::string& out, long long value) {
+  char buffer[24];
+  out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+// Up to 15 significant digits, '.' as the decimal point in any locale.
+void append_number(std::string& out, double value) {
+  char buffer[32];
+#if defined(__cpp_lib_to_chars)
+  out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+#else
+  const int length = std::snprintf(buffer, sizeof buffer, "%.15g", value);
+  for (int k = 0; k < length; ++k) out += buffer[k] == ',' ? '.' : buffer[k];
+#endif
+}
+
+std::string number_text(long long value) {
+  std::string text;
+  append_number(text, value);
+  return text;
+}
+
+// Entries "from[-to],value" for runs of consecutive numbers with the same
+// value text, blank-separated; values[k] is the value of number k + 1, empty
+// for a number without entry.
+std::string entry_runs(const std::vector<std::string>& values) {
+  std::string out;
+  for (size_t k = 0; k < values.size();) {
+    if (values[k].empty()) {
+      ++k;
+      continue;
+    }
+    size_t last = k;
+    while (last + 1 < values.size() && values[last + 1] == values[k]) ++last;
+    if (!out.empty()) out += ' ';
+    append_number(out, static_cast<long long>(k + 1));
+    if (last > k) {
+      out += '-';
+      append_number(out, static_cast<long long>(last + 1));
+    }
+    out += ',';
+    out += values[k];
+    k = last + 1;
+  }
+  return out;
+}
+
+// Ascending distinct numbers as runs "a-b" or "a", joined by separator.
+std::string number_runs(const std::vector<int>& numbers, char separator) {
+  std::string out;
+  for (size_t k = 0; k < numbers.size();) {
+    size_t last = k;
+    while (last + 1 < numbers.size() && numbers[last + 1] == numbers[last] + 1) ++last;
+    if (!out.empty()) out += separator;
+    append_number(out, static_cast<long long>(numbers[k]));
+    if (last > k) {
+      out += '-';
+      append_number(out, static_cast<long long>(numbers[last]));
+    }
+    k = last + 1;
+  }
+  return out;
+}
+
+const char* type_code(int type) {
+  switch (type) {
+    case char_ordered_multistate:
+      return "OM";
+    case char_integer_numeric:
+      return "IN";
+    case char_real_numeric:
+      return "RN";
+    case char_text:
+      return "TE";
+    default:
+      return "UM";
+  }
+}
+
+std::string quoted_list(const std::vector<std::string>& texts) {
+  std::string out;
+  for (const std::string& text : texts) {
+    if (!out.empty()) out += "; ";
+    out += text;
+  }
+  return out;
+}
+
+}  // namespace
+
+tDeltaWriter::tDeltaWriter(const tDelta& data, const tCodedMatrix& matrix, tChoice choice)
+    : data(data), matrix(matrix), choice(std::move(choice)) {
+  const int chars_nb = data.chars->get_chars_nb();
+  const int items_nb = data.items->get_items_nb();
+  std::vector<int>& characters = this->choice.characters;
+  std::vector<int>& items = this->choice.items;
+  const auto in_order = [](const std::vector<int>& numbers, int count) {
+    if (static_cast<int>(numbers.size()) != count) return false;
+    for (int k = 0; k < count; ++k) {
+      if (numbers[k] != k + 1) return false;
+    }
+    return true;
+  };
+  if (characters.empty()) {
+    characters.resize(chars_nb);
+    std::iota(characters.begin(), characters.end(), 1);
+  }
+  if (items.empty()) {
+    items.resize(items_nb);
+    std::iota(items.begin(), items.end(), 1);
+  }
+  identity = in_order(characters, chars_nb) && in_order(items, items_nb);
+  new_numbers.assign(chars_nb, 0);
+  for (size_t k = 0; k < characters.size(); ++k) new_numbers[characters[k] - 1] = k + 1;
+
+  // The rules of characters left out are lost: the cells they made
+  // inapplicable are written as inapplicable, so the matrix stays as it was.
+  written_as_gap.assign(chars_nb, false);
+  std::vector<std::string> dropped;
+  if (data.specs && data.specs->is_parsed()) {
+    for (const tDeltaSpecs::tCharDep& rule : data.specs->get_char_deps()) {
+      const int controlling = rule.char_number;
+      if (controlling >= 1 && controlling <= chars_nb && new_numbers[controlling - 1] != 0) {
+        continue;
+      }
+      bool names_written = false;
+      for (const auto& range : rule.dep_ranges) {
+        for (int d = range.first; d <= range.last && d <= chars_nb; ++d) {
+          if (new_numbers[d - 1] == 0) continue;
+          written_as_gap[d - 1] = true;
+          names_written = true;
+        }
+      }
+      if (names_written) dropped.push_back(number_text(controlling));
+    }
+  }
+  if (!dropped.empty()) {
+    std::sort(dropped.begin(), dropped.end());
+    dropped.erase(std::unique(dropped.begin(), dropped.end()), dropped.end());
+    const bool several = dropped.size() > 1;
+    std::string listed;
+    for (const std::string& number : dropped) listed += (listed.empty() ? "" : ", ") + number;
+    notes.push_back(std::string("The dependency rules of character") + (several ? "s " : " ") +
+                    listed + (several ? ", which are" : ", which is") +
+                    " left out, are not written: the cells they make inapplicable are written "
+                    "as inapplicable ('-')");
+  }
+}
+
+int tDeltaWriter::written_type(int char_num) const {
+  const int type = data.chars->get_char_type(char_num);
+  if (type & 2) {
+    if (data.chars->get_states_nb(char_num) == 0) return char_text;
+    return type == char_ordered_multistate ? char_ordered_multistate : char_unordered_multistate;
+  }
+  if (type & 4) return type == char_real_numeric ? char_real_numeric : char_integer_numeric;
+  return char_text;
+}
+
+std::string_view tDeltaWriter::out_text(std::string_view bytes) {
+  if (!choice.to_utf8) return bytes;
+  converted.clear();
+  append_as_utf8(converted, bytes, choice.from);
+  return converted;
+}
+
+void tDeltaWriter::write_entry(tDeltaLines& lines, const std::string& path, std::string_view prefix,
+                               std::string_view text, std::string_view suffix,
+                               std::string_view indent, tDeltaLines::tStarts starts,
+                               const std::string& what) {
+  if (!lines.write_text(prefix, text, suffix, indent, starts)) {
+    throw tWriteError(path, what +
+                                " has more characters without a blank than a line of a DELTA "
+                                "file holds (255)");
+  }
+}
+
+void tDeltaWriter::write(const std::string& chars_path, const std::string& items_path,
+                         const std::string& specs_path) {
+  tAtomicFile chars_file(chars_path);
+  tAtomicFile items_file(items_path);
+  std::optional<tAtomicFile> specs_file(std::in_place, specs_path);
+  {
+    tDeltaLines lines(chars_file);
+    write_characters(lines, chars_path);
+    lines.flush();
+  }
+  chars_file.flush();
+  {
+    tDeltaLines lines(items_file);
+    write_items(lines, items_path);
+    lines.flush();
+  }
+  {
+    tDeltaLines lines(*specs_file);
+    write_specs(lines, specs_path, !identity);
+    lines.flush();
+  }
+  specs_file->flush();
+  // Specifications kept as they were give the types they gave; the types
+  // changed since are written anew.
+  if (identity && !types_read_back(chars_file.get_temporary(), specs_file->get_temporary())) {
+    specs_file.reset();
+    specs_file.emplace(specs_path);
+    tDeltaLines lines(*specs_file);
+    write_specs(lines, specs_path, true);
+    lines.flush();
+  }
+  chars_file.commit();
+  items_file.commit();
+  specs_file->commit();
+}
+
+bool tDeltaWriter::types_read_back(const std::string& chars_file,
+                                   const std::string& specs_file) const {
+  try {
+    tDeltaCharList chars(chars_file.c_str(), 1);
+    const tDeltaSpecs specs(specs_file.c_str(), &chars, 1);
+    for (size_t k = 0; k < choice.characters.size(); ++k) {
+      if (chars.get_char_type(static_cast<int>(k + 1)) != written_type(choice.characters[k])) {
+        return false;
+      }
+    }
+    return true;
+  } catch (const tDeltaError&) {
+    return false;
+  }
+}
+
+void tDeltaWriter::write_characters(tDeltaLines& lines, const std::string& path) {
+  const tDeltaCharList& chars = *data.chars;
+  for (const std::string& directive : chars.get_directives()) {
+    write_entry(lines, path, "", out_text(directive), "", "  ", tDeltaLines::no_directive_start,
+                "A directive of the characters file");
+  }
+  std::string prefix;
+  for (size_t k = 0; k < choice.characters.size(); ++k) {
+    const int c = choice.characters[k];
+    const std::string what = "Character " + number_text(c);
+    lines.write_empty_line();
+    prefix = "#";
+    append_number(prefix, static_cast<long long>(k + 1));
+    prefix += ". ";
+    write_entry(lines, path, prefix, out_text(chars.get_char_feature(c)), "/", "     ",
+                tDeltaLines::any_start, "The feature of character " + number_text(c));
+    const int type = written_type(c);
+    if (type & 2) {
+      for (int s = 1; s <= chars.get_states_nb(c); ++s) {
+        prefix = "       ";
+        append_number(prefix, static_cast<long long>(s));
+        prefix += ". ";
+        write_entry(lines, path, prefix, out_text(chars.get_state(c, s)), "/", "          ",
+                    tDeltaLines::any_start, "State " + number_text(s) + " of " + what);
+      }
+    } else if ((type & 4) && !chars.get_char_unit(c).empty()) {
+      write_entry(lines, path, "       ", out_text(chars.get_char_unit(c)), "/", "          ",
+                  tDeltaLines::any_start, "The unit of " + what);
+    }
+  }
+}
+
+void tDeltaWriter::write_items(tDeltaLines& lines, const std::string& path) {
+  const tDeltaItemList& items = *data.items;
+  const int chars_nb = data.chars->get_chars_nb();
+  // An item without attributes cannot end the file, where the reader takes
+  // it for a file cut short: a directive then follows it, the last one.
+  const std::vector<std::string>& directives = items.get_directives();
+  std::vector<std::pair<int, std::string>> attributes;  // written number, text
+  std::vector<std::string> outside;
+  std::string token;
+
+  const auto gather = [&](int item) {
+    attributes.clear();
+    const tDeltaItemList::tItemDescr* record = items.get_item(item);
+    for (const tAttrDescr& attribute : record->attributes) {
+      const int c = attribute.char_number();
+      const bool in_list = c >= 1 && c <= chars_nb;
+      if (identity) {
+        token.clear();
+        if (c != 0 || attribute.text_after_number().empty()) {
+          append_number(token, static_cast<long long>(c));
+        }
+        token += attribute.text_after_number();
+        attributes.emplace_back(c, token);
+      } else if (in_list && new_numbers[c - 1] != 0) {
+        token.clear();
+        append_number(token, static_cast<long long>(new_numbers[c - 1]));
+        token += attribute.text_after_number();
+        attributes.emplace_back(new_numbers[c - 1], token);
+      } else if (!in_list && outside.size() < 5) {
+        outside.push_back("item " + number_text(item) + " '" + attribute.to_text() + "'");
+      }
+    }
+    // Values the files do not write, written out: implicit values on
+    // request, and the gaps of rules left out.
+    const size_t coded_nb = attributes.size();
+    for (size_t k = 0; k < choice.characters.size(); ++k) {
+      const int c = choice.characters[k];
+      const tCodedMatrix::tCellKind kind = matrix.get_kind(item, c);
+      token.clear();
+      append_number(token, static_cast<long long>(k + 1));
+      if (choice.implicit && kind == tCodedMatrix::cell_implicit) {
+        token += ',';
+        append_number(token, static_cast<long long>(matrix.get_implicit_value(c)));
+      } else if (written_as_gap[c - 1] && kind == tCodedMatrix::cell_inapplicable_by_rule) {
+        token += ",-";
+      } else {
+        continue;
+      }
+      attributes.emplace_back(static_cast<int>(k + 1), token);
+    }
+    // Each added value goes before the first attribute of a higher
+    // character: the attributes as written keep their order.
+    if (identity) {
+      std::inplace_merge(attributes.begin(), attributes.begin() + coded_nb, attributes.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    } else {
+      std::stable_sort(attributes.begin(), attributes.end(),
+                       [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+  };
+
+  bool last_empty = false;
+  if (!choice.items.empty()) {
+    gather(choice.items.back());
+    last_empty = attributes.empty();
+  }
+  const size_t head_nb =
+      last_empty && !directives.empty() ? directives.size() - 1 : directives.size();
+  for (size_t k = 0; k < head_nb; ++k) {
+    write_entry(lines, path, "", out_text(directives[k]), "", "  ", tDeltaLines::no_directive_start,
+                "A directive of the items file");
+  }
+  for (const int item : choice.items) {
+    gather(item);
+    lines.write_empty_line();
+    write_entry(lines, path, "# ", out_text(items.get_item(item)->name), "/", "  ",
+                tDeltaLines::no_directive_start, "The name of item " + number_text(item));
+    for (const auto& [number, text] : attributes) {
+      if (!lines.append_word(out_text(text))) {
+        throw tWriteError(path, "The attribute " + std::string(out_text(text)).substr(0, 40) +
+                                    "... of item " + number_text(item) +
+                                    " has more characters without a blank than a line of a "
+                                    "DELTA file holds (255)");
+      }
+    }
+    lines.end_line();
+  }
+  if (last_empty) {
+    lines.write_empty_line();
+    if (directives.empty()) {
+      lines.write_text("*ITEM DESCRIPTIONS", "", "", "", tDeltaLines::any_start);
+    } else {
+      write_entry(lines, path, "", out_text(directives.back()), "", "  ",
+                  tDeltaLines::no_directive_start, "A directive of the items file");
+    }
+  }
+  if (!outside.empty()) {
+    notes.push_back("Attributes for characters that do not exist are not written: " +
+                    quoted_list(outside) + (outside.size() == 5 ? " ..." : ""));
+  }
+}
+
+void tDeltaWriter::write_specs(tDeltaLines& lines, const std::string& path, bool canonical_types) {
+  const tDeltaSpecs* specs = data.specs && data.specs->is_parsed() ? data.specs.get() : nullptr;
+  const auto write_directive = [&](std::string_view name, const std::string& entries) {
+    std::string text(name);
+    if (!entries.empty()) text += ' ' + entries;
+    write_entry(lines, path, "*", out_text(text), "", "  ", tDeltaLines::no_directive_start,
+                "A directive of the specifications file");
+  };
+  const std::string items_nb = number_text(static_cast<long long>(choice.items.size()));
+  const std::string chars_nb = number_text(static_cast<long long>(choice.characters.size()));
+  if (specs == nullptr) {
+    write_directive(number_of_characters, chars_nb);
+    write_directive(maximum_number_of_states, number_text(maximum_states()));
+    write_directive(maximum_number_of_items, items_nb);
+    if (const std::string types = character_types_directive(); !types.empty()) {
+      write_directive(character_types, types);
+    }
+    if (const std::string states = numbers_of_states_directive(); !states.empty()) {
+      write_directive(numbers_of_states, states);
+    }
+    return;
+  }
+  // Each interpreted directive is written anew where it first stands; the
+  // rest are kept as they are when they name no character or nothing was
+  // renumbered.
+  bool types_written = false;
+  bool implicit_written = false;
+  bool rules_written = false;
+  bool keys_written = false;
+  std::vector<std::string> left_out;
+  for (const std::string& directive : specs->get_directives()) {
+    const auto once = [&](bool& written, std::string_view name, const std::string& entries) {
+      if (written) return;
+      written = true;
+      if (!entries.empty()) write_directive(name, entries);
+    };
+    if (canonical_types && starts_with(directive, character_types)) {
+      once(types_written, character_types, character_types_directive());
+    } else if (identity ||
+               std::any_of(std::begin(numberless_directives), std::end(numberless_directives),
+                           [&](std::string_view name) { return starts_with(directive, name); })) {
+      write_entry(lines, path, "*", out_text(directive), "", "  ", tDeltaLines::no_directive_start,
+                  "A directive of the specifications file");
+    } else if (starts_with(directive, number_of_characters)) {
+      write_directive(number_of_characters, chars_nb);
+    } else if (starts_with(directive, maximum_number_of_states)) {
+      write_directive(maximum_number_of_states, number_text(maximum_states()));
+    } else if (starts_with(directive, maximum_number_of_items)) {
+      write_directive(maximum_number_of_items, items_nb);
+    } else if (starts_with(directive, numbers_of_states)) {
+      write_directive(numbers_of_states, numbers_of_states_directive());
+    } else if (starts_with(directive, implicit_values)) {
+      once(implicit_written, implicit_values, implicit_values_directive());
+    } else if (starts_with(directive, dependent_characters)) {
+      once(rules_written, dependent_characters, dependencies_directive());
+    } else if (starts_with(directive, key_states)) {
+      once(keys_written, key_states, key_states_directive());
+    } else {
+      left_out.push_back("*" + directive.substr(0, 60) + (directive.size() > 60 ? "..." : ""));
+    }
+  }
+  if (canonical_types && !types_written) {
+    if (const std::string types = character_types_directive(); !types.empty()) {
+      write_directive(character_types, types);
+    }
+  }
+  if (!left_out.empty()) {
+    notes.push_back(
+        "Directives of the specifications file that name characters or items, and are not "
+        "renumbered, are not written: " +
+        quoted_list(left_out));
+  }
+}
+
+int tDeltaWriter::maximum_states() const {
+  int most = 0;
+  for (const int c : choice.characters) {
+    if (written_type(c) & 2) most = std::max(most, data.chars->get_states_nb(c));
+  }
+  return most;
+}
+
+std::string tDeltaWriter::character_types_directive() const {
+  std::vector<std::string> codes(choice.characters.size());
+  for (size_t k = 0; k < codes.size(); ++k) {
+    const int type = written_type(choice.characters[k]);
+    if (type != char_unordered_multistate) codes[k] = type_code(type);
+  }
+  return entry_runs(codes);
+}
+
+std::string tDeltaWriter::numbers_of_states_directive() const {
+  std::vector<std::string> counts(choice.characters.size());
+  for (size_t k = 0; k < counts.size(); ++k) {
+    const int c = choice.characters[k];
+    if (written_type(c) & 2) counts[k] = number_text(data.chars->get_states_nb(c));
+  }
+  return entry_runs(counts);
+}
+
+std::string tDeltaWriter::implicit_values_directive() const {
+  std::vector<std::string> values(choice.characters.size());
+  for (size_t k = 0; k < values.size(); ++k) {
+    const int c = choice.characters[k];
+    const int primary = data.specs->get_implicit_value(c, 1);
+    if (primary == 0) continue;
+    values[k] = number_text(primary);
+    if (const int secondary = data.specs->get_implicit_value(c, 2); secondary != 0) {
+      values[k] += ':' + number_text(secondary);
+    }
+  }
+  return entry_runs(values);
+}
+
+std::string tDeltaWriter::dependencies_directive() {
+  const int chars_nb = data.chars->get_chars_nb();
+  std::string out;
+  for (const tDeltaSpecs::tCharDep& rule : data.specs->get_char_deps()) {
+    const int controlling = rule.char_number;
+    if (controlling < 1 || controlling > chars_nb || new_numbers[controlling - 1] == 0) continue;
+    std::vector<int> dependents;
+    for (const auto& range : rule.dep_ranges) {
+      for (int d = range.first; d <= range.last && d <= chars_nb; ++d) {
+        if (new_numbers[d - 1] != 0) dependents.push_back(new_numbers[d - 1]);
+      }
+    }
+    if (dependents.empty()) continue;
+    std::sort(dependents.begin(), dependents.end());
+    std::vector<int> states;
+    for (int s = 1; s <= 32; ++s) {
+      if (rule.state_mask >> (s - 1) & 1u) states.push_back(s);
+    }
+    if (!out.empty()) out += ' ';
+    append_number(out, static_cast<long long>(new_numbers[controlling - 1]));
+    out += ',';
+    for (size_t k = 0; k < states.size(); ++k) {
+      if (k > 0) out += '/';
+      append_number(out, static_cast<long long>(states[k]));
+    }
+    out += ':';
+    out += number_runs(dependents, ':');
+  }
+  return out;
+}
+
+std::string tDeltaWriter::key_states_directive() {
+  tKeyStates keys;
+  try {
+    keys = tKeyStates::from_directives(data.specs->get_directives(), *data.chars);
+  } catch (const tDeltaError& error) {
+    notes.push_back(std::string("The KEY STATES directives are not written: ") + error.what());
+    return {};
+  }
+  std::string out;
+  for (size_t k = 0; k < choice.characters.size(); ++k) {
+    const auto& of_char = keys.of(choice.characters[k]);
+    if (of_char.empty()) continue;
+    if (!out.empty()) out += ' ';
+    append_number(out, static_cast<long long>(k + 1));
+    out += ',';
+    for (size_t n = 0; n < of_char.size(); ++n) {
+      const tKeyStates::tKeyState& key = of_char[n];
+      if (n > 0) out += '/';
+      if (!key.states.empty()) {
+        out += number_runs(key.states, '&');
+      } else if (std::isinf(key.low)) {
+        out += '~';
+        append_number(out, key.high);
+      } else if (std::isinf(key.high)) {
+        append_number(out, key.low);
+        out += '~';
+      } else {
+        append_number(out, key.low);
+        if (key.high != key.low) {
+          out += '-';
+          append_number(out, key.high);
+        }
+      }
+    }
+  }
+  return out;
+}
