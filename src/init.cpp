@@ -3,6 +3,7 @@
 
 #include "binding/data_check.h"
 #include "binding/deferred_texts.h"
+#include "binding/delta_writing.h"
 #include "binding/export_columns.h"
 #include "binding/file_writing.h"
 #include "binding/identification.h"
@@ -36,6 +37,7 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_key", reinterpret_cast<DL_FUNC>(&pellux_key), 4},
     {"pellux_rich_text", reinterpret_cast<DL_FUNC>(&pellux_rich_text), 2},
     {"pellux_write_file", reinterpret_cast<DL_FUNC>(&pellux_write_file), 2},
+    {"pellux_write_delta", reinterpret_cast<DL_FUNC>(&pellux_write_delta), 6},
     {nullptr, nullptr, 0},
 };
 }  // namespace

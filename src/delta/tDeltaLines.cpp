@@ -42,21 +42,30 @@ bool tDeltaLines::lay_out(std::string_view text, std::string_view suffix, std::s
   }
   for (;;) {
     const size_t used = buffer.size() - line_start;
-    const size_t room = used < line_max ? line_max - used : 0;
-    if (text.size() - at + suffix.size() <= room) {
+    const auto room_within = [used](size_t width) { return used < width ? width - used : 0; };
+    const size_t rest = text.size() - at + suffix.size();
+    if (rest <= room_within(line_width)) {
       buffer.append(text.substr(at));
       buffer += suffix;
       return true;
     }
-    // The last blank to break at that leaves the line within its length.
+    // The last blank to break at that leaves the line within the usual
+    // width, else within the longest line.
     size_t cut = std::string_view::npos;
-    for (size_t k = std::min(at + room, text.size() - 1); k > at; --k) {
-      if (can_break_at(text, k, starts)) {
-        cut = k;
-        break;
+    for (const size_t width : {line_width, line_max}) {
+      for (size_t k = std::min(at + room_within(width), text.size() - 1); k > at; --k) {
+        if (can_break_at(text, k, starts)) {
+          cut = k;
+          break;
+        }
+      }
+      if (cut != std::string_view::npos) break;
+      if (rest <= room_within(line_max)) {
+        buffer.append(text.substr(at));
+        buffer += suffix;
+        return true;
       }
     }
-
     if (cut == std::string_view::npos) return false;
     buffer.append(text.substr(at, cut - at));
     buffer += '\n';
@@ -69,7 +78,8 @@ bool tDeltaLines::lay_out(std::string_view text, std::string_view suffix, std::s
 bool tDeltaLines::append_word(std::string_view word) {
   const bool opens_entry = !word.empty() && (word[0] == '*' || word[0] == '#');
   if (line_open) {
-    if (buffer.size() - line_start + 1 + word.size() <= line_max) {
+    const size_t length = buffer.size() - line_start + 1 + word.size();
+    if (length <= line_width || (opens_entry && length <= line_max)) {
       buffer += ' ';
       buffer += word;
       return true;

@@ -18,6 +18,9 @@ class tDeltaLines {
  public:
   // The longest line the readers take.
   static constexpr size_t line_max = 255;
+  // The width lines are kept within where their texts allow it, as the
+  // data sets' authors write them.
+  static constexpr size_t line_width = 80;
   // What a line that goes on a text may begin with.
   enum tStarts { any_start, no_directive_start };
 
