@@ -1,13 +1,13 @@
 #include "exchange/tDeltaWriter.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <numeric>
 #include <optional>
 #include <utility>
 
 #include "delta/tDeltaError.h"
+#include "exchange/directive_entries.h"
 #include "file/tAtomicFile.h"
 #include "file/tWriteError.h"
 #include "model/tKeyStates.h"
@@ -29,85 +29,6 @@ constexpr std::string_view numberless_directives[] = {"SHOW", "COMMENT", "HEADIN
 
 bool starts_with(std::string_view text, std::string_view name) {
   return text.substr(0, name.size()) == name;
-}
-
-void append_number(std::string& out, long long value) {
-  char buffer[24];
-  out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
-}
-
-// Up to 15 significant digits, '.' as the decimal point in any locale.
-void append_number(std::string& out, double value) {
-  char buffer[32];
-#if defined(__cpp_lib_to_chars)
-  out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
-#else
-  const int length = std::snprintf(buffer, sizeof buffer, "%.15g", value);
-  for (int k = 0; k < length; ++k) out += buffer[k] == ',' ? '.' : buffer[k];
-#endif
-}
-
-std::string number_text(long long value) {
-  std::string text;
-  append_number(text, value);
-  return text;
-}
-
-// Entries "from[-to],value" for runs of consecutive numbers with the same
-// value text, blank-separated; values[k] is the value of number k + 1, empty
-// for a number without entry.
-std::string entry_runs(const std::vector<std::string>& values) {
-  std::string out;
-  for (size_t k = 0; k < values.size();) {
-    if (values[k].empty()) {
-      ++k;
-      continue;
-    }
-    size_t last = k;
-    while (last + 1 < values.size() && values[last + 1] == values[k]) ++last;
-    if (!out.empty()) out += ' ';
-    append_number(out, static_cast<long long>(k + 1));
-    if (last > k) {
-      out += '-';
-      append_number(out, static_cast<long long>(last + 1));
-    }
-    out += ',';
-    out += values[k];
-    k = last + 1;
-  }
-  return out;
-}
-
-// Ascending distinct numbers as runs "a-b" or "a", joined by separator.
-std::string number_runs(const std::vector<int>& numbers, char separator) {
-  std::string out;
-  for (size_t k = 0; k < numbers.size();) {
-    size_t last = k;
-    while (last + 1 < numbers.size() && numbers[last + 1] == numbers[last] + 1) ++last;
-    if (!out.empty()) out += separator;
-    append_number(out, static_cast<long long>(numbers[k]));
-    if (last > k) {
-      out += '-';
-      append_number(out, static_cast<long long>(numbers[last]));
-    }
-    k = last + 1;
-  }
-  return out;
-}
-
-const char* type_code(int type) {
-  switch (type) {
-    case char_ordered_multistate:
-      return "OM";
-    case char_integer_numeric:
-      return "IN";
-    case char_real_numeric:
-      return "RN";
-    case char_text:
-      return "TE";
-    default:
-      return "UM";
-  }
 }
 
 std::string quoted_list(const std::vector<std::string>& texts) {
@@ -272,7 +193,7 @@ void tDeltaWriter::write_characters(tDeltaLines& lines, const std::string& path)
     const std::string what = "Character " + number_text(c);
     lines.write_empty_line();
     prefix = "#";
-    append_number(prefix, static_cast<long long>(k + 1));
+    prefix += number_text(static_cast<long long>(k + 1));
     prefix += ". ";
     write_entry(lines, path, prefix, out_text(chars.get_char_feature(c)), "/", "     ",
                 tDeltaLines::any_start, "The feature of character " + number_text(c));
@@ -280,7 +201,7 @@ void tDeltaWriter::write_characters(tDeltaLines& lines, const std::string& path)
     if (type & 2) {
       for (int s = 1; s <= chars.get_states_nb(c); ++s) {
         prefix = "       ";
-        append_number(prefix, static_cast<long long>(s));
+        prefix += number_text(static_cast<long long>(s));
         prefix += ". ";
         write_entry(lines, path, prefix, out_text(chars.get_state(c, s)), "/", "          ",
                     tDeltaLines::any_start, "State " + number_text(s) + " of " + what);
@@ -311,13 +232,13 @@ void tDeltaWriter::write_items(tDeltaLines& lines, const std::string& path) {
       if (identity) {
         token.clear();
         if (c != 0 || attribute.text_after_number().empty()) {
-          append_number(token, static_cast<long long>(c));
+          token += number_text(static_cast<long long>(c));
         }
         token += attribute.text_after_number();
         attributes.emplace_back(c, token);
       } else if (in_list && new_numbers[c - 1] != 0) {
         token.clear();
-        append_number(token, static_cast<long long>(new_numbers[c - 1]));
+        token += number_text(static_cast<long long>(new_numbers[c - 1]));
         token += attribute.text_after_number();
         attributes.emplace_back(new_numbers[c - 1], token);
       } else if (!in_list && outside.size() < 5) {
@@ -331,10 +252,10 @@ void tDeltaWriter::write_items(tDeltaLines& lines, const std::string& path) {
       const int c = choice.characters[k];
       const tCodedMatrix::tCellKind kind = matrix.get_kind(item, c);
       token.clear();
-      append_number(token, static_cast<long long>(k + 1));
+      token += number_text(static_cast<long long>(k + 1));
       if (choice.implicit && kind == tCodedMatrix::cell_implicit) {
         token += ',';
-        append_number(token, static_cast<long long>(matrix.get_implicit_value(c)));
+        token += number_text(static_cast<long long>(matrix.get_implicit_value(c)));
       } else if (written_as_gap[c - 1] && kind == tCodedMatrix::cell_inapplicable_by_rule) {
         token += ",-";
       } else {
@@ -527,11 +448,11 @@ std::string tDeltaWriter::dependencies_directive() {
       if (rule.state_mask >> (s - 1) & 1u) states.push_back(s);
     }
     if (!out.empty()) out += ' ';
-    append_number(out, static_cast<long long>(new_numbers[controlling - 1]));
+    out += number_text(static_cast<long long>(new_numbers[controlling - 1]));
     out += ',';
     for (size_t k = 0; k < states.size(); ++k) {
       if (k > 0) out += '/';
-      append_number(out, static_cast<long long>(states[k]));
+      out += number_text(static_cast<long long>(states[k]));
     }
     out += ':';
     out += number_runs(dependents, ':');
@@ -552,7 +473,7 @@ std::string tDeltaWriter::key_states_directive() {
     const auto& of_char = keys.of(choice.characters[k]);
     if (of_char.empty()) continue;
     if (!out.empty()) out += ' ';
-    append_number(out, static_cast<long long>(k + 1));
+    out += number_text(static_cast<long long>(k + 1));
     out += ',';
     for (size_t n = 0; n < of_char.size(); ++n) {
       const tKeyStates::tKeyState& key = of_char[n];
