@@ -97,3 +97,18 @@ delta_matrix <- function(p, encoding = NULL, implicit = FALSE) {
   dimnames(values) <- list(plain_names(p, encoding), as.character(seq_len(ncol(values))))
   values
 }
+
+# One row per character that a dependency rule makes inapplicable: the
+# controlling character, its state, and the dependent character.
+delta_dependencies <- function(p) {
+  check_parser(p)
+  rules <- if (p$has_specifications()) p$get_all_dependencies() else list()
+  keys <- strsplit(names(rules), ",", fixed = TRUE)
+  counts <- lengths(rules)
+  data.frame(
+    character = rep(as.integer(vapply(keys, `[`, "", 1L)), counts),
+    state = rep(as.integer(vapply(keys, `[`, "", 2L)), counts),
+    dependent = as.integer(unlist(rules, use.names = FALSE)),
+    stringsAsFactors = FALSE
+  )
+}

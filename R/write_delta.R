@@ -73,3 +73,131 @@ source_encoding <- function(encoding) {
   }
   unname(found)
 }
+
+# The tables of x (a list of characters, matrix, and optionally states and
+# dependencies, shaped as delta_characters(), delta_matrix(), delta_states()
+# and delta_dependencies() return them) as the vectors the core takes; an
+# error for a list not so shaped. The texts and cells themselves are checked
+# by the core.
+delta_tables <- function(x) {
+  unknown <- setdiff(names(x), c("characters", "states", "matrix", "dependencies"))
+  if (is.null(names(x)) || length(unknown) > 0L ||
+      !all(c("characters", "matrix") %in% names(x))) {
+    stop("A data set as tables is a list of characters and matrix (shaped as delta_characters() and delta_matrix() return them), and optionally states and dependencies (as delta_states() and delta_dependencies())",
+         call. = FALSE)
+  }
+  characters <- table_columns(x$characters, "characters", c("feature", "type"),
+                              c("unit", "implicit_value", "implicit_value_2"))
+  n_chars <- length(characters$feature)
+  if (!is.null(x$characters$character) &&
+      !identical(as.integer(x$characters$character), seq_len(n_chars))) {
+    stop("The characters table lists the characters in order: its column character is 1, 2, ...",
+         call. = FALSE)
+  }
+  states <- if (is.null(x$states)) list(character = integer(0), state = integer(0), text = character(0))
+            else table_columns(x$states, "states", c("character", "state", "text"))
+  rules <- if (is.null(x$dependencies)) {
+    list(character = integer(0), state = integer(0), dependent = integer(0))
+  } else {
+    table_columns(x$dependencies, "dependencies", c("character", "state", "dependent"))
+  }
+  matrix <- x$matrix
+  if (!is.matrix(matrix) && !is.data.frame(matrix)) {
+    stop(sprintf("The matrix table must be a matrix or a data frame, not %s", show_value(matrix)),
+         call. = FALSE)
+  }
+  names <- rownames(matrix)
+  if (is.data.frame(matrix) && "name" %in% names(matrix)) {
+    names <- as.character(matrix$name)
+    matrix <- matrix[names(matrix) != "name"]
+  }
+  if (ncol(matrix) != n_chars) {
+    stop(sprintf("The matrix has a column per character: %d columns for %d characters",
+                 ncol(matrix), n_chars), call. = FALSE)
+  }
+  cells <- if (is.data.frame(matrix)) {
+    unlist(lapply(matrix, function(column) enc2utf8(as.character(column))), use.names = FALSE)
+  } else {
+    enc2utf8(as.character(matrix))
+  }
+  if (is.null(names)) names <- character(nrow(matrix))
+  list(characters = characters, states = states, names = enc2utf8(as.character(names)),
+       cells = if (is.null(cells)) character(0) else cells, rules = rules)
+}
+
+# The columns of a table as the core takes them: texts in UTF-8 (NA as ""),
+# numbers as integers (NA as 0); an error naming a required column that is
+# missing.
+table_columns <- function(table, what, required, optional = character(0)) {
+  if (!is.data.frame(table)) {
+    stop(sprintf("The %s table must be a data frame, not %s", what, show_value(table)),
+         call. = FALSE)
+  }
+  missing <- setdiff(required, names(table))
+  if (length(missing) > 0L) {
+    stop(sprintf("The %s table has no column %s", what, paste(missing, collapse = ", ")),
+         call. = FALSE)
+  }
+  numbers <- c("character", "state", "dependent", "implicit_value", "implicit_value_2")
+  wanted <- c(required, optional)
+  columns <- lapply(wanted, function(name) {
+    column <- table[[name]]
+    if (name %in% numbers) {
+      if (is.null(column)) column <- rep(NA, nrow(table))
+      if (!is.numeric(column) && !all(is.na(column))) {
+        stop(sprintf("The column %s of the %s table holds numbers, not %s", name, what,
+                     show_value(column)), call. = FALSE)
+      }
+      column <- suppressWarnings(as.integer(column))
+      column[is.na(column)] <- 0L
+    } else {
+      column <- if (is.null(column)) rep("", nrow(table)) else enc2utf8(as.character(column))
+      column[is.na(column)] <- ""
+    }
+    column
+  })
+  names(columns) <- wanted
+  columns
+}
+
+# Writes the tables into the three files; with a choice of items or
+# characters, or implicit values written out, through a parser of the
+# whole data set written to a temporary folder first. Answers the notes.
+write_delta_tables <- function(tables, paths, items, characters, implicit) {
+  if (is.null(items) && is.null(characters) && !implicit) {
+    problems <- .Call(pellux_write_delta_tables, paths, tables$characters, tables$states,
+                      tables$names, tables$cells, tables$rules)
+    if (length(problems$row) > 0L) stop(table_error(problems, tables))
+    return(character(0))
+  }
+  whole <- tempfile("pellux-tables")
+  on.exit(unlink(whole, recursive = TRUE))
+  dir.create(whole)
+  write_delta_tables(tables, file.path(whole, c("chars", "items", "specs")), NULL, NULL, FALSE)
+  p <- read_delta(file.path(whole, "chars"), file.path(whole, "items"), file.path(whole, "specs"),
+                  encoding = "UTF-8")
+  items <- check_items(items, p$item_count())
+  characters <- check_characters(characters, p$char_count())
+  .Call(pellux_write_delta, p, paths, characters, items, implicit, NULL)
+}
+
+# The error for tables that the core found problems in: one line per
+# problem (the first ten), and the problems as a data frame.
+table_error <- function(problems, tables) {
+  problems <- new_data_frame(problems)
+  where <- ifelse(problems$table == "matrix" & problems$row > 0L,
+                  sprintf("matrix row %d (%s)%s", problems$row,
+                          tables$names[pmax(problems$row, 1L)],
+                          ifelse(problems$column > 0L,
+                                 sprintf(", column %d", problems$column), "")),
+                  ifelse(problems$row > 0L, sprintf("%s row %d", problems$table, problems$row),
+                         problems$table))
+  shown <- ifelse(nzchar(problems$text), sprintf(" \"%s\"", problems$text), "")
+  lines <- sprintf("- %s%s: %s", where, shown, problems$problem)
+  more <- if (length(lines) > 10L) sprintf("... and %d more (see the problems of the error)", length(lines) - 10L)
+  message <- paste(c(sprintf("The tables cannot be written as DELTA files: %d problem%s",
+                             nrow(problems), if (nrow(problems) > 1L) "s" else ""),
+                     lines[seq_len(min(10L, length(lines)))], more), collapse = "\n")
+  structure(class = c("pellux_table_error", "pellux_error", "error", "condition"),
+            list(message = message, call = NULL, problems = problems))
+}

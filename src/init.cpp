@@ -38,6 +38,7 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_rich_text", reinterpret_cast<DL_FUNC>(&pellux_rich_text), 2},
     {"pellux_write_file", reinterpret_cast<DL_FUNC>(&pellux_write_file), 2},
     {"pellux_write_delta", reinterpret_cast<DL_FUNC>(&pellux_write_delta), 6},
+    {"pellux_write_delta_tables", reinterpret_cast<DL_FUNC>(&pellux_write_delta_tables), 6},
     {nullptr, nullptr, 0},
 };
 }  // namespace

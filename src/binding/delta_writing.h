@@ -21,6 +21,19 @@ extern "C" {
 // Returns what the files could not keep, a sentence each.
 SEXP pellux_write_delta(SEXP parser, SEXP paths, SEXP characters, SEXP items, SEXP implicit,
                         SEXP from);
+
+// Writes a data set given as tables to the three files named by paths
+// (exchange/tTableWriter.h): characters, a list of feature, type, unit
+// (character vectors) and implicit_value, implicit_value_2 (integer vectors,
+// 0 for none); states, a list of character, state (integers) and text;
+// names, the item names; cells, a character vector of the matrix in column
+// order (NA for none); rules, a list of character, state and dependent
+// (integers). Texts are read as UTF-8. Returns the problems as a list of
+// table ("characters", "states", "matrix" or "dependencies"), row, column
+// (0 outside the matrix), text and problem; nothing is written unless it is
+// empty.
+SEXP pellux_write_delta_tables(SEXP paths, SEXP characters, SEXP states, SEXP names, SEXP cells,
+                               SEXP rules);
 }
 
 #endif

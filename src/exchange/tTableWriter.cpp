@@ -232,8 +232,11 @@ std::vector<tTableWriter::tProblem> tTableWriter::write(const std::string& chars
   const size_t items_nb = tables.item_names.size();
   if (tables.cells.size() != items_nb * characters.size()) {
     add(table_matrix, 0, 0, "", "the matrix has a column per character and a row per item");
+    return problems;
   }
-  if (!problems.empty()) return problems;
+  // The cells are checked even when the characters have problems, so that
+  // one pass finds every problem of the tables but those that only the
+  // written files show.
 
   tAtomicFile chars_file(chars_path);
   tAtomicFile items_file(items_path);
@@ -388,8 +391,11 @@ void tTableWriter::write_specs(tDeltaLines& lines) {
   std::string entries;
   for (const auto& [key, states_of_rule] : rules) {
     if (!entries.empty()) entries += ' ';
-    entries += number_text(key.first) + ',' + number_runs(states_of_rule, '/') + ':' +
-               number_runs(key.second, ':');
+    entries += number_text(key.first) + ',';
+    for (size_t k = 0; k < states_of_rule.size(); ++k) {
+      entries += (k > 0 ? "/" : "") + number_text(states_of_rule[k]);
+    }
+    entries += ':' + number_runs(key.second, ':');
   }
   if (!entries.empty()) directive("DEPENDENT CHARACTERS", entries);
 }

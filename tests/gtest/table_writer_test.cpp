@@ -33,7 +33,7 @@ tTableWriter::tTables small_tables() {
   tables.states = {{1, 2, "lanceolate"}, {1, 1, "ovate"}, {1, 3, "linear\n<narrow>"}};
   tables.item_names = {"Carex <sedge>", "Poa annua"};
   tables.cells = {"1/3<rarely>", "", "2-4(-7)", "<approx>,5", "tufted <in wet places>", "-"};
-  tables.rules = {{1, 3, 2}, {1, 2, 2}, {1, 3, 3}};
+  tables.rules = {{1, 3, 2}, {1, 2, 2}, {1, 3, 3}, {1, 1, 3}, {1, 2, 3}};
   return tables;
 }
 
@@ -64,7 +64,8 @@ TEST(TableWriter, TablesBecomeADataSetTheReadersRead) {
   EXPECT_EQ(d.items->get_attribute(2, 1), "2<approx>,5");
   EXPECT_EQ(d.items->get_attribute(2, 2), "3,-");
   EXPECT_EQ(d.specs->get_implicit_value(1, 1), 1);
-  EXPECT_EQ(d.specs->get_all_depchar(1, 2), std::vector<int>{2});
+  EXPECT_EQ(d.specs->get_all_depchar(1, 1), std::vector<int>{3});
+  EXPECT_EQ(d.specs->get_all_depchar(1, 2), (std::vector<int>{2, 3}));
   EXPECT_EQ(d.specs->get_all_depchar(1, 3), (std::vector<int>{2, 3}));
   // Poa annua codes no leaf shape: the implicit value applies.
   const tCodedMatrix matrix(*d.chars, *d.items, d.specs.get());
@@ -124,6 +125,21 @@ TEST(TableWriter, EachBadTextOrCellIsReportedAndNothingWritten) {
     EXPECT_EQ(problems[0].problem, c.problem);
     EXPECT_TRUE(fs::is_empty(folder.path));
   }
+}
+
+TEST(TableWriter, TheProblemsOfEveryTableAreFoundAtOnce) {
+  tTableWriter::tTables tables = small_tables();
+  tables.states[0].text = "lance/ olate";
+  tables.cells[0] = "1 3";
+  tables.cells[4] = "<unclosed";
+  Folder folder;
+  const std::vector<tTableWriter::tProblem> problems = write(tables, folder);
+  ASSERT_EQ(problems.size(), 3u);
+  EXPECT_EQ(problems[0].table, tTableWriter::table_states);
+  EXPECT_EQ(problems[1].column, 1);
+  EXPECT_EQ(problems[2].column, 3);
+  EXPECT_EQ(problems[2].text, "<unclosed");
+  EXPECT_TRUE(fs::is_empty(folder.path));
 }
 
 TEST(TableWriter, AnItemWithoutCellsMayComeLast) {
