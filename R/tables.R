@@ -103,7 +103,7 @@ delta_matrix <- function(p, encoding = NULL, implicit = FALSE) {
 delta_dependencies <- function(p) {
   check_parser(p)
   rules <- if (p$has_specifications()) p$get_all_dependencies() else list()
-  keys <- strsplit(names(rules), ",", fixed = TRUE)
+  keys <- strsplit(as.character(names(rules)), ",", fixed = TRUE)
   counts <- lengths(rules)
   data.frame(
     character = rep(as.integer(vapply(keys, `[`, "", 1L)), counts),
