@@ -3,11 +3,121 @@
 # or one kept as tables, as a spreadsheet keeps it. The core writes the files
 # and checks the tables; R checks the arguments and hands them over.
 
-#' Write a DELTA data set
+#' Write a DELTA Data Set
 #'
-#' Writes `chars`, `items` and `specs` into a folder, from a parser or from
-#' tables; see the help page for the details.
-#' @noRd
+#' @description Writes a DELTA data set as its three files, `chars`, `items`
+#' and `specs`, into a folder: a parser's data set, whole or with chosen
+#' characters and items, or a data set kept as tables, as a spreadsheet keeps
+#' it. The files read back with [read_delta()] and work with the DELTA
+#' programs.
+#'
+#' @param x a [`DeltaParser`], or a list of tables: `characters` (shaped
+#'   as [delta_characters()] returns it: the columns `feature` and `type`,
+#'   and optionally `unit`, `implicit_value` and `implicit_value_2`),
+#'   `matrix` (as [delta_matrix()] returns it: a row per item, named by its
+#'   row names or a column `name`, and a column per character, in order),
+#'   and, when there are multistate characters or rules, `states` (as
+#'   [delta_states()]: `character`, `state`, `text`) and `dependencies`
+#'   (as [delta_dependencies()]: `character`, `state`, `dependent`).
+#' @param dir the folder to write into; it is made when it does not exist.
+#' @param items,characters the numbers of the items and of the characters
+#'   to write, in the order wanted; `NULL` (the default) writes all of them
+#'   in their order.
+#' @param implicit `TRUE` writes the implicit values as attributes of the
+#'   items that leave their character out (where no dependency rule makes it
+#'   inapplicable), as DELTA's `INSERT IMPLICIT VALUES` does; `FALSE` (the
+#'   default) leaves them to the `IMPLICIT VALUES` directive.
+#' @param encoding `"source"` (the default) writes the texts as they were
+#'   read, byte for byte (tables in UTF-8); `"UTF-8"` writes them in UTF-8,
+#'   converted as the tables of the package read them (the encoding given to
+#'   [read_delta()]: `"auto"` reads texts that are not UTF-8 as
+#'   Windows-1252; ISO-8859-1 and UTF-8 are converted too).
+#' @param overwrite `TRUE` replaces `chars`, `items` and `specs` when the
+#'   folder holds them; `FALSE` (the default) raises an error then.
+#'
+#' @details **A parser's data set.** Written whole and unchanged, the files
+#' read back to the same characters, items, attributes, directives, coded
+#' matrix and answers: texts and directives are written as they were read,
+#' the attributes of each item in their order, comments included. Lines are
+#' kept within 80 characters where the texts allow it, and always within
+#' the 255 characters the readers take; a long text goes on over the next
+#' lines, broken at a blank that the readers put back.
+#'
+#' With `characters` or `items`, the characters are renumbered 1, 2, ... in
+#' the order given, wherever the files name them: the attributes of the
+#' items (in the new character order), the `CHARACTER TYPES`, `NUMBERS OF
+#' STATES`, `IMPLICIT VALUES`, `DEPENDENT CHARACTERS` and `KEY STATES`
+#' directives of the specifications file (written anew), and its counts
+#' (`NUMBER OF CHARACTERS`, `MAXIMUM NUMBER OF STATES`, `MAXIMUM NUMBER
+#' OF ITEMS`). A dependency rule whose controlling character is left out is
+#' not written; the cells it made inapplicable are written as inapplicable
+#' (`-`), so that the matrix keeps its meaning. Directives that name
+#' characters or items and that Pellux does not renumber (such as
+#' `MANDATORY CHARACTERS`) are left out, and so are attributes for
+#' characters that do not exist; one warning lists what is not written.
+#' Directives that name none (`SHOW`, `COMMENT`, `DATA BUFFER SIZE`) are
+#' kept.
+#'
+#' **Tables.** Every text and cell is checked before anything is written. A
+#' cell is what an attribute holds after its character number: for a
+#' multistate or numeric character its values (`"1/3"`, `"1&2"`,
+#' `"(1-)2-4(-7)"`, `"U"`, `"V"`, `"-"`), a comment alone (`"<rarely>"`)
+#' or a comment and values (`"<rarely>,1/3"`); for a text character its
+#' text, which the items file holds as a comment. `NA` and `""` leave the
+#' character out. Line breaks and tabs become blanks, and blanks around a
+#' text or cell are dropped. The files are then read back and data-checked,
+#' as [delta_check()] checks a data set: a value that names no state of its
+#' character, or that is no number for a numeric one, is reported with the
+#' cell that holds it. A data set in tables has no directive of its own:
+#' the files hold the `CHARACTER LIST` and `ITEM DESCRIPTIONS` heads and
+#' the specifications above, written from the tables.
+#'
+#' @return `dir`, invisibly.
+#'
+#' @section Errors:
+#' An error of class `"pellux_write_error"` (with the field `file`) names
+#' the folder or the file when `dir` is a file, when it cannot be made,
+#' when it holds `chars`, `items` or `specs` and `overwrite` is `FALSE`,
+#' and when a file cannot be written (a full disk, no permission): each
+#' file is written to a temporary file beside it and takes its name only
+#' once all three are written, so a failure leaves the folder as it was.
+#' An error of class `"pellux_table_error"` lists the problems of tables
+#' (the first ten in its message, all of them in its field `problems`, a
+#' data frame with the columns `table`, `row`, `column`, `text` and
+#' `problem`) and writes nothing. A text that cannot be written on lines
+#' of 255 characters (more than that without a blank) raises an error
+#' naming it.
+#'
+#' @seealso [read_delta()] to read the files back; [write_delta_sdd()] for
+#' SDD, [write_delta_nexus()] and [write_delta_tnt()] for phylogenetic
+#' programs.
+#'
+#' @examples
+#' dir <- system.file("extdata", "quercus", package = "Pellux")
+#' p <- read_delta(file.path(dir, "chars"), file.path(dir, "items"),
+#'                 file.path(dir, "specs"))
+#'
+#' # The leaf characters of the white oaks, renumbered from 1.
+#' out <- tempfile()
+#' write_delta(p, out, characters = 6:18, items = c(1, 2, 3, 9))
+#' q <- read_delta(file.path(out, "chars"), file.path(out, "items"),
+#'                 file.path(out, "specs"))
+#' delta_matrix(q)[, 1:6]
+#' cat(readLines(file.path(out, "specs")), sep = "\n")
+#'
+#' # A data set kept as tables, corrected in R and written back.
+#' tables <- list(characters = delta_characters(p), states = delta_states(p),
+#'                matrix = delta_matrix(p), dependencies = delta_dependencies(p))
+#' tables$matrix["Quercus alba L.", "20"] <- "5-15"
+#' write_delta(tables, out, overwrite = TRUE)
+#'
+#' # A bad cell is reported with its row and column; nothing is written.
+#' tables$matrix[2, 8] <- "7-x"
+#' e <- tryCatch(write_delta(tables, tempfile()), error = identity)
+#' cat(conditionMessage(e), "\n")
+#'
+#' @keywords file
+#' @export
 write_delta <- function(x, dir, items = NULL, characters = NULL, implicit = FALSE,
                         encoding = "source", overwrite = FALSE) {
   check_file(dir, "dir")

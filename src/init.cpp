@@ -1,5 +1,6 @@
-#include <R_ext/Rdynload.h>
-#include <Rinternals.h>
+// The package init stays at the top of src/, where R CMD check looks for a
+// package's sources; everything else of the binding is in src/binding.
+#include <Rcpp.h>
 
 #include "binding/data_check.h"
 #include "binding/deferred_texts.h"
@@ -9,6 +10,7 @@
 #include "binding/identification.h"
 #include "binding/key_page.h"
 #include "binding/model_columns.h"
+#include "binding/tRWork.h"
 
 // The boot routine that RCPP_MODULE(delta_module) defines in binding/delta_module.cpp.
 extern "C" SEXP _rcpp_module_boot_delta_module();
@@ -39,6 +41,7 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_write_file", reinterpret_cast<DL_FUNC>(&pellux_write_file), 2},
     {"pellux_write_delta", reinterpret_cast<DL_FUNC>(&pellux_write_delta), 6},
     {"pellux_write_delta_tables", reinterpret_cast<DL_FUNC>(&pellux_write_delta_tables), 6},
+    {"pellux_threads", reinterpret_cast<DL_FUNC>(&pellux_threads), 0},
     {nullptr, nullptr, 0},
 };
 }  // namespace

@@ -127,8 +127,10 @@ void Pellux::check_attribute(int item_num, int attr_num) const {
     throw std::out_of_range(binding_msg::attribute_out_of_range);
 }
 
-const tCodedMatrix& Pellux::coded_matrix() {
-  if (!coded) coded = std::make_unique<tCodedMatrix>(*delta->chars, *delta->items, find_specs());
+const tCodedMatrix& Pellux::coded_matrix(tWork& work) {
+  if (!coded) {
+    coded = std::make_unique<tCodedMatrix>(*delta->chars, *delta->items, find_specs(), work);
+  }
   return *coded;
 }
 

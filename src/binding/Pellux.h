@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "binding/arguments.h"
+#include "binding/tRWork.h"
 #include "delta/tDelta.h"
 #include "model/tCodedMatrix.h"
+#include "work/tWork.h"
 
 // The object behind the R class DeltaParser: one DELTA data set, parsed when
 // the object is made. Numbers are 1-based at every interface. Methods that
@@ -210,9 +212,14 @@ class Pellux {
 
   // The data set.
   const tDelta& data_set() const { return *delta; }
-  // The coded matrix of the lists as they are, built on the first call
-  // after the object was made or a list changed.
-  const tCodedMatrix& coded_matrix();
+  // The coded matrix of the lists as they are, built on the threads of work
+  // on the first call after the object was made or a list changed; a stop
+  // of the work leaves none built.
+  const tCodedMatrix& coded_matrix(tWork& work);
+  // The same for a call from R: a stop that R asks for goes on in R.
+  const tCodedMatrix& coded_matrix(tRWork& r_work) {
+    return *r_work.run([&](tWork& work) { return &coded_matrix(work); });
+  }
   // Throws std::out_of_range "Character number out of range" unless the character exists.
   void check_character(int char_num) const;
 

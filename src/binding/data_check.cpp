@@ -7,13 +7,15 @@
 
 #include "binding/file_text_string.h"
 #include "binding/parser_object.h"
+#include "binding/tRWork.h"
 #include "model/tDataCheck.h"
 
 extern "C" SEXP pellux_data_check(SEXP parser) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
+  tRWork r_work("Checking the data set");
   const tDelta& data = pellux.data_set();
-  const tDataCheck check(*data.chars, *data.items, data.specs.get(), pellux.coded_matrix());
+  const tDataCheck check(*data.chars, *data.items, data.specs.get(), pellux.coded_matrix(r_work));
   const std::vector<tDataCheck::tFinding>& findings = check.get_findings();
   const R_xlen_t rows = static_cast<R_xlen_t>(findings.size());
   Rcpp::CharacterVector severity(rows);

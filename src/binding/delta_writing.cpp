@@ -10,6 +10,7 @@
 #include "binding/arguments.h"
 #include "binding/binding_messages.h"
 #include "binding/parser_object.h"
+#include "binding/tRWork.h"
 #include "exchange/tDeltaWriter.h"
 #include "exchange/tTableWriter.h"
 
@@ -87,9 +88,13 @@ extern "C" SEXP pellux_write_delta(SEXP parser, SEXP paths, SEXP characters, SEX
     choice.to_utf8 = true;
     choice.from = encoding_named(Rcpp::as<std::string>(from));
   }
-  tDeltaWriter writer(pellux.data_set(), pellux.coded_matrix(), std::move(choice));
-  writer.write(names[0], names[1], names[2]);
-  return Rcpp::wrap(writer.get_notes());
+  tRWork r_work("Writing the DELTA files");
+  const std::vector<std::string> notes = r_work.run([&](tWork& work) {
+    tDeltaWriter writer(pellux.data_set(), pellux.coded_matrix(work), std::move(choice));
+    writer.write(names[0], names[1], names[2], work);
+    return writer.get_notes();
+  });
+  return Rcpp::wrap(notes);
   END_RCPP
 }
 
@@ -131,8 +136,11 @@ extern "C" SEXP pellux_write_delta_tables(SEXP paths, SEXP characters, SEXP stat
         {INTEGER(rule_chars)[k], INTEGER(rule_states)[k], INTEGER(dependents)[k]});
   }
 
-  tTableWriter writer(tables);
-  const std::vector<tTableWriter::tProblem> problems = writer.write(files[0], files[1], files[2]);
+  tRWork r_work("Writing the DELTA files");
+  const std::vector<tTableWriter::tProblem> problems = r_work.run([&](tWork& work) {
+    tTableWriter writer(tables);
+    return writer.write(files[0], files[1], files[2], work);
+  });
   const auto count = static_cast<R_xlen_t>(problems.size());
   Rcpp::CharacterVector table(count), text(count), problem(count);
   Rcpp::IntegerVector row(count), column(count);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "binding/parser_object.h"
+#include "binding/tRWork.h"
 #include "model/tDiscreteCoding.h"
 #include "model/tItemDistances.h"
 #include "model/tKeyStates.h"
@@ -51,9 +52,9 @@ struct tDiscreteColumns {
   std::vector<int> states_nb;
 };
 
-tDiscreteColumns code_columns(Pellux& pellux, const std::vector<int>& characters,
+tDiscreteColumns code_columns(Pellux& pellux, tRWork& r_work, const std::vector<int>& characters,
                               const tKeyStates& keys, int most_states) {
-  const tCodedMatrix& matrix = pellux.coded_matrix();
+  const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   const tDiscreteCoding coding(matrix, keys);
   tDiscreteColumns columns;
   for (const int c : characters) {
@@ -117,15 +118,16 @@ extern "C" SEXP pellux_key_states(SEXP parser, SEXP key_states) {
 extern "C" SEXP pellux_discrete_rows(SEXP parser, SEXP characters, SEXP key_states, SEXP brackets) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
+  tRWork r_work("Coding the characters");
   const std::vector<int> numbers = checked_characters(pellux, characters);
   const std::string pair = Rcpp::as<std::string>(brackets);
   if (pair.size() != 2) throw std::invalid_argument("brackets must be two characters");
   const tKeyStates keys = key_states_of(pellux, key_states);
-  const tDiscreteColumns columns = code_columns(pellux, numbers, keys, symbols_nb);
-  const int items_nb = pellux.coded_matrix().get_items_nb();
+  const tDiscreteColumns columns = code_columns(pellux, r_work, numbers, keys, symbols_nb);
+  const int items_nb = pellux.coded_matrix(r_work).get_items_nb();
   std::vector<std::string> rows(static_cast<size_t>(items_nb));
   for (std::string& row : rows) row.reserve(numbers.size());
-  const tCodedMatrix& matrix = pellux.coded_matrix();
+  const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   for (size_t k = 0; k < numbers.size(); ++k) {
     const std::uint8_t* kinds = matrix.get_column(numbers[k]);
     for (int i = 0; i < items_nb; ++i) {
@@ -161,11 +163,13 @@ extern "C" SEXP pellux_discrete_patterns(SEXP parser, SEXP characters, SEXP key_
                                          SEXP gap_level) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
+  tRWork r_work("Coding the characters");
   const std::vector<int> numbers = checked_characters(pellux, characters);
   const bool with_gap = tFlag(gap_level);
   const tKeyStates keys = key_states_of(pellux, key_states);
-  const tDiscreteColumns columns = code_columns(pellux, numbers, keys, tDiscreteCoding::max_states);
-  const int items_nb = pellux.coded_matrix().get_items_nb();
+  const tDiscreteColumns columns =
+      code_columns(pellux, r_work, numbers, keys, tDiscreteCoding::max_states);
+  const int items_nb = pellux.coded_matrix(r_work).get_items_nb();
   int levels_nb = 0;
   for (const int n : columns.states_nb) levels_nb = std::max(levels_nb, n);
 
@@ -263,8 +267,9 @@ extern "C" SEXP pellux_discrete_patterns(SEXP parser, SEXP characters, SEXP key_
 extern "C" SEXP pellux_continuous_rows(SEXP parser, SEXP characters) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
+  tRWork r_work("Coding the characters");
   const std::vector<int> numbers = checked_characters(pellux, characters);
-  const tCodedMatrix& matrix = pellux.coded_matrix();
+  const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   const int items_nb = matrix.get_items_nb();
   Rcpp::CharacterVector result(items_nb);
   std::string row;
@@ -293,9 +298,10 @@ extern "C" SEXP pellux_continuous_rows(SEXP parser, SEXP characters) {
 extern "C" SEXP pellux_item_distances(SEXP parser, SEXP characters, SEXP items) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
+  tRWork r_work("Computing distances");
   const std::vector<int> numbers = checked_characters(pellux, characters);
   const Rcpp::IntegerVector item_numbers(items);
-  const tCodedMatrix& matrix = pellux.coded_matrix();
+  const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   for (const int i : item_numbers) {
     if (i < 1 || i > matrix.get_items_nb()) throw std::out_of_range("Item number out of range");
   }

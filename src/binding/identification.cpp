@@ -14,6 +14,7 @@
 
 #include "binding/file_text_string.h"
 #include "binding/parser_object.h"
+#include "binding/tRWork.h"
 #include "delta/tDeltaError.h"
 #include "model/tBestCharacters.h"
 #include "model/tDescription.h"
@@ -174,7 +175,8 @@ extern "C" SEXP pellux_identify(SEXP parser, SEXP characters, SEXP values, SEXP 
                                 SEXP inapplicable, SEXP tolerance, SEXP use_extremes) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  const tCodedMatrix& matrix = pellux.coded_matrix();
+  tRWork r_work("Identifying");
+  const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   tIdentification::tOptions options;
   options.match = match_of(match);
   options.unknown = tFlag(unknown);
@@ -214,7 +216,8 @@ extern "C" SEXP pellux_identify(SEXP parser, SEXP characters, SEXP values, SEXP 
 extern "C" SEXP pellux_best(SEXP parser, SEXP items, SEXP observed, SEXP key_states) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  const tCodedMatrix& matrix = pellux.coded_matrix();
+  tRWork r_work("Ranking characters");
+  const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   const std::vector<int> set = items_of(matrix, items);
   const Rcpp::IntegerVector observed_numbers(observed);
   for (const int c : observed_numbers) pellux.check_character(c);
@@ -251,7 +254,8 @@ extern "C" SEXP pellux_best(SEXP parser, SEXP items, SEXP observed, SEXP key_sta
 extern "C" SEXP pellux_differences(SEXP parser, SEXP items) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  const tCodedMatrix& matrix = pellux.coded_matrix();
+  tRWork r_work("Finding differences");
+  const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   const std::vector<int> given = items_of(matrix, items);
   const std::vector<int> differing = tIdentification(matrix).find_differences(given);
 
@@ -285,7 +289,8 @@ std::vector<int> characters_of(Pellux& pellux, SEXP characters) {
 extern "C" SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP implicit) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  const tCodedMatrix& matrix = pellux.coded_matrix();
+  tRWork r_work("Describing items");
+  const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   const std::vector<int> described = items_of(matrix, items);
   const std::vector<int> chars = characters_of(pellux, characters);
   const tDelta& data = pellux.data_set();
@@ -316,7 +321,8 @@ extern "C" SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP i
 extern "C" SEXP pellux_key(SEXP parser, SEXP items, SEXP characters, SEXP max_states) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  const tCodedMatrix& matrix = pellux.coded_matrix();
+  tRWork r_work("Building the key");
+  const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   const std::vector<int> keyed_items = items_of(matrix, items);
   const std::vector<int> chars = characters_of(pellux, characters);
   const tDelta& data = pellux.data_set();

@@ -12,6 +12,7 @@
 
 #include "binding/file_text_string.h"
 #include "binding/parser_object.h"
+#include "binding/tRWork.h"
 #include "model/key_page_json.h"
 #include "model/tDescription.h"
 #include "model/tDescriptionPhrases.h"
@@ -92,7 +93,8 @@ void append_phrase_column(std::string& out, SEXP column, int items_nb) {
 extern "C" SEXP pellux_description_phrases(SEXP parser) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  const tCodedMatrix& matrix = pellux.coded_matrix();
+  tRWork r_work("Describing items");
+  const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   const tDelta& data = pellux.data_set();
   const tDescription describer(*data.chars, *data.items, matrix);
   const int items_nb = matrix.get_items_nb();
@@ -120,7 +122,8 @@ extern "C" SEXP pellux_description_phrases(SEXP parser) {
 extern "C" SEXP pellux_key_page_data(SEXP parser, SEXP texts) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  const tCodedMatrix& matrix = pellux.coded_matrix();
+  tRWork r_work("Writing the page");
+  const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   const tDelta& delta = pellux.data_set();
   const int items_nb = matrix.get_items_nb();
   const int chars_nb = matrix.get_chars_nb();

@@ -15,6 +15,7 @@
 #include "binding/Pellux.h"
 #include "binding/deferred_texts.h"
 #include "binding/tAttributeGroups.h"
+#include "binding/tRWork.h"
 #include "binding/tTextColumn.h"
 #include "binding/tTextIndex.h"
 #include "delta/tArena.h"
@@ -147,6 +148,7 @@ extern "C" SEXP pellux_attribute_table(SEXP parser, SEXP utf8) {
 extern "C" SEXP pellux_value_matrix(SEXP parser, SEXP implicit, SEXP utf8) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
+  tRWork r_work("Making the matrix");
   const bool with_implicit = tFlag(implicit);
   const bool as_utf8 = tFlag(utf8);
   const tDeltaItemList& items = *pellux.data_set().items;
@@ -188,7 +190,7 @@ extern "C" SEXP pellux_value_matrix(SEXP parser, SEXP implicit, SEXP utf8) {
     }
   }
   if (with_implicit) {
-    const tCodedMatrix& coded = pellux.coded_matrix();
+    const tCodedMatrix& coded = pellux.coded_matrix(r_work);
     for (int c = 1; c <= chars_nb; ++c) {
       const int value = coded.get_implicit_value(c);
       if (value == 0) continue;
@@ -212,8 +214,9 @@ extern "C" SEXP pellux_value_matrix(SEXP parser, SEXP implicit, SEXP utf8) {
 extern "C" SEXP pellux_cell_kinds(SEXP parser, SEXP characters) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
+  tRWork r_work("Coding the matrix");
   const Rcpp::IntegerVector numbers = checked_characters(pellux, characters);
-  const tCodedMatrix& coded = pellux.coded_matrix();
+  const tCodedMatrix& coded = pellux.coded_matrix(r_work);
   const int items_nb = coded.get_items_nb();
   Rcpp::IntegerMatrix kinds(items_nb, static_cast<int>(numbers.size()));
   int* out = kinds.begin();
@@ -228,8 +231,9 @@ extern "C" SEXP pellux_cell_kinds(SEXP parser, SEXP characters) {
 extern "C" SEXP pellux_state_sets(SEXP parser, SEXP characters) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
+  tRWork r_work("Coding the matrix");
   const Rcpp::IntegerVector numbers = checked_characters(pellux, characters);
-  const tCodedMatrix& coded = pellux.coded_matrix();
+  const tCodedMatrix& coded = pellux.coded_matrix(r_work);
   const int bytes_nb = (coded.get_items_nb() + 7) / 8;
   Rcpp::List sets(numbers.size());
   for (R_xlen_t k = 0; k < numbers.size(); ++k) {
@@ -253,8 +257,9 @@ extern "C" SEXP pellux_state_sets(SEXP parser, SEXP characters) {
 extern "C" SEXP pellux_summary_counts(SEXP parser) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
+  tRWork r_work("Counting");
   const tDelta& data = pellux.data_set();
-  const tCodedMatrix& coded = pellux.coded_matrix();
+  const tCodedMatrix& coded = pellux.coded_matrix(r_work);
   const int items_nb = coded.get_items_nb();
   const int chars_nb = coded.get_chars_nb();
   double attributes = 0;

@@ -44,6 +44,7 @@ constexpr const char* key_states_not_keyable =
 constexpr const char* key_states_spec = "Key states of character %d: \"%s\" is not a key state";
 constexpr const char* key_states_no_state =
     "Key states of character %d: the character has no state %d";
+constexpr const char* work_stopped = "The computation was stopped before its end";
 }  // namespace msg
 
 #endif

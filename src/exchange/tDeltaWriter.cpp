@@ -130,7 +130,7 @@ void tDeltaWriter::write_entry(tDeltaLines& lines, const std::string& path, std:
 }
 
 void tDeltaWriter::write(const std::string& chars_path, const std::string& items_path,
-                         const std::string& specs_path) {
+                         const std::string& specs_path, tWork& work) {
   tAtomicFile chars_file(chars_path);
   tAtomicFile items_file(items_path);
   std::optional<tAtomicFile> specs_file(std::in_place, specs_path);
@@ -142,7 +142,7 @@ void tDeltaWriter::write(const std::string& chars_path, const std::string& items
   chars_file.flush();
   {
     tDeltaLines lines(items_file);
-    write_items(lines, items_path);
+    write_items(lines, items_path, work);
     lines.flush();
   }
   {
@@ -213,7 +213,7 @@ void tDeltaWriter::write_characters(tDeltaLines& lines, const std::string& path)
   }
 }
 
-void tDeltaWriter::write_items(tDeltaLines& lines, const std::string& path) {
+void tDeltaWriter::write_items(tDeltaLines& lines, const std::string& path, tWork& work) {
   const tDeltaItemList& items = *data.items;
   const int chars_nb = data.chars->get_chars_nb();
   // An item without attributes cannot end the file, where the reader takes
@@ -285,7 +285,10 @@ void tDeltaWriter::write_items(tDeltaLines& lines, const std::string& path) {
     write_entry(lines, path, "", out_text(directives[k]), "", "  ", tDeltaLines::no_directive_start,
                 "A directive of the items file");
   }
+  work.add_total(static_cast<long long>(choice.items.size()));
+  size_t written = 0;
   for (const int item : choice.items) {
+    if ((written++ & 255) == 0) work.check();
     gather(item);
     lines.write_empty_line();
     write_entry(lines, path, "# ", out_text(items.get_item(item)->name), "/", "  ",
@@ -299,6 +302,7 @@ void tDeltaWriter::write_items(tDeltaLines& lines, const std::string& path) {
       }
     }
     lines.end_line();
+    work.advance(1);
   }
   if (last_empty) {
     lines.write_empty_line();

@@ -9,6 +9,7 @@
 #include "delta/tDeltaLines.h"
 #include "delta/text_encoding.h"
 #include "model/tCodedMatrix.h"
+#include "work/tWork.h"
 
 // A parsed DELTA data set written back as its characters, items and
 // specifications files: all of it, or chosen characters and items in a
@@ -31,10 +32,12 @@ class tDeltaWriter {
   // choice must be distinct and in range.
   tDeltaWriter(const tDelta& data, const tCodedMatrix& matrix, tChoice choice);
 
-  // Writes the three files. Each is replaced only once all three are written
-  // whole; a failure raises a tWriteError and leaves the old files.
+  // Writes the three files, reporting the items written to work and
+  // stopping when it asks. Each file is replaced only once all three are
+  // written whole; a failure raises a tWriteError (a stop, tWorkStopped) and
+  // leaves the old files.
   void write(const std::string& chars_path, const std::string& items_path,
-             const std::string& specs_path);
+             const std::string& specs_path, tWork& work);
   // What the files could not keep, one sentence each (rules of characters
   // left out, directives not renumbered, attributes of no character); empty
   // when they keep everything.
@@ -42,7 +45,7 @@ class tDeltaWriter {
 
  private:
   void write_characters(tDeltaLines& lines, const std::string& path);
-  void write_items(tDeltaLines& lines, const std::string& path);
+  void write_items(tDeltaLines& lines, const std::string& path, tWork& work);
   // Writes the specifications; with canonical_types, the character types
   // as one CHARACTER TYPES directive written from the types themselves.
   void write_specs(tDeltaLines& lines, const std::string& path, bool canonical_types);

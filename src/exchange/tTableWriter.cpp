@@ -224,7 +224,8 @@ void tTableWriter::check_rules() {
 
 std::vector<tTableWriter::tProblem> tTableWriter::write(const std::string& chars_path,
                                                         const std::string& items_path,
-                                                        const std::string& specs_path) {
+                                                        const std::string& specs_path,
+                                                        tWork& work) {
   problems.clear();
   check_characters();
   check_states();
@@ -241,17 +242,27 @@ std::vector<tTableWriter::tProblem> tTableWriter::write(const std::string& chars
   tAtomicFile chars_file(chars_path);
   tAtomicFile items_file(items_path);
   tAtomicFile specs_file(specs_path);
-  for (auto& [file, write] : {std::pair<tAtomicFile*, void (tTableWriter::*)(tDeltaLines&)>{
-                                  &chars_file, &tTableWriter::write_characters},
-                              {&items_file, &tTableWriter::write_items},
-                              {&specs_file, &tTableWriter::write_specs}}) {
-    tDeltaLines lines(*file);
-    (this->*write)(lines);
+  {
+    tDeltaLines lines(chars_file);
+    write_characters(lines);
     lines.flush();
-    file->flush();
   }
+  {
+    tDeltaLines lines(items_file);
+    write_items(lines, work);
+    lines.flush();
+  }
+  {
+    tDeltaLines lines(specs_file);
+    write_specs(lines);
+    lines.flush();
+  }
+  chars_file.flush();
+  items_file.flush();
+  specs_file.flush();
   if (!problems.empty()) return problems;
-  check_written(chars_file.get_temporary(), items_file.get_temporary(), specs_file.get_temporary());
+  check_written(chars_file.get_temporary(), items_file.get_temporary(), specs_file.get_temporary(),
+                work);
   if (!problems.empty()) return problems;
   chars_file.commit();
   items_file.commit();
@@ -286,12 +297,14 @@ void tTableWriter::write_characters(tDeltaLines& lines) {
   }
 }
 
-void tTableWriter::write_items(tDeltaLines& lines) {
+void tTableWriter::write_items(tDeltaLines& lines, tWork& work) {
   lines.write_text("*ITEM DESCRIPTIONS", "", "", "", tDeltaLines::any_start);
   const size_t items_nb = tables.item_names.size();
   std::string token;
   bool last_coded = false;
+  work.add_total(static_cast<long long>(items_nb));
   for (size_t i = 0; i < items_nb; ++i) {
+    if ((i & 255) == 0) work.check();
     last_coded = false;
     const int row = static_cast<int>(i + 1);
     const std::string name = normalized(tables.item_names[i]);
@@ -330,6 +343,7 @@ void tTableWriter::write_items(tDeltaLines& lines) {
       last_coded = true;
     }
     lines.end_line();
+    work.advance(1);
   }
   // The readers take an item without attributes at the end of the file for a
   // file cut short: a directive follows the items.
@@ -401,10 +415,10 @@ void tTableWriter::write_specs(tDeltaLines& lines) {
 }
 
 void tTableWriter::check_written(const std::string& chars_file, const std::string& items_file,
-                                 const std::string& specs_file) {
+                                 const std::string& specs_file, tWork& work) {
   try {
     const tDelta delta(chars_file.c_str(), items_file.c_str(), specs_file.c_str(), 1);
-    const tCodedMatrix matrix(*delta.chars, *delta.items, delta.specs.get());
+    const tCodedMatrix matrix(*delta.chars, *delta.items, delta.specs.get(), work);
     const tDataCheck check(*delta.chars, *delta.items, delta.specs.get(), matrix);
     for (const tDataCheck::tFinding& finding : check.get_findings()) {
       if (finding.severity != tDataCheck::severity_error) continue;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "delta/tDeltaLines.h"
+#include "work/tWork.h"
 
 // A data set kept as tables, as a spreadsheet keeps it, written as DELTA
 // files: the characters (feature, type, unit, implicit values), their
@@ -62,9 +63,10 @@ class tTableWriter {
 
   // Checks the tables and writes them to the three files, each whole, all
   // three or none; answers the problems found, empty when the files are
-  // written. Raises a tWriteError when a file cannot be written.
+  // written. Reports the items written to work and stops when it asks.
+  // Raises a tWriteError when a file cannot be written.
   std::vector<tProblem> write(const std::string& chars_path, const std::string& items_path,
-                              const std::string& specs_path);
+                              const std::string& specs_path, tWork& work);
 
  private:
   struct tCharacter {
@@ -78,11 +80,11 @@ class tTableWriter {
   void check_states();
   void check_rules();
   void write_characters(tDeltaLines& lines);
-  void write_items(tDeltaLines& lines);
+  void write_items(tDeltaLines& lines, tWork& work);
   void write_specs(tDeltaLines& lines);
   // Reads the written files back and adds what a data check finds wrong in their cells.
   void check_written(const std::string& chars_file, const std::string& items_file,
-                     const std::string& specs_file);
+                     const std::string& specs_file, tWork& work);
   void add(tTable table, int row, int column, std::string_view text, std::string problem);
 
   const tTables& tables;

@@ -5,11 +5,10 @@
 #include <cstring>
 #include <limits>
 #include <string_view>
-#include <thread>
 #include <tuple>
 
 #include "delta/number_reading.h"
-#include "model/two_threads.h"
+#include "work/task_runner.h"
 
 namespace {
 
@@ -195,32 +194,52 @@ class tCodedMatrix::tCellReader {
 };
 
 tCodedMatrix::tCodedMatrix(const tDeltaCharList& chars, const tDeltaItemList& items,
-                           const tDeltaSpecs* specs, long two_part_min_attributes)
-    : items_nb(items.get_items_nb()), words_nb((static_cast<size_t>(items_nb) + 63) / 64) {
+                           const tDeltaSpecs* specs) {
+  tWork work;
+  build(chars, items, specs, work);
+}
+
+tCodedMatrix::tCodedMatrix(const tDeltaCharList& chars, const tDeltaItemList& items,
+                           const tDeltaSpecs* specs, tWork& work) {
+  build(chars, items, specs, work);
+}
+
+void tCodedMatrix::build(const tDeltaCharList& chars, const tDeltaItemList& items,
+                         const tDeltaSpecs* specs, tWork& work) {
+  items_nb = items.get_items_nb();
+  words_nb = (static_cast<size_t>(items_nb) + 63) / 64;
   if (specs && !specs->is_parsed()) specs = nullptr;
   lay_out(chars, specs);
+  work.add_total(items_nb);
 
-  // Each part gets room for a range per attribute; it writes what it needs.
-  const int split = find_split(items, two_part_min_attributes);
+  // Parts of a fixed number of items, whatever the threads: each writes its
+  // own words of the sets and its own ranges, room for one per attribute
+  // taken from one block in part order.
+  const int part_items = task_size::coded_items;
   std::vector<tPart> parts;
-  if (split > 0) parts.push_back({0, split, nullptr, nullptr});
-  parts.push_back({split, items_nb, nullptr, nullptr});
-  for (tPart& part : parts) {
-    size_t attributes_nb = 0;
-    for (int item = part.begin + 1; item <= part.end; ++item) {
+  size_t attributes_nb = 0;
+  for (int begin = 0; begin < items_nb; begin += part_items) {
+    const int end = std::min(items_nb, begin + part_items);
+    parts.push_back({begin, end, nullptr, nullptr});
+    for (int item = begin + 1; item <= end; ++item) {
       attributes_nb += static_cast<size_t>(items.get_attributes_nb(item));
     }
-    if (normal_blocks.empty()) continue;
-    part.normal = static_cast<double*>(memory.allocate(2 * attributes_nb * sizeof(double)));
-    part.extreme = static_cast<double*>(memory.allocate(2 * attributes_nb * sizeof(double)));
   }
-
-  run_on_two_threads(
-      parts.size() == 2, [&] { code_items(items, parts[0]); },
-      [&] {
-        if (parts.size() == 2) code_items(items, parts[1]);
-      });
-  if (specs) apply_rules(*specs);
+  if (!normal_blocks.empty()) {
+    double* normal = static_cast<double*>(memory.allocate(2 * attributes_nb * sizeof(double)));
+    double* extreme = static_cast<double*>(memory.allocate(2 * attributes_nb * sizeof(double)));
+    for (tPart& part : parts) {
+      part.normal = normal;
+      part.extreme = extreme;
+      for (int item = part.begin + 1; item <= part.end; ++item) {
+        const size_t room = 2 * static_cast<size_t>(items.get_attributes_nb(item));
+        normal += room;
+        extreme += room;
+      }
+    }
+  }
+  run_tasks(work, parts.size(), [&](size_t k) { code_items(items, parts[k], work); });
+  if (specs) apply_rules(*specs, work);
 }
 
 void tCodedMatrix::lay_out(const tDeltaCharList& chars, const tDeltaSpecs* specs) {
@@ -258,21 +277,7 @@ void tCodedMatrix::lay_out(const tDeltaCharList& chars, const tDeltaSpecs* specs
   bits = static_cast<std::uint64_t*>(memory.allocate(words * sizeof(std::uint64_t)));
 }
 
-int tCodedMatrix::find_split(const tDeltaItemList& items, long min_attributes) const {
-  if (std::thread::hardware_concurrency() < 2) return 0;
-  long attributes_nb = 0;
-  for (int item = 1; item <= items_nb; ++item) attributes_nb += items.get_attributes_nb(item);
-  if (attributes_nb < min_attributes) return 0;
-  // Half the attributes on each side, at a multiple of 64 items: the two
-  // threads then never write the same word of a set.
-  long seen = 0;
-  int item = 0;
-  while (item < items_nb && seen < attributes_nb / 2) seen += items.get_attributes_nb(++item);
-  const int split = (item + 32) / 64 * 64;
-  return split > 0 && split < items_nb ? split : 0;
-}
-
-void tCodedMatrix::code_items(const tDeltaItemList& items, tPart part) {
+void tCodedMatrix::code_items(const tDeltaItemList& items, tPart part, tWork& work) {
   // The items go by blocks of 64, the items of one word of the sets: a
   // block's cells, states and ranges are gathered in small buffers that stay
   // in the cache, then stored in their columns and sets at once.
@@ -300,6 +305,8 @@ void tCodedMatrix::code_items(const tDeltaItemList& items, tPart part) {
       }
     }
     store_block(first, last, block_cells.data(), block_states.data(), block_ranges.data(), part);
+    work.advance(last - first);
+    work.check();
   }
 }
 
@@ -355,7 +362,7 @@ void tCodedMatrix::store_block(int first, int last, std::uint8_t* block_cells,
   }
 }
 
-void tCodedMatrix::apply_rules(const tDeltaSpecs& specs) {
+void tCodedMatrix::apply_rules(const tDeltaSpecs& specs, tWork& work) {
   const int chars_nb = get_chars_nb();
   // (dependent, controlling, states): a dependent character is inapplicable
   // where every state the controlling one may show is among the states.
@@ -419,6 +426,7 @@ void tCodedMatrix::apply_rules(const tDeltaSpecs& specs) {
     changed = false;
     for (const int d : order) {
       if (first_link[d] == links.size()) continue;
+      work.check();
       std::fill(ruled.begin(), ruled.end(), 0);
       for (size_t k = first_link[d]; k < links.size() && std::get<0>(links[k]) == d; ++k) {
         const int c = std::get<1>(links[k]);

@@ -10,6 +10,7 @@
 #include "delta/tDeltaItemList.h"
 #include "delta/tDeltaSpecs.h"
 #include "model/tItemBits.h"
+#include "work/tWork.h"
 
 // What every item codes for every character, in DELTA's meaning, read once
 // from the parsed lists: the kind of each cell, the states an item may show
@@ -49,15 +50,14 @@ class tCodedMatrix {
     double extreme_max;
   };
 
-  // The number of attributes from which a data set is read on two threads.
-  static constexpr long default_two_part_min_attributes = 200000;
-
   // Reads the lists (specs may be null; unparsed specifications count as
-  // none). A data set of at least two_part_min_attributes attributes is
-  // read on two threads when the machine has two cores; the matrix is the
-  // same as that of one thread.
+  // none), on one thread.
+  tCodedMatrix(const tDeltaCharList& chars, const tDeltaItemList& items, const tDeltaSpecs* specs);
+  // The same on the threads of work, reporting an item's coding as a unit
+  // of progress; throws tWorkStopped when the work is stopped. The matrix is
+  // the same for any number of threads.
   tCodedMatrix(const tDeltaCharList& chars, const tDeltaItemList& items, const tDeltaSpecs* specs,
-               long two_part_min_attributes = default_two_part_min_attributes);
+               tWork& work);
   tCodedMatrix(const tCodedMatrix&) = delete;
   tCodedMatrix& operator=(const tCodedMatrix&) = delete;
 
@@ -120,7 +120,7 @@ class tCodedMatrix {
     set_ranged = 3,
     set_extreme = 4
   };
-  // What the threads that code the items share, each for its own items.
+  // A part of the items, coded by one task: its items, and where its ranges go.
   struct tPart {
     int begin;
     int end;
@@ -129,20 +129,20 @@ class tCodedMatrix {
   };
   class tCellReader;
 
+  // Codes the items and applies the rules.
+  void build(const tDeltaCharList& chars, const tDeltaItemList& items, const tDeltaSpecs* specs,
+             tWork& work);
   // Lays out the columns and their sets.
   void lay_out(const tDeltaCharList& chars, const tDeltaSpecs* specs);
   // Codes the items of a part (begin a multiple of 64): their attributes,
   // implicit values, sets and ranges. Parts are coded on separate threads.
-  void code_items(const tDeltaItemList& items, tPart part);
+  void code_items(const tDeltaItemList& items, tPart part, tWork& work);
   // Stores the cells, states and ranges of items [first, last), gathered
   // in the buffers of one block, after filling in the implicit values.
   void store_block(int first, int last, std::uint8_t* block_cells, std::uint64_t* block_states,
                    const tRange* block_ranges, tPart& part);
   // Marks the cells that the dependency rules make inapplicable, following chains to their end.
-  void apply_rules(const tDeltaSpecs& specs);
-  // Where to split the items for two threads; 0 for one thread, always
-  // when the data set has fewer than min_attributes attributes.
-  int find_split(const tDeltaItemList& items, long min_attributes) const;
+  void apply_rules(const tDeltaSpecs& specs, tWork& work);
 
   std::uint64_t* item_set(int char_index, int set) {
     return bits + columns[char_index].bits_at + static_cast<size_t>(set) * words_nb;

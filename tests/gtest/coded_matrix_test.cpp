@@ -1,7 +1,7 @@
 // The coded matrix: what a values text codes for each kind of character,
 // what an item without attribute gets from the implicit values and the
 // dependency rules (chains and cycles included), and the same matrix read
-// on one thread or two.
+// on one thread or several.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,8 @@
 #include "delta/tDelta.h"
 #include "model/tCodedMatrix.h"
 #include "test_files.h"
+#include "work/tWork.h"
+#include "work/task_runner.h"
 
 namespace {
 
@@ -401,7 +403,7 @@ TEST(DependencyChains, AnInapplicableImplicitValueLeavesTheStateSet) {
 }
 
 // ---------------------------------------------------------------------------
-// Two threads
+// Threads
 
 // Items coding every character with values of every kind, in an order
 // that changes from item to item.
@@ -421,21 +423,9 @@ std::string varied_items(int items_nb, int chars_nb) {
   return text;
 }
 
-TEST(TwoThreads, GiveTheMatrixOfOne) {
-  const int items_nb = 1000;
-  const int chars_nb = 12;
-  std::string chars;
-  for (int c = 1; c <= chars_nb; ++c) {
-    chars +=
-        "#" + std::to_string(c) + (c % 3 == 0 ? ". length/ mm/\n" : ". part/ 1. a/ 2. b/ 3. c/\n");
-  }
-  const TempFile chars_file(chars);
-  const TempFile items_file(varied_items(items_nb, chars_nb));
-  const TempFile specs_file(
-      "*CHARACTER TYPES 2,OM\n*IMPLICIT VALUES 4,2\n*DEPENDENT CHARACTERS 1,1:4:5 5,2:7\n");
-  tDelta delta(chars_file.path(), items_file.path(), specs_file.path(), 1);
-  const tCodedMatrix one(*delta.chars, *delta.items, delta.specs.get(), LONG_MAX);
-  const tCodedMatrix two(*delta.chars, *delta.items, delta.specs.get(), 0);
+// Expects two matrices of the same data set to hold the same cells, ranges and sets.
+void expect_same_matrices(const tCodedMatrix& one, const tCodedMatrix& two, int items_nb,
+                          int chars_nb) {
   int ruled = 0;
   for (int c = 1; c <= chars_nb; ++c) {
     for (int i = 1; i <= items_nb; ++i) {
@@ -454,6 +444,30 @@ TEST(TwoThreads, GiveTheMatrixOfOne) {
     EXPECT_EQ(one.get_inapplicable_items(c).count(), two.get_inapplicable_items(c).count());
   }
   EXPECT_GT(ruled, 0);
+}
+
+TEST(Threads, GiveTheMatrixOfOne) {
+  // Several parts of task_size::coded_items items, the last one short.
+  const int items_nb = 4 * task_size::coded_items + 100;
+  const int chars_nb = 12;
+  std::string chars;
+  for (int c = 1; c <= chars_nb; ++c) {
+    chars +=
+        "#" + std::to_string(c) + (c % 3 == 0 ? ". length/ mm/\n" : ". part/ 1. a/ 2. b/ 3. c/\n");
+  }
+  const TempFile chars_file(chars);
+  const TempFile items_file(varied_items(items_nb, chars_nb));
+  const TempFile specs_file(
+      "*CHARACTER TYPES 2,OM\n*IMPLICIT VALUES 4,2\n*DEPENDENT CHARACTERS 1,1:4:5 5,2:7\n");
+  tDelta delta(chars_file.path(), items_file.path(), specs_file.path(), 1);
+  const tCodedMatrix one(*delta.chars, *delta.items, delta.specs.get());
+  for (const int threads : {2, 3, 8}) {
+    SCOPED_TRACE(threads);
+    tWork work(threads, nullptr);
+    const tCodedMatrix two(*delta.chars, *delta.items, delta.specs.get(), work);
+    EXPECT_EQ(work.get_done(), items_nb);
+    expect_same_matrices(one, two, items_nb, chars_nb);
+  }
 }
 
 }  // namespace

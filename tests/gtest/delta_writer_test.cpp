@@ -16,6 +16,7 @@
 #include "model/tCodedMatrix.h"
 #include "model/tKeyStates.h"
 #include "test_files.h"
+#include "work/tWork.h"
 
 namespace {
 
@@ -51,7 +52,8 @@ std::unique_ptr<Parsed> written(const Parsed& from, const Folder& folder,
                                 tDeltaWriter::tChoice choice = {},
                                 std::vector<std::string>* notes = nullptr) {
   tDeltaWriter writer(from.delta, from.matrix, choice);
-  writer.write(folder.file("chars"), folder.file("items"), folder.file("specs"));
+  tWork work;
+  writer.write(folder.file("chars"), folder.file("items"), folder.file("specs"), work);
   if (notes) *notes = writer.get_notes();
   return std::make_unique<Parsed>(folder.file("chars"), folder.file("items"), folder.file("specs"));
 }
@@ -311,7 +313,8 @@ TEST(DeltaWriter, AnAttributeTooLongOnceRenumberedRaisesAndWritesNothing) {
   choice.characters = {2, 3, 4, 5, 6, 7, 8, 9, 10, 1};
   tDeltaWriter writer(fixture.parsed.delta, fixture.parsed.matrix, choice);
   EXPECT_EQ(error_of([&] {
-              writer.write(folder.file("chars"), folder.file("items"), folder.file("specs"));
+              tWork work;
+              writer.write(folder.file("chars"), folder.file("items"), folder.file("specs"), work);
             }),
             "Cannot write '" + folder.file("items") + "': The attribute 10<" +
                 std::string(37, 'x') +
@@ -356,4 +359,15 @@ TEST(DeltaWriter, TextsAreWrittenInUtf8OnRequest) {
   EXPECT_EQ(back->delta.chars->get_state(1, 1), "\xC3\xA9t\xC3\xA9");
   EXPECT_EQ(back->delta.items->get_item_name(1, 1), "Bar\xC3\xA9");
   EXPECT_EQ(back->delta.items->get_attribute(1, 1), "1<\xC2\xB5m>,");
+}
+
+TEST(DeltaWriter, AStoppedWriteLeavesNoFile) {
+  Fixture fixture;
+  Folder folder;
+  tDeltaWriter writer(fixture.parsed.delta, fixture.parsed.matrix, {});
+  tWork work;
+  work.stop();
+  EXPECT_THROW(writer.write(folder.file("chars"), folder.file("items"), folder.file("specs"), work),
+               tWorkStopped);
+  EXPECT_TRUE(fs::is_empty(folder.path));
 }

@@ -9,6 +9,7 @@
 #include "exchange/tTableWriter.h"
 #include "model/tCodedMatrix.h"
 #include "test_files.h"
+#include "work/tWork.h"
 
 namespace {
 
@@ -40,7 +41,8 @@ tTableWriter::tTables small_tables() {
 std::vector<tTableWriter::tProblem> write(const tTableWriter::tTables& tables,
                                           const Folder& folder) {
   tTableWriter writer(tables);
-  return writer.write(folder.file("chars"), folder.file("items"), folder.file("specs"));
+  tWork work;
+  return writer.write(folder.file("chars"), folder.file("items"), folder.file("specs"), work);
 }
 
 }  // namespace
@@ -151,4 +153,15 @@ TEST(TableWriter, AnItemWithoutCellsMayComeLast) {
                  folder.file("specs").c_str(), 1);
   EXPECT_EQ(d.items->get_items_nb(), 2);
   EXPECT_EQ(d.items->get_attributes_nb(2), 0);
+}
+
+TEST(TableWriter, AStoppedWriteLeavesNoFile) {
+  Folder folder;
+  const tTableWriter::tTables tables = small_tables();
+  tTableWriter writer(tables);
+  tWork work;
+  work.stop();
+  EXPECT_THROW(writer.write(folder.file("chars"), folder.file("items"), folder.file("specs"), work),
+               tWorkStopped);
+  EXPECT_TRUE(fs::is_empty(folder.path));
 }

@@ -147,16 +147,16 @@ test_that("only the module's boot routine, and the internal functions are reacha
   dll <- getLoadedDLLs()[["Pellux"]]
   expect_false(unclass(dll)[["dynamicLookup"]])
   routines <- getDLLRegisteredRoutines(dll)
-  expect_identical(names(routines$.Call),
-                   c("_rcpp_module_boot_delta_module", "pellux_attribute_table",
-                     "pellux_value_matrix", "pellux_cell_kinds", "pellux_state_sets",
-                     "pellux_data_check", "pellux_key_page_data", "pellux_description_phrases",
-                     "pellux_identify", "pellux_best",
-                     "pellux_differences", "pellux_key_states", "pellux_discrete_rows",
-                     "pellux_discrete_patterns", "pellux_continuous_rows", "pellux_item_distances",
-                     "pellux_summary_counts", "pellux_describe", "pellux_key", "pellux_rich_text"))
-  expect_identical(unname(vapply(routines$.Call, `[[`, 0L, "numParameters")),
-                   c(0L, 2L, 3L, 2L, 2L, 1L, 2L, 1L, 8L, 4L, 2L, 2L, 4L, 4L, 2L, 3L, 1L, 4L, 4L, 2L))
+  # Each routine with its number of arguments.
+  expected <- c("_rcpp_module_boot_delta_module" = 0L, pellux_attribute_table = 2L,
+                pellux_value_matrix = 3L, pellux_cell_kinds = 2L, pellux_state_sets = 2L,
+                pellux_data_check = 1L, pellux_key_page_data = 2L,
+                pellux_description_phrases = 1L, pellux_identify = 8L, pellux_best = 4L,
+                pellux_differences = 2L, pellux_key_states = 2L, pellux_discrete_rows = 4L,
+                pellux_discrete_patterns = 4L, pellux_continuous_rows = 2L,
+                pellux_item_distances = 3L, pellux_summary_counts = 1L, pellux_describe = 4L,
+                pellux_key = 4L, pellux_rich_text = 2L, pellux_threads = 0L)
+  expect_identical(vapply(routines$.Call, `[[`, 0L, "numParameters"), expected)
   expect_identical(lengths(routines[c(".C", ".Fortran", ".External")]),
                    c(.C = 0L, .Fortran = 0L, .External = 0L))
   expect_error(getNativeSymbolInfo("R_init_Pellux", "Pellux"), "no such symbol", fixed = TRUE)
