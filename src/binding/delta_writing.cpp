@@ -12,6 +12,7 @@
 #include "binding/parser_object.h"
 #include "binding/tRWork.h"
 #include "exchange/tDeltaWriter.h"
+#include "exchange/tSddWriter.h"
 #include "exchange/tTableWriter.h"
 
 namespace {
@@ -155,5 +156,28 @@ extern "C" SEXP pellux_write_delta_tables(SEXP paths, SEXP characters, SEXP stat
   return Rcpp::List::create(Rcpp::Named("table") = table, Rcpp::Named("row") = row,
                             Rcpp::Named("column") = column, Rcpp::Named("text") = text,
                             Rcpp::Named("problem") = problem);
+  END_RCPP
+}
+
+extern "C" SEXP pellux_write_sdd(SEXP parser, SEXP path, SEXP from, SEXP title, SEXP created,
+                                 SEXP version) {
+  BEGIN_RCPP
+  Pellux& pellux = parser_of(parser);
+  if (TYPEOF(path) != STRSXP || Rf_xlength(path) != 1) {
+    throw std::invalid_argument("path must be one file name");
+  }
+  const std::string file = Rf_translateChar(STRING_ELT(path, 0));
+  const tSourceEncoding encoding = encoding_named(Rcpp::as<std::string>(from));
+  tSddWriter::tDocument document;
+  document.title = Rcpp::as<std::string>(title);
+  document.created = Rcpp::as<std::string>(created);
+  document.generator = Rcpp::as<std::string>(version);
+  tRWork r_work("Writing the SDD file");
+  const std::vector<std::string> notes = r_work.run([&](tWork& work) {
+    tSddWriter writer(pellux.data_set(), pellux.coded_matrix(work), encoding, std::move(document));
+    writer.write(file, work);
+    return writer.get_notes();
+  });
+  return Rcpp::wrap(notes);
   END_RCPP
 }

@@ -34,6 +34,14 @@ SEXP pellux_write_delta(SEXP parser, SEXP paths, SEXP characters, SEXP items, SE
 // empty.
 SEXP pellux_write_delta_tables(SEXP paths, SEXP characters, SEXP states, SEXP names, SEXP cells,
                                SEXP rules);
+
+// Writes the parser's data set to the file named by path as SDD 1.1
+// (exchange/tSddWriter.h), its texts read in the encoding named by from (as
+// pellux_write_delta's), labelled title ("" for the characters file's SHOW
+// text), created at created (xs:dateTime) by Pellux version. Returns what SDD
+// could not hold, a sentence each.
+SEXP pellux_write_sdd(SEXP parser, SEXP path, SEXP from, SEXP title, SEXP created,
+                      SEXP version);
 }
 
 #endif
