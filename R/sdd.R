@@ -109,3 +109,99 @@ check_new_file <- function(file, overwrite) {
   }
   invisible(file)
 }
+
+#' Read an SDD Document as a DELTA Data Set
+#'
+#' @description Reads an SDD 1.1 document (TDWG Structured Descriptive
+#' Data, as Xper and Lucid write it, or as [write_delta_sdd()] writes it),
+#' writes its data set as DELTA files into a folder and reads them with
+#' [read_delta()].
+#'
+#' @param file the SDD file.
+#' @param dir the folder the DELTA files (`chars`, `items`, `specs`) are
+#'   written into; made when it does not exist. `NULL` (the default) takes a
+#'   new temporary folder.
+#' @param overwrite `TRUE` replaces `chars`, `items` and `specs` when `dir`
+#'   holds them; `FALSE` (the default) raises an error then.
+#'
+#' @details The first `Dataset` of the document is read:
+#' - its characters, in document order: a `CategoricalCharacter` as an
+#'   unordered multistate character, or an ordered one on the `Ordinal`
+#'   measurement scale; a `QuantitativeCharacter` as a real numeric
+#'   character, or an integer one with `ValuesAreInteger`, its unit (the
+#'   abbreviation where there is one, with its SI prefix); a `TextCharacter`
+#'   as a text character;
+#' - the dependency rules of its first character tree: a character below a
+#'   node whose rule says `InapplicableIf` is made inapplicable by those
+#'   states (`DEPENDENT CHARACTERS`); `OnlyApplicableIf` by the other
+#'   states of their character; the rules of the nodes above count too;
+#' - a DELTA item per coded description, named by its label. A
+#'   `Categorical` gives its states, joined by `/` (by `&` for an
+#'   `AndSet`, `AndSeq` or `WithSeq`; by `-` for `Between` two states); a
+#'   `Quantitative` its measures as `(Min-)UMethLower-Mean-UMethUpper(-Max)`
+#'   (`Min` and `Max` as the range when there is no `UMethLower` or
+#'   `UMethUpper`); a `TextChar` its content. Notes and modifiers become
+#'   comments; the status `NotApplicable` is `-`, any other status `U`.
+#'   Several elements for one character are alternatives joined by `/`.
+#'
+#' What the DELTA files cannot hold is left out and told in one warning that
+#' counts it: further datasets, identification keys, natural-language
+#' descriptions, media objects, agents and publications, statistical
+#' measures other than those above, sample data, and the like. The texts
+#' are kept, in UTF-8; a `/` before a blank (which ends a DELTA text) loses
+#' the blank, and angle brackets that would not pair up as DELTA comments
+#' become round ones, each counted in the warning.
+#'
+#' A document written by [write_delta_sdd()] reads back to the same coded
+#' matrix, as far as SDD holds it: implicit values come back as coded
+#' values, `V` as every state, and RTF formatting as plain text.
+#'
+#' @return A [`DeltaParser`] on the files written, read with
+#' `encoding = "UTF-8"`.
+#'
+#' @section Errors:
+#' An error of class `"pellux_read_error"` names the file when it does not
+#' exist, is not well-formed XML (with the line and libxml2's message) or
+#' holds no SDD `Datasets` element with a `Dataset`. An error of class
+#' `"pellux_write_error"` names the folder when it cannot be written, or
+#' holds the files and `overwrite` is `FALSE`. An error of class
+#' `"pellux_table_error"` lists what the DELTA files cannot be made from
+#' (such as a unit that begins with a digit), and nothing is written.
+#'
+#' @seealso [write_delta_sdd()], [write_delta()], [read_delta()].
+#'
+#' @examples
+#' dir <- system.file("extdata", "quercus", package = "Pellux")
+#' p <- read_delta(file.path(dir, "chars"), file.path(dir, "items"),
+#'                 file.path(dir, "specs"))
+#' file <- tempfile(fileext = ".sdd.xml")
+#' write_delta_sdd(p, file)
+#' q <- read_sdd(file)
+#' identical(delta_matrix(q, implicit = TRUE), delta_matrix(p, implicit = TRUE))
+#' delta_dependencies(q)
+#'
+#' @keywords file
+#' @export
+read_sdd <- function(file, dir = NULL, overwrite = FALSE) {
+  check_file(file)
+  check_flag(overwrite, "overwrite")
+  if (is.null(dir)) dir <- tempfile("sdd")
+  check_file(dir, "dir")
+  file <- path.expand(file)
+  if (!file.exists(file) || dir.exists(file)) {
+    stop(read_error(sprintf("SDD file not found: '%s'", file), file, "SDD"))
+  }
+  paths <- delta_folder(dir, overwrite)
+  read <- tryCatch(
+    .Call(pellux_read_sdd, file, paths),
+    tDeltaError = function(e) stop(read_error(conditionMessage(e), file, "SDD")),
+    tWriteError = function(e) stop(write_error(conditionMessage(e), dir)))
+  if (length(read$problems$row) > 0L) {
+    stop(table_error(read$problems, list(names = rep("", max(read$problems$row, 1L)))))
+  }
+  if (length(read$notes) > 0L) {
+    warning(paste(c(sprintf("The DELTA files hold some of '%s' otherwise or not at all:", file),
+                    paste0("- ", read$notes)), collapse = "\n"), call. = FALSE)
+  }
+  read_delta(paths[1], paths[2], paths[3], encoding = "UTF-8")
+}

@@ -42,6 +42,7 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_write_delta", reinterpret_cast<DL_FUNC>(&pellux_write_delta), 6},
     {"pellux_write_delta_tables", reinterpret_cast<DL_FUNC>(&pellux_write_delta_tables), 6},
     {"pellux_write_sdd", reinterpret_cast<DL_FUNC>(&pellux_write_sdd), 6},
+    {"pellux_read_sdd", reinterpret_cast<DL_FUNC>(&pellux_read_sdd), 2},
     {"pellux_threads", reinterpret_cast<DL_FUNC>(&pellux_threads), 0},
     {nullptr, nullptr, 0},
 };

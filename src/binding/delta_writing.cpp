@@ -12,6 +12,7 @@
 #include "binding/parser_object.h"
 #include "binding/tRWork.h"
 #include "exchange/tDeltaWriter.h"
+#include "exchange/tSddReader.h"
 #include "exchange/tSddWriter.h"
 #include "exchange/tTableWriter.h"
 
@@ -57,6 +58,24 @@ const char* table_name(tTableWriter::tTable table) {
     default:
       return "dependencies";
   }
+}
+
+// The problems of tables as R gets them: a list of table, row, column, text and problem.
+Rcpp::List problems_list(const std::vector<tTableWriter::tProblem>& problems) {
+  const auto count = static_cast<R_xlen_t>(problems.size());
+  Rcpp::CharacterVector table(count), text(count), problem(count);
+  Rcpp::IntegerVector row(count), column(count);
+  for (R_xlen_t k = 0; k < count; ++k) {
+    const tTableWriter::tProblem& found = problems[static_cast<size_t>(k)];
+    table[k] = table_name(found.table);
+    row[k] = found.row;
+    column[k] = found.column;
+    text[k] = Rcpp::String(found.text, CE_UTF8);
+    problem[k] = Rcpp::String(found.problem, CE_UTF8);
+  }
+  return Rcpp::List::create(Rcpp::Named("table") = table, Rcpp::Named("row") = row,
+                            Rcpp::Named("column") = column, Rcpp::Named("text") = text,
+                            Rcpp::Named("problem") = problem);
 }
 
 tSourceEncoding encoding_named(const std::string& name) {
@@ -142,20 +161,7 @@ extern "C" SEXP pellux_write_delta_tables(SEXP paths, SEXP characters, SEXP stat
     tTableWriter writer(tables);
     return writer.write(files[0], files[1], files[2], work);
   });
-  const auto count = static_cast<R_xlen_t>(problems.size());
-  Rcpp::CharacterVector table(count), text(count), problem(count);
-  Rcpp::IntegerVector row(count), column(count);
-  for (R_xlen_t k = 0; k < count; ++k) {
-    const tTableWriter::tProblem& found = problems[static_cast<size_t>(k)];
-    table[k] = table_name(found.table);
-    row[k] = found.row;
-    column[k] = found.column;
-    text[k] = Rcpp::String(found.text, CE_UTF8);
-    problem[k] = Rcpp::String(found.problem, CE_UTF8);
-  }
-  return Rcpp::List::create(Rcpp::Named("table") = table, Rcpp::Named("row") = row,
-                            Rcpp::Named("column") = column, Rcpp::Named("text") = text,
-                            Rcpp::Named("problem") = problem);
+  return problems_list(problems);
   END_RCPP
 }
 
@@ -179,5 +185,27 @@ extern "C" SEXP pellux_write_sdd(SEXP parser, SEXP path, SEXP from, SEXP title, 
     return writer.get_notes();
   });
   return Rcpp::wrap(notes);
+  END_RCPP
+}
+
+extern "C" SEXP pellux_read_sdd(SEXP file, SEXP paths) {
+  BEGIN_RCPP
+  if (TYPEOF(file) != STRSXP || Rf_xlength(file) != 1) {
+    throw std::invalid_argument("file must be one file name");
+  }
+  const std::string path = Rf_translateChar(STRING_ELT(file, 0));
+  const std::vector<std::string> files = paths_of(paths);
+  tRWork r_work("Reading the SDD file");
+  Rcpp::List result;
+  r_work.run([&](tWork& work) {
+    const tSddReader reader(path, work);
+    tTableWriter writer(reader.get_tables());
+    const std::vector<tTableWriter::tProblem> problems =
+        writer.write(files[0], files[1], files[2], work);
+    result = Rcpp::List::create(Rcpp::Named("problems") = problems_list(problems),
+                                Rcpp::Named("notes") = Rcpp::wrap(reader.get_notes()));
+    return 0;
+  });
+  return result;
   END_RCPP
 }

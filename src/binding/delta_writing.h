@@ -42,6 +42,14 @@ SEXP pellux_write_delta_tables(SEXP paths, SEXP characters, SEXP states, SEXP na
 // could not hold, a sentence each.
 SEXP pellux_write_sdd(SEXP parser, SEXP path, SEXP from, SEXP title, SEXP created,
                       SEXP version);
+
+// Reads the SDD document named by file (exchange/tSddReader.h) and writes
+// its data set to the three files named by paths, as pellux_write_delta_tables
+// writes tables. Returns a list of problems (as pellux_write_delta_tables
+// returns them; nothing is written unless there are none) and notes (what
+// the DELTA files do not hold of the document). A document that is not SDD
+// raises "Cannot read ... as SDD".
+SEXP pellux_read_sdd(SEXP file, SEXP paths);
 }
 
 #endif

@@ -300,10 +300,23 @@ void tSddWriter::write_categorical(std::string& out, int item, int c, const tAtt
         return false;
       });
   if (combined && alternatives) ++mixed_items;
+  // The states in the order the values name them, then those a range or 'V' adds.
   std::vector<int> states;
-  for (int s = 1; s <= states_nb; ++s) {
-    if (matrix.may_show(item, c, s)) states.push_back(s);
-  }
+  std::vector<bool> listed(static_cast<size_t>(states_nb) + 1, false);
+  const auto list = [&](int s) {
+    if (s < 1 || s > states_nb || listed[s] || !matrix.may_show(item, c, s)) return;
+    listed[s] = true;
+    states.push_back(s);
+  };
+  attribute->visit_alternatives(
+      scratch, [&](const tAltDescr& alternative, std::string_view, std::string_view) {
+        for (const double value : alternative.values()) {
+          if (value == std::floor(value) && value >= 1 && value <= states_nb)
+            list(static_cast<int>(value));
+        }
+        return false;
+      });
+  for (int s = 1; s <= states_nb; ++s) list(s);
   out += "<Categorical ref=\"" + ref + "\"";
   if (combined && !alternatives && states.size() > 1) out += " statemodel=\"AndSet\"";
   out += ">";
