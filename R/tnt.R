@@ -40,8 +40,10 @@ tnt_states_max <- 32L
 #' every character other than letters, digits, \samp{_}, \samp{.}, \samp{+}
 #' and \samp{-} turned into \samp{_}; a name that occurs twice gets
 #' \samp{_item_5} (its item number) added. In `cnames`, characters are
-#' numbered from 0 in the file's order and named by their features, followed
-#' by their state texts, made safe the same way. The title says which DELTA
+#' numbered from 0 in the file's order (\samp{\{ 0 leaf_shape ovate
+#' linear;}), named by their features as one word of ASCII letters, digits
+#' and \samp{_} (the form \pkg{TreeTools}' `ReadTntCharacters()` reads), and
+#' followed by their state texts, made safe as the taxon names. The title says which DELTA
 #' characters the TNT characters are; the function returns the same mapping.
 #'
 #' @return Invisibly, a data frame with one row per character written: `tnt`
@@ -113,7 +115,8 @@ write_delta_tnt <- function(p, file, characters = NULL) {
   written <- c(continuous, discrete$characters)
   labels <- nexus_labels(info$feature[written], sprintf("character %d", written))
   labels <- make_distinct(labels, sprintf("DELTA %d", written))
-  names <- tnt_safe(labels, sprintf("character_%d", written))
+  # TreeTools reads a character name of letters, digits and '_' only.
+  names <- claddis_taxon_names_of(labels, sprintf("character_%d", written))
   state_names <- c(rep("", n_cont), if (n_discrete > 0L) {
     vapply(discrete_state_labels(p, discrete), function(texts) {
       fallback <- sprintf("state_%d", seq_along(texts))
@@ -137,7 +140,7 @@ write_delta_tnt <- function(p, file, characters = NULL) {
     blocks,
     ";",
     "cnames",
-    sprintf("{%d %s%s ;", numbers, names, state_names),
+    sprintf("{ %d %s%s;", numbers, names, state_names),
     ";",
     "proc/;"
   )

@@ -10,6 +10,7 @@
 #include "binding/identification.h"
 #include "binding/key_page.h"
 #include "binding/model_columns.h"
+#include "binding/peer_objects.h"
 #include "binding/tRWork.h"
 
 // The boot routine that RCPP_MODULE(delta_module) defines in binding/delta_module.cpp.
@@ -43,6 +44,7 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_write_delta_tables", reinterpret_cast<DL_FUNC>(&pellux_write_delta_tables), 6},
     {"pellux_write_sdd", reinterpret_cast<DL_FUNC>(&pellux_write_sdd), 6},
     {"pellux_read_sdd", reinterpret_cast<DL_FUNC>(&pellux_read_sdd), 2},
+    {"pellux_state_tokens", reinterpret_cast<DL_FUNC>(&pellux_state_tokens), 3},
     {"pellux_threads", reinterpret_cast<DL_FUNC>(&pellux_threads), 0},
     {nullptr, nullptr, 0},
 };
