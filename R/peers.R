@@ -79,8 +79,9 @@ as.phyDat.Rcpp_DeltaParser <- function(x, ...) as_phyDat(x, ...)
 #' @export
 as_cladistic_matrix <- function(p, characters = NULL) {
   check_parser(p)
+  check_key_states(p, NULL)
   info <- delta_characters(p)
-  keys <- .Call(pellux_key_states, p, NULL)
+  keys <- run_core(.Call(pellux_key_states, p, NULL))
   keyed <- !vapply(keys, is.null, TRUE)
   numeric <- info$type %in% c("integer_numeric", "real_numeric")
   usable <- info$states > 0L | numeric
@@ -90,22 +91,25 @@ as_cladistic_matrix <- function(p, characters = NULL) {
     characters <- check_characters(characters, nrow(info))
     other <- characters[!usable[characters]]
     if (length(other) > 0L) {
-      stop(sprintf("Only multistate and numeric characters can be taken; %s %s not",
-                   paste(other, collapse = ", "), if (length(other) > 1L) "are" else "is"),
-           call. = FALSE)
+      raise_error("argument",
+                  sprintf("Only multistate and numeric characters can be taken; %s %s not",
+                          paste(other, collapse = ", "), if (length(other) > 1L) "are" else "is"),
+                  argument = "characters")
     }
   }
   continuous <- characters[numeric[characters] & !keyed[characters]]
   discrete <- setdiff(characters, continuous)
-  if (length(characters) == 0L) stop("There is no character to take", call. = FALSE)
-  if (p$item_count() == 0L) stop("There is no item to take", call. = FALSE)
+  if (length(characters) == 0L) {
+    raise_error("data", "There is no character to take", file = NA_character_)
+  }
+  if (p$item_count() == 0L) raise_error("data", "There is no item to take", file = NA_character_)
   taxa <- claddis_taxon_names(p)
   labels <- make_distinct(nexus_labels(info$feature[characters],
                                        sprintf("character %d", characters)),
                           sprintf("DELTA %d", characters))
   names(labels) <- characters
   block <- function(numbers, style, name, datatype, ordering, symbols) {
-    cells <- .Call(pellux_state_tokens, p, numbers, style)
+    cells <- run_core(.Call(pellux_state_tokens, p, numbers, style))
     minimum <- attr(cells, "minimum")
     maximum <- attr(cells, "maximum")
     attributes(cells) <- NULL
@@ -125,9 +129,10 @@ as_cladistic_matrix <- function(p, characters = NULL) {
     states <- ifelse(keyed, lengths(lapply(keys, `[[`, "low")), info$states)[discrete]
     too_many <- discrete[states > 32L]
     if (length(too_many) > 0L) {
-      stop(sprintf("Character%s %s %s more than 32 states, more than Claddis's symbols",
-                   if (length(too_many) > 1L) "s" else "", paste(too_many, collapse = ", "),
-                   if (length(too_many) > 1L) "have" else "has"), call. = FALSE)
+      raise_error("data",
+                  sprintf("Character%s %s %s more than 32 states, more than Claddis's symbols",
+                          if (length(too_many) > 1L) "s" else "", paste(too_many, collapse = ", "),
+                          if (length(too_many) > 1L) "have" else "has"), file = NA_character_)
     }
     ordered <- info$type[discrete] == "ordered_multistate" | keyed[discrete]
     blocks <- c(blocks, list(block(discrete, "claddis", "Discrete_characters", "STANDARD",
@@ -182,12 +187,15 @@ as_cladistic_matrix <- function(p, characters = NULL) {
 #' @export
 delta_tokens <- function(p, characters = NULL) {
   check_parser(p)
+  check_key_states(p, NULL)
   chosen <- discrete_characters(p, characters, NULL, 32L, "cannot be written with one symbol each",
                                 "give them in a *KEY STATES directive of the specifications file")
   numbers <- chosen$characters
-  if (length(numbers) == 0L) stop("There is no character to write", call. = FALSE)
-  if (p$item_count() == 0L) stop("There is no item to write", call. = FALSE)
-  cells <- .Call(pellux_state_tokens, p, numbers, "treetools")
+  if (length(numbers) == 0L) {
+    raise_error("data", "There is no character to write", file = NA_character_)
+  }
+  if (p$item_count() == 0L) raise_error("data", "There is no item to write", file = NA_character_)
+  cells <- run_core(.Call(pellux_state_tokens, p, numbers, "treetools"))
   attributes(cells) <- NULL
   dim(cells) <- c(p$item_count(), length(numbers))
   labels <- make_distinct(nexus_labels(chosen$info$feature[numbers],

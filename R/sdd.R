@@ -85,27 +85,25 @@ write_delta_sdd <- function(p, file, title = NULL, overwrite = FALSE) {
   check_file(file)
   check_flag(overwrite, "overwrite")
   if (!is.null(title) && (!is.character(title) || length(title) != 1L || is.na(title))) {
-    stop(sprintf("title must be one string, or NULL for the characters file's *SHOW text, not %s",
-                 show_value(title)), call. = FALSE)
+    refuse_argument("title", "one string, or NULL for the characters file's *SHOW text", title)
   }
   from <- source_encoding(parser_encoding(p))
   check_new_file(file, overwrite)
   created <- format(Sys.time(), "%Y-%m-%dT%H:%M:%S", tz = "UTC")
   notes <- tryCatch(
-    .Call(pellux_write_sdd, p, path.expand(file), from, enc2utf8(if (is.null(title)) "" else title),
-          created, unname(getNamespaceVersion("Pellux"))),
-    tWriteError = function(e) stop(write_error(conditionMessage(e), file)))
-  if (length(notes) > 0L) {
-    warning(paste(c("SDD holds some of the data set otherwise than the DELTA files:",
-                    paste0("- ", notes)), collapse = "\n"), call. = FALSE)
-  }
+    run_core(.Call(pellux_write_sdd, p, path.expand(file), from,
+                   enc2utf8(if (is.null(title)) "" else title), created,
+                   unname(getNamespaceVersion("Pellux")))),
+    tWriteError = function(e) raise_error("write", conditionMessage(e), file = file))
+  warn_not_written(notes, "SDD holds some of the data set otherwise than the DELTA files:")
   invisible(file)
 }
 
 # An error when file exists and is not to be replaced.
 check_new_file <- function(file, overwrite) {
   if (file.exists(file) && !dir.exists(file) && !overwrite) {
-    stop(write_error(sprintf("'%s' exists already: overwrite = TRUE replaces it", file), file))
+    raise_error("write", sprintf("The file %s exists already: overwrite = TRUE replaces it", file),
+                file = file)
   }
   invisible(file)
 }
@@ -165,7 +163,7 @@ check_new_file <- function(file, overwrite) {
 #' holds no SDD `Datasets` element with a `Dataset`. An error of class
 #' `"pellux_write_error"` names the folder when it cannot be written, or
 #' holds the files and `overwrite` is `FALSE`. An error of class
-#' `"pellux_table_error"` lists what the DELTA files cannot be made from
+#' `"pellux_data_error"` lists what the DELTA files cannot be made from
 #' (such as a unit that begins with a digit), and nothing is written.
 #'
 #' @seealso [write_delta_sdd()], [write_delta()], [read_delta()].
@@ -189,19 +187,17 @@ read_sdd <- function(file, dir = NULL, overwrite = FALSE) {
   check_file(dir, "dir")
   file <- path.expand(file)
   if (!file.exists(file) || dir.exists(file)) {
-    stop(read_error(sprintf("SDD file not found: '%s'", file), file, "SDD"))
+    stop(read_error(sprintf("SDD file not found: '%s'", file), file, NA_character_))
   }
   paths <- delta_folder(dir, overwrite)
   read <- tryCatch(
     .Call(pellux_read_sdd, file, paths),
-    tDeltaError = function(e) stop(read_error(conditionMessage(e), file, "SDD")),
-    tWriteError = function(e) stop(write_error(conditionMessage(e), dir)))
+    tDeltaError = function(e) stop(read_error(conditionMessage(e), file, NA_character_)),
+    tWriteError = function(e) raise_error("write", conditionMessage(e), file = dir))
   if (length(read$problems$row) > 0L) {
-    stop(table_error(read$problems, list(names = rep("", max(read$problems$row, 1L)))))
+    table_error(read$problems, list(names = rep("", max(read$problems$row, 1L))))
   }
-  if (length(read$notes) > 0L) {
-    warning(paste(c(sprintf("The DELTA files hold some of '%s' otherwise or not at all:", file),
-                    paste0("- ", read$notes)), collapse = "\n"), call. = FALSE)
-  }
+  warn_not_written(read$notes,
+                   sprintf("The DELTA files hold some of %s otherwise or not at all:", file))
   read_delta(paths[1], paths[2], paths[3], encoding = "UTF-8")
 }

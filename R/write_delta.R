@@ -81,7 +81,7 @@
 #' and when a file cannot be written (a full disk, no permission): each
 #' file is written to a temporary file beside it and takes its name only
 #' once all three are written, so a failure leaves the folder as it was.
-#' An error of class `"pellux_table_error"` lists the problems of tables
+#' A data error (`"pellux_data_error"`, see [`pellux_error`]) lists the problems of tables
 #' (the first ten in its message, all of them in its field `problems`, a
 #' data frame with the columns `table`, `row`, `column`, `text` and
 #' `problem`) and writes nothing. A text that cannot be written on lines
@@ -132,21 +132,17 @@ write_delta <- function(x, dir, items = NULL, characters = NULL, implicit = FALS
   } else if (is.list(x) && !is.data.frame(x)) {
     tables <- delta_tables(x)
   } else {
-    stop(sprintf("x must be a DeltaParser (see read_delta()) or a list of tables (characters, states, matrix), not %s",
-                 show_value(x)), call. = FALSE)
+    refuse_argument("x", "a DeltaParser (see read_delta()) or a list of tables (characters, states, matrix)", x)
   }
   paths <- delta_folder(dir, overwrite)
   notes <- tryCatch(
-    if (methods::is(x, "Rcpp_DeltaParser")) {
+    run_core(if (methods::is(x, "Rcpp_DeltaParser")) {
       .Call(pellux_write_delta, x, paths, characters, items, implicit, from)
     } else {
       write_delta_tables(tables, paths, items, characters, implicit)
-    },
-    tWriteError = function(e) stop(write_error(conditionMessage(e), dir)))
-  if (length(notes) > 0L) {
-    warning(paste(c("Some of the data set is not written:", paste0("- ", notes)), collapse = "\n"),
-            call. = FALSE)
-  }
+    }),
+    tWriteError = function(e) raise_error("write", conditionMessage(e), file = dir))
+  warn_not_written(notes, "Some of the data set is not written:")
   invisible(dir)
 }
 
@@ -155,19 +151,27 @@ write_delta <- function(x, dir, items = NULL, characters = NULL, implicit = FALS
 delta_folder <- function(dir, overwrite) {
   dir <- path.expand(dir)
   if (file.exists(dir) && !dir.exists(dir)) {
-    stop(write_error(sprintf("Cannot write into '%s': it is a file, not a folder", dir), dir))
+    raise_error("write", sprintf("Cannot write into the folder %s: it is a file", dir), file = dir)
   }
   if (!dir.exists(dir) && !dir.create(dir, showWarnings = FALSE, recursive = TRUE)) {
-    stop(write_error(sprintf("Cannot write into '%s': the folder cannot be made", dir), dir))
+    raise_error("write", sprintf("Cannot write into the folder %s: it cannot be made", dir),
+                file = dir)
   }
   paths <- file.path(dir, c("chars", "items", "specs"))
   there <- file.exists(paths)
   if (any(there) && !overwrite) {
-    stop(write_error(sprintf("'%s' holds %s already: overwrite = TRUE replaces %s", dir,
-                             paste(basename(paths[there]), collapse = ", "),
-                             if (sum(there) > 1L) "them" else "it"), dir))
+    raise_error("write", sprintf("The folder %s holds %s already: overwrite = TRUE replaces %s",
+                                 dir, paste(basename(paths[there]), collapse = ", "),
+                                 if (sum(there) > 1L) "them" else "it"), file = dir)
   }
   paths
+}
+
+# One warning listing what the files do not hold, when there is something.
+warn_not_written <- function(notes, heading) {
+  if (length(notes) == 0L) return(invisible(notes))
+  raise_warning("left_out", paste(c(heading, paste0("- ", notes)), collapse = "\n"),
+                characters = integer(0), notes = notes)
 }
 
 # The core's name of the encoding that a parser reads its texts in, for the
@@ -178,8 +182,9 @@ source_encoding <- function(encoding) {
              "utf-8" = "utf-8", "utf8" = "utf-8")
   found <- names[tolower(encoding)]
   if (is.na(found)) {
-    stop(sprintf("encoding = \"UTF-8\" converts texts read as Windows-1252 (\"auto\"), ISO-8859-1 or UTF-8, not \"%s\"; write them with encoding = \"source\"",
-                 encoding), call. = FALSE)
+    raise_error("argument",
+                sprintf("encoding = \"UTF-8\" converts texts read as Windows-1252 (\"auto\"), ISO-8859-1 or UTF-8, not \"%s\"; write them with encoding = \"source\"",
+                        encoding), argument = "encoding")
   }
   unname(found)
 }
@@ -193,16 +198,16 @@ delta_tables <- function(x) {
   unknown <- setdiff(names(x), c("characters", "states", "matrix", "dependencies"))
   if (is.null(names(x)) || length(unknown) > 0L ||
       !all(c("characters", "matrix") %in% names(x))) {
-    stop("A data set as tables is a list of characters and matrix (shaped as delta_characters() and delta_matrix() return them), and optionally states and dependencies (as delta_states() and delta_dependencies())",
-         call. = FALSE)
+    refuse_argument("x", "a list of characters and matrix (shaped as delta_characters() and delta_matrix() return them), and optionally states and dependencies (as delta_states() and delta_dependencies())", x)
   }
   characters <- table_columns(x$characters, "characters", c("feature", "type"),
                               c("unit", "implicit_value", "implicit_value_2"))
   n_chars <- length(characters$feature)
   if (!is.null(x$characters$character) &&
       !identical(as.integer(x$characters$character), seq_len(n_chars))) {
-    stop("The characters table lists the characters in order: its column character is 1, 2, ...",
-         call. = FALSE)
+    raise_error("argument",
+                "The characters table lists the characters in order: its column character is 1, 2, ...",
+                argument = "x")
   }
   states <- if (is.null(x$states)) list(character = integer(0), state = integer(0), text = character(0))
             else table_columns(x$states, "states", c("character", "state", "text"))
@@ -213,8 +218,7 @@ delta_tables <- function(x) {
   }
   matrix <- x$matrix
   if (!is.matrix(matrix) && !is.data.frame(matrix)) {
-    stop(sprintf("The matrix table must be a matrix or a data frame, not %s", show_value(matrix)),
-         call. = FALSE)
+    refuse_argument("the matrix table", "a matrix or a data frame", matrix)
   }
   names <- rownames(matrix)
   if (is.data.frame(matrix) && "name" %in% names(matrix)) {
@@ -222,8 +226,8 @@ delta_tables <- function(x) {
     matrix <- matrix[names(matrix) != "name"]
   }
   if (ncol(matrix) != n_chars) {
-    stop(sprintf("The matrix has a column per character: %d columns for %d characters",
-                 ncol(matrix), n_chars), call. = FALSE)
+    raise_error("argument", sprintf("The matrix has a column per character: %d columns for %d characters",
+                                    ncol(matrix), n_chars), argument = "x")
   }
   cells <- if (is.data.frame(matrix)) {
     unlist(lapply(matrix, function(column) enc2utf8(as.character(column))), use.names = FALSE)
@@ -240,13 +244,12 @@ delta_tables <- function(x) {
 # missing.
 table_columns <- function(table, what, required, optional = character(0)) {
   if (!is.data.frame(table)) {
-    stop(sprintf("The %s table must be a data frame, not %s", what, show_value(table)),
-         call. = FALSE)
+    refuse_argument(sprintf("The %s table", what), "a data frame", table)
   }
   missing <- setdiff(required, names(table))
   if (length(missing) > 0L) {
-    stop(sprintf("The %s table has no column %s", what, paste(missing, collapse = ", ")),
-         call. = FALSE)
+    raise_error("argument", sprintf("The %s table has no column %s", what,
+                                    paste(missing, collapse = ", ")), argument = "x")
   }
   numbers <- c("character", "state", "dependent", "implicit_value", "implicit_value_2")
   wanted <- c(required, optional)
@@ -255,8 +258,7 @@ table_columns <- function(table, what, required, optional = character(0)) {
     if (name %in% numbers) {
       if (is.null(column)) column <- rep(NA, nrow(table))
       if (!is.numeric(column) && !all(is.na(column))) {
-        stop(sprintf("The column %s of the %s table holds numbers, not %s", name, what,
-                     show_value(column)), call. = FALSE)
+        refuse_argument(sprintf("The column %s of the %s table", name, what), "numbers", column)
       }
       column <- suppressWarnings(as.integer(column))
       column[is.na(column)] <- 0L
@@ -277,7 +279,7 @@ write_delta_tables <- function(tables, paths, items, characters, implicit) {
   if (is.null(items) && is.null(characters) && !implicit) {
     problems <- .Call(pellux_write_delta_tables, paths, tables$characters, tables$states,
                       tables$names, tables$cells, tables$rules)
-    if (length(problems$row) > 0L) stop(table_error(problems, tables))
+    if (length(problems$row) > 0L) table_error(problems, tables)
     return(character(0))
   }
   whole <- tempfile("pellux-tables")
@@ -291,8 +293,9 @@ write_delta_tables <- function(tables, paths, items, characters, implicit) {
   .Call(pellux_write_delta, p, paths, characters, items, implicit, NULL)
 }
 
-# The error for tables that the core found problems in: one line per
-# problem (the first ten), and the problems as a data frame.
+# Stops with the error for tables that the core found problems in, a data
+# error: one line per problem (the first ten), and the problems as a data
+# frame in its field problems.
 table_error <- function(problems, tables) {
   problems <- new_data_frame(problems)
   where <- ifelse(problems$table == "matrix" & problems$row > 0L,
@@ -308,6 +311,5 @@ table_error <- function(problems, tables) {
   message <- paste(c(sprintf("The tables cannot be written as DELTA files: %d problem%s",
                              nrow(problems), if (nrow(problems) > 1L) "s" else ""),
                      lines[seq_len(min(10L, length(lines)))], more), collapse = "\n")
-  structure(class = c("pellux_table_error", "pellux_error", "error", "condition"),
-            list(message = message, call = NULL, problems = problems))
+  raise_error("data", message, file = NA_character_, problems = problems)
 }

@@ -68,7 +68,7 @@ exist, is not well-formed XML (with the line and libxml2's message) or
 holds no SDD \code{Datasets} element with a \code{Dataset}. An error of class
 \code{"pellux_write_error"} names the folder when it cannot be written, or
 holds the files and \code{overwrite} is \code{FALSE}. An error of class
-\code{"pellux_table_error"} lists what the DELTA files cannot be made from
+\code{"pellux_data_error"} lists what the DELTA files cannot be made from
 (such as a unit that begins with a digit), and nothing is written.
 }
 

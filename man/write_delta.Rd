@@ -98,7 +98,7 @@ when it holds \code{chars}, \code{items} or \code{specs} and \code{overwrite} is
 and when a file cannot be written (a full disk, no permission): each
 file is written to a temporary file beside it and takes its name only
 once all three are written, so a failure leaves the folder as it was.
-An error of class \code{"pellux_table_error"} lists the problems of tables
+A data error (\code{"pellux_data_error"}, see \code{\link{pellux_error}}) lists the problems of tables
 (the first ten in its message, all of them in its field \code{problems}, a
 data frame with the columns \code{table}, \code{row}, \code{column}, \code{text} and
 \code{problem}) and writes nothing. A text that cannot be written on lines

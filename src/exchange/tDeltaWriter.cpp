@@ -185,18 +185,18 @@ void tDeltaWriter::write_characters(tDeltaLines& lines, const std::string& path)
   const tDeltaCharList& chars = *data.chars;
   for (const std::string& directive : chars.get_directives()) {
     write_entry(lines, path, "", out_text(directive), "", "  ", tDeltaLines::no_directive_start,
-                "A directive of the characters file");
+                "a directive of the characters file");
   }
   std::string prefix;
   for (size_t k = 0; k < choice.characters.size(); ++k) {
     const int c = choice.characters[k];
-    const std::string what = "Character " + number_text(c);
+    const std::string what = "character " + number_text(c);
     lines.write_empty_line();
     prefix = "#";
     prefix += number_text(static_cast<long long>(k + 1));
     prefix += ". ";
     write_entry(lines, path, prefix, out_text(chars.get_char_feature(c)), "/", "     ",
-                tDeltaLines::any_start, "The feature of character " + number_text(c));
+                tDeltaLines::any_start, "the feature of character " + number_text(c));
     const int type = written_type(c);
     if (type & 2) {
       for (int s = 1; s <= chars.get_states_nb(c); ++s) {
@@ -204,11 +204,11 @@ void tDeltaWriter::write_characters(tDeltaLines& lines, const std::string& path)
         prefix += number_text(static_cast<long long>(s));
         prefix += ". ";
         write_entry(lines, path, prefix, out_text(chars.get_state(c, s)), "/", "          ",
-                    tDeltaLines::any_start, "State " + number_text(s) + " of " + what);
+                    tDeltaLines::any_start, "state " + number_text(s) + " of " + what);
       }
     } else if ((type & 4) && !chars.get_char_unit(c).empty()) {
       write_entry(lines, path, "       ", out_text(chars.get_char_unit(c)), "/", "          ",
-                  tDeltaLines::any_start, "The unit of " + what);
+                  tDeltaLines::any_start, "the unit of " + what);
     }
   }
 }
@@ -283,7 +283,7 @@ void tDeltaWriter::write_items(tDeltaLines& lines, const std::string& path, tWor
       last_empty && !directives.empty() ? directives.size() - 1 : directives.size();
   for (size_t k = 0; k < head_nb; ++k) {
     write_entry(lines, path, "", out_text(directives[k]), "", "  ", tDeltaLines::no_directive_start,
-                "A directive of the items file");
+                "a directive of the items file");
   }
   work.add_total(static_cast<long long>(choice.items.size()));
   size_t written = 0;
@@ -292,10 +292,10 @@ void tDeltaWriter::write_items(tDeltaLines& lines, const std::string& path, tWor
     gather(item);
     lines.write_empty_line();
     write_entry(lines, path, "# ", out_text(items.get_item(item)->name), "/", "  ",
-                tDeltaLines::no_directive_start, "The name of item " + number_text(item));
+                tDeltaLines::no_directive_start, "the name of item " + number_text(item));
     for (const auto& [number, text] : attributes) {
       if (!lines.append_word(out_text(text))) {
-        throw tWriteError(path, "The attribute " + std::string(out_text(text)).substr(0, 40) +
+        throw tWriteError(path, "the attribute " + std::string(out_text(text)).substr(0, 40) +
                                     "... of item " + number_text(item) +
                                     " has more characters without a blank than a line of a "
                                     "DELTA file holds (255)");
@@ -310,7 +310,7 @@ void tDeltaWriter::write_items(tDeltaLines& lines, const std::string& path, tWor
       lines.write_text("*ITEM DESCRIPTIONS", "", "", "", tDeltaLines::any_start);
     } else {
       write_entry(lines, path, "", out_text(directives.back()), "", "  ",
-                  tDeltaLines::no_directive_start, "A directive of the items file");
+                  tDeltaLines::no_directive_start, "a directive of the items file");
     }
   }
   if (!outside.empty()) {
@@ -325,7 +325,7 @@ void tDeltaWriter::write_specs(tDeltaLines& lines, const std::string& path, bool
     std::string text(name);
     if (!entries.empty()) text += ' ' + entries;
     write_entry(lines, path, "*", out_text(text), "", "  ", tDeltaLines::no_directive_start,
-                "A directive of the specifications file");
+                "a directive of the specifications file");
   };
   const std::string items_nb = number_text(static_cast<long long>(choice.items.size()));
   const std::string chars_nb = number_text(static_cast<long long>(choice.characters.size()));
@@ -361,7 +361,7 @@ void tDeltaWriter::write_specs(tDeltaLines& lines, const std::string& path, bool
                std::any_of(std::begin(numberless_directives), std::end(numberless_directives),
                            [&](std::string_view name) { return starts_with(directive, name); })) {
       write_entry(lines, path, "*", out_text(directive), "", "  ", tDeltaLines::no_directive_start,
-                  "A directive of the specifications file");
+                  "a directive of the specifications file");
     } else if (starts_with(directive, number_of_characters)) {
       write_directive(number_of_characters, chars_nb);
     } else if (starts_with(directive, maximum_number_of_states)) {

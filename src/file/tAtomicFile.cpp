@@ -25,16 +25,24 @@ std::string last_cause(const char* fallback) {
 
 tAtomicFile::tAtomicFile(std::string target) : target(std::move(target)) {
   namespace fs = std::filesystem;
-  const fs::path path(this->target);
   std::error_code failure;
+  fs::path path(this->target);
+  if (fs::is_symlink(path, failure)) {
+    const fs::path link = fs::read_symlink(path, failure);
+    if (!failure) path = link.is_absolute() ? link : path.parent_path() / link;
+  }
+  written = path.string();
+  const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  if (!fs::is_directory(folder, failure)) {
+    throw tWriteError(this->target, "there is no folder " + path.parent_path().string());
+  }
   if (fs::is_directory(path, failure)) throw tWriteError(this->target, "it is a folder");
   // A name of its own in the same folder, so that the rename stays within one
   // file system; "x" opens it only when no file has that name.
   std::mt19937_64 random(
       static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^
                                  reinterpret_cast<std::uintptr_t>(this)));
-  const std::string prefix =
-      (path.parent_path() / ("." + path.filename().string() + ".pellux-")).string();
+  const std::string prefix = (folder / ("." + path.filename().string() + ".pellux-")).string();
   for (int attempt = 0; attempt < 100 && stream == nullptr; ++attempt) {
     temporary = prefix + std::to_string(random() % 1000000000u);
     errno = 0;
@@ -75,8 +83,14 @@ void tAtomicFile::commit() {
   stream = nullptr;
   errno = 0;
   if (std::fclose(closing) != 0) fail(last_cause("the file could not be closed"));
+  namespace fs = std::filesystem;
   std::error_code failure;
-  std::filesystem::rename(temporary, target, failure);
+  const fs::file_status before = fs::status(written, failure);
+  if (!failure && fs::exists(before)) {
+    fs::permissions(temporary, before.permissions(), failure);
+    if (failure) fail(failure.message());
+  }
+  fs::rename(temporary, written, failure);
   if (failure) fail(failure.message());
   temporary.clear();
 }

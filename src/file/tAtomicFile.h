@@ -8,8 +8,10 @@
 // A file written whole or not at all. The bytes go to a temporary file in the
 // target's folder, which takes the target's name only once every write and
 // the close succeeded; until then the target, if it exists, is untouched. A
-// failure raises a tWriteError naming the target and the cause, and removes
-// the temporary file, as does an object destroyed before commit().
+// target that exists keeps its permissions, and a symbolic link is written
+// through, to the file it names. A failure raises a tWriteError naming the
+// target and the cause, and removes the temporary file, as does an object
+// destroyed before commit().
 class tAtomicFile {
  public:
   // Creates the temporary file beside target; raises when it cannot be made.
@@ -39,6 +41,7 @@ class tAtomicFile {
   void discard();
 
   std::string target;
+  std::string written;  // the file the bytes go to: the target, or what its link names
   std::string temporary;
   std::FILE* stream = nullptr;
 };

@@ -66,6 +66,21 @@ TEST(AtomicFile, CommitGivesTheTargetEveryByteAndLeavesNoTemporaryFile) {
   EXPECT_EQ(names_in(folder.path), std::vector<std::string>{"out.txt"});
 }
 
+TEST(AtomicFile, AnOldFileKeepsItsPermissionsAndALinkIsWrittenThrough) {
+  Folder folder;
+  const std::string target = folder.file("out.txt");
+  std::ofstream(target) << "old";
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink("out.txt", folder.file("link.txt"));
+  tAtomicFile file(folder.file("link.txt"));
+  file.write("new");
+  file.commit();
+  EXPECT_TRUE(fs::is_symlink(folder.file("link.txt")));
+  EXPECT_EQ(contents(target), "new");
+  EXPECT_EQ(fs::status(target).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
 TEST(AtomicFile, TheTargetIsReplacedOnlyByACommit) {
   Folder folder;
   const std::string target = folder.file("out.txt");
@@ -89,24 +104,24 @@ TEST(AtomicFile, ATargetThatCannotBeWrittenRaisesAnErrorNamingIt) {
   struct Case {
     const char* name;
     std::string target;
-    const char* cause;
+    std::string cause;
   };
   fs::create_directory(folder.file("sub"));
   const Case cases[] = {
-      {"missing folder", folder.file("none/out.txt"), "No such file or directory"},
+      {"missing folder", folder.file("none/out.txt"), "there is no folder " + folder.file("none")},
       {"a folder", folder.file("sub"), "it is a folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(error_of([&] { tAtomicFile file(c.target); }),
-              "Cannot write '" + c.target + "': " + c.cause);
+              "Cannot write the file " + c.target + ": " + c.cause);
   }
   if (::geteuid() != 0) {  // root writes into any folder
     fs::create_directory(folder.file("locked"));
     ::chmod(folder.file("locked").c_str(), 0500);
     const std::string target = folder.file("locked/out.txt");
     EXPECT_EQ(error_of([&] { tAtomicFile file(target); }),
-              "Cannot write '" + target + "': Permission denied");
+              "Cannot write the file " + target + ": Permission denied");
   }
 }
 
@@ -129,7 +144,9 @@ TEST(AtomicFile, AFailedWriteRaisesKeepsTheTargetAndRemovesTheTemporaryFile) {
       file.write(std::string(1 << 16, 'x'));
       file.commit();
     } catch (const tWriteError& error) {
-      code = std::string(error.what()) == "Cannot write '" + target + "': File too large" ? 0 : 2;
+      code = std::string(error.what()) == "Cannot write the file " + target + ": File too large"
+                 ? 0
+                 : 2;
     } catch (...) {
       code = 3;
     }

@@ -316,7 +316,7 @@ TEST(DeltaWriter, AnAttributeTooLongOnceRenumberedRaisesAndWritesNothing) {
               tWork work;
               writer.write(folder.file("chars"), folder.file("items"), folder.file("specs"), work);
             }),
-            "Cannot write '" + folder.file("items") + "': The attribute 10<" +
+            "Cannot write the file " + folder.file("items") + ": the attribute 10<" +
                 std::string(37, 'x') +
                 "... of item 1 has more characters without a blank than a line of a DELTA file "
                 "holds (255)");

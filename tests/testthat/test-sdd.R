@@ -123,7 +123,7 @@ test_that("a file that is no SDD, a missing one and a folder that holds files ra
   error <- tryCatch(write_delta_sdd(oaks(), file), error = identity)
   expect_s3_class(error, "pellux_write_error")
   expect_identical(conditionMessage(error),
-                   sprintf("'%s' exists already: overwrite = TRUE replaces it", file))
+                   sprintf("The file %s exists already: overwrite = TRUE replaces it", file))
   expect_silent(write_delta_sdd(oaks(), file, overwrite = TRUE))
   dir <- tempfile()
   read_sdd(file, dir)

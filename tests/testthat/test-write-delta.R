@@ -104,8 +104,8 @@ test_that("folders and files that cannot be written raise errors naming them", {
   write_delta(p, full)
   before <- readLines(file.path(full, "items"))
   cases <- list(
-    "a file, not a folder" = list(dir = file, message = sprintf("Cannot write into '%s': it is a file, not a folder", file)),
-    "files there already" = list(dir = full, message = sprintf("'%s' holds chars, items, specs already: overwrite = TRUE replaces them", full))
+    "a file, not a folder" = list(dir = file, message = sprintf("Cannot write into the folder %s: it is a file", file)),
+    "files there already" = list(dir = full, message = sprintf("The folder %s holds chars, items, specs already: overwrite = TRUE replaces them", full))
   )
   for (name in names(cases)) {
     error <- tryCatch(write_delta(p, cases[[name]]$dir), error = identity)
@@ -122,7 +122,8 @@ test_that("folders and files that cannot be written raise errors naming them", {
                "Character number out of range in characters: 30 (the data set has 25 characters)",
                fixed = TRUE)
   expect_error(write_delta(data.frame(), tempfile()),
-               "x must be a DeltaParser (see read_delta()) or a list of tables", fixed = TRUE)
+               "x must be a DeltaParser (see read_delta()) or a list of tables", fixed = TRUE,
+               class = "pellux_argument_error")
 })
 
 # The oaks as tables, as a spreadsheet would keep them.
@@ -172,7 +173,7 @@ test_that("each bad cell of the tables is reported by row and column, and nothin
   for (name in names(cases)) {
     out <- tempfile()
     error <- tryCatch(write_delta(cases[[name]]$spoil(oak_tables()), out), error = identity)
-    expect_s3_class(error, "pellux_table_error")
+    expect_s3_class(error, "pellux_data_error")
     expect_identical(strsplit(conditionMessage(error), "\n")[[1]],
                      c("The tables cannot be written as DELTA files: 1 problem", cases[[name]]$line),
                      label = name)
@@ -189,7 +190,7 @@ test_that("each bad cell of the tables is reported by row and column, and nothin
 test_that("tables of the wrong shape raise an error saying what is expected", {
   tables <- oak_tables()
   cases <- list(
-    list(x = tables["matrix"], message = "A data set as tables is a list of characters and matrix"),
+    list(x = tables["matrix"], message = "x must be a list of characters and matrix"),
     list(x = c(tables["characters"], list(matrix = tables$matrix[, 1:3])),
          message = "The matrix has a column per character: 3 columns for 25 characters"),
     list(x = list(characters = tables$characters[-2], matrix = tables$matrix),

@@ -22,7 +22,8 @@ test_that("a file in a folder that does not exist raises an error naming it", {
     error <- tryCatch(writers[[name]](p, target), error = identity)
     expect_s3_class(error, "pellux_write_error")
     expect_identical(conditionMessage(error),
-                     sprintf("Cannot write '%s': No such file or directory", target), label = name)
+                     sprintf("Cannot write the file %s: there is no folder %s", target,
+                             dirname(target)), label = name)
     expect_identical(error$file, target)
   }
 })
@@ -54,8 +55,9 @@ test_that("a write beyond the file size limit keeps the old file and removes the
                     stdout = TRUE, stderr = FALSE,
                     env = paste0("R_LIBS=", paste(.libPaths(), collapse = .Platform$path.sep)))
   for (k in seq_along(writers)) {
-    expect_identical(output[k], sprintf("%s|pellux_write_error|Cannot write '%s': File too large|",
-                                        names(writers)[k], targets[k]))
+    expect_identical(output[k],
+                     sprintf("%s|pellux_write_error|Cannot write the file %s: File too large|",
+                             names(writers)[k], targets[k]))
   }
   expect_identical(sort(list.files(folder, all.files = TRUE, no.. = TRUE)), sort(names(writers)))
   for (target in targets) expect_identical(readLines(target), "old")
