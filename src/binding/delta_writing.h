@@ -40,8 +40,7 @@ SEXP pellux_write_delta_tables(SEXP paths, SEXP characters, SEXP states, SEXP na
 // pellux_write_delta's), labelled title ("" for the characters file's SHOW
 // text), created at created (xs:dateTime) by Pellux version. Returns what SDD
 // could not hold, a sentence each.
-SEXP pellux_write_sdd(SEXP parser, SEXP path, SEXP from, SEXP title, SEXP created,
-                      SEXP version);
+SEXP pellux_write_sdd(SEXP parser, SEXP path, SEXP from, SEXP title, SEXP created, SEXP version);
 
 // Reads the SDD document named by file (exchange/tSddReader.h) and writes
 // its data set to the three files named by paths, as pellux_write_delta_tables

@@ -46,7 +46,8 @@ constexpr const char* key_states_no_state =
     "Key states of character %d: the character has no state %d";
 constexpr const char* work_stopped = "The computation was stopped before its end";
 constexpr const char* sdd_unreadable = "Cannot read %s as SDD: %s";
-constexpr const char* sdd_no_dataset = "Cannot read %s as SDD: it holds no Datasets element with a Dataset";
+constexpr const char* sdd_no_dataset =
+    "Cannot read %s as SDD: it holds no Datasets element with a Dataset";
 }  // namespace msg
 
 #endif
