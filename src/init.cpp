@@ -39,13 +39,13 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_describe", reinterpret_cast<DL_FUNC>(&pellux_describe), 4},
     {"pellux_key", reinterpret_cast<DL_FUNC>(&pellux_key), 4},
     {"pellux_rich_text", reinterpret_cast<DL_FUNC>(&pellux_rich_text), 2},
+    {"pellux_threads", reinterpret_cast<DL_FUNC>(&pellux_threads), 0},
     {"pellux_write_file", reinterpret_cast<DL_FUNC>(&pellux_write_file), 2},
     {"pellux_write_delta", reinterpret_cast<DL_FUNC>(&pellux_write_delta), 6},
     {"pellux_write_delta_tables", reinterpret_cast<DL_FUNC>(&pellux_write_delta_tables), 6},
     {"pellux_write_sdd", reinterpret_cast<DL_FUNC>(&pellux_write_sdd), 6},
     {"pellux_read_sdd", reinterpret_cast<DL_FUNC>(&pellux_read_sdd), 2},
     {"pellux_state_tokens", reinterpret_cast<DL_FUNC>(&pellux_state_tokens), 3},
-    {"pellux_threads", reinterpret_cast<DL_FUNC>(&pellux_threads), 0},
     {nullptr, nullptr, 0},
 };
 }  // namespace

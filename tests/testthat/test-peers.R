@@ -53,7 +53,12 @@ test_that("Claddis reads write_delta_nexus files, their taxon names included", {
                                        specs_lines = peer_specs))) {
     file <- tempfile(fileext = ".nex")
     suppressWarnings(write_delta_nexus(p, file))
+    # Claddis's reader sets the C locale and leaves it: the tests after need the session's.
+    locale <- Sys.getlocale()
     read <- Claddis::read_nexus_matrix(file)
+    for (category in c("LC_CTYPE", "LC_COLLATE", "LC_TIME", "LC_MONETARY")) {
+      Sys.setlocale(category, sub(";.*", "", sub(sprintf(".*%s=", category), "", locale)))
+    }
     expect_s3_class(read, "cladisticMatrix")
     expected <- as_cladistic_matrix(p)
     discrete <- expected[[length(expected)]]$matrix
