@@ -207,11 +207,14 @@ delta_tokens <- function(p, characters = NULL) {
 }
 
 # Item names as Claddis takes them (in NEXUS files and in its own objects):
-# ASCII letters, digits and '_' only, as claddis_taxon_names_of makes them;
-# an empty name "item_n", a name that occurs twice with its item number added.
-claddis_taxon_names <- function(p) {
+# ASCII letters, digits and '_' only, as claddis_taxon_names_of makes them.
+claddis_taxon_names <- function(p) taxon_words(p, claddis_taxon_names_of)
+
+# The plain item names made words by safe(names, fallback): an empty name
+# "item_n", a name that occurs twice with its item number added.
+taxon_words <- function(p, safe) {
   fallback <- sprintf("item_%d", seq_len(p$item_count()))
-  names <- claddis_taxon_names_of(plain_names(p, parser_encoding(p)), fallback)
+  names <- safe(plain_names(p, parser_encoding(p)), fallback)
   twice <- names %in% names[duplicated(names)]
   names[twice] <- paste0(names[twice], "_", fallback[twice])
   names

@@ -185,10 +185,4 @@ tnt_safe <- function(x, fallback) {
 
 # Taxon names: the plain names made TNT-safe, a name that occurs twice with
 # its item number added.
-tnt_taxon_names <- function(p) {
-  fallback <- sprintf("item_%d", seq_len(p$item_count()))
-  names <- tnt_safe(plain_names(p, parser_encoding(p)), fallback)
-  twice <- names %in% names[duplicated(names)]
-  names[twice] <- paste0(names[twice], "_", fallback[twice])
-  names
-}
+tnt_taxon_names <- function(p) taxon_words(p, tnt_safe)

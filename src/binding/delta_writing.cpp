@@ -169,10 +169,7 @@ extern "C" SEXP pellux_write_sdd(SEXP parser, SEXP path, SEXP from, SEXP title, 
                                  SEXP version) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  if (TYPEOF(path) != STRSXP || Rf_xlength(path) != 1) {
-    throw std::invalid_argument("path must be one file name");
-  }
-  const std::string file = Rf_translateChar(STRING_ELT(path, 0));
+  const std::string file = tFileName(path);
   const tSourceEncoding encoding = encoding_named(Rcpp::as<std::string>(from));
   tSddWriter::tDocument document;
   document.title = Rcpp::as<std::string>(title);
@@ -190,10 +187,7 @@ extern "C" SEXP pellux_write_sdd(SEXP parser, SEXP path, SEXP from, SEXP title, 
 
 extern "C" SEXP pellux_read_sdd(SEXP file, SEXP paths) {
   BEGIN_RCPP
-  if (TYPEOF(file) != STRSXP || Rf_xlength(file) != 1) {
-    throw std::invalid_argument("file must be one file name");
-  }
-  const std::string path = Rf_translateChar(STRING_ELT(file, 0));
+  const std::string path = tFileName(file);
   const std::vector<std::string> files = paths_of(paths);
   tRWork r_work("Reading the SDD file");
   Rcpp::List result;

@@ -6,25 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "binding/arguments.h"
 #include "file/tAtomicFile.h"
-
-namespace {
-
-// The file name: one string, never NA, in the encoding of the session's file
-// names (R's native one).
-std::string file_name_of(SEXP file) {
-  if (TYPEOF(file) != STRSXP || Rf_xlength(file) != 1 || STRING_ELT(file, 0) == NA_STRING) {
-    throw std::invalid_argument("file must be one file name");
-  }
-  return Rf_translateChar(STRING_ELT(file, 0));
-}
-
-}  // namespace
 
 extern "C" SEXP pellux_write_file(SEXP file, SEXP pieces) {
   BEGIN_RCPP
   if (TYPEOF(pieces) != VECSXP) throw std::invalid_argument("pieces must be a list");
-  tAtomicFile out(file_name_of(file));
+  const std::string name = tFileName(file);
+  tAtomicFile out(name);
   std::string line;
   for (R_xlen_t k = 0; k < Rf_xlength(pieces); ++k) {
     SEXP const piece = VECTOR_ELT(pieces, k);

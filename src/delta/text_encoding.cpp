@@ -8,19 +8,6 @@ constexpr unsigned windows_1252_high[32] = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-void append_code(std::string& out, unsigned code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | code >> 6);
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | code >> 12);
-    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 // The length of the valid UTF-8 sequence at p, or 0 when there is none.
 size_t utf8_sequence(const unsigned char* p, const unsigned char* end) {
   const unsigned char c = *p;
@@ -48,6 +35,23 @@ size_t utf8_sequence(const unsigned char* p, const unsigned char* end) {
 
 }  // namespace
 
+unsigned windows_1252_code(unsigned char byte) {
+  return byte >= 0x80 && byte < 0xA0 ? windows_1252_high[byte - 0x80] : byte;
+}
+
+void append_code_point(std::string& out, unsigned code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | code >> 6);
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | code >> 12);
+    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
 bool is_valid_utf8(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* const end = p + text.size();
@@ -71,16 +75,15 @@ void append_as_utf8(std::string& out, std::string_view text, tSourceEncoding fro
     } else if (from == source_utf8) {
       const size_t length = utf8_sequence(p, end);
       if (length == 0) {
-        append_code(out, 0xFFFD);
+        append_code_point(out, 0xFFFD);
         ++p;
       } else {
         out.append(reinterpret_cast<const char*>(p), length);
         p += length;
       }
     } else {
-      const unsigned code =
-          from == source_windows_1252 && c < 0xA0 ? windows_1252_high[c - 0x80] : 0;
-      append_code(out, code != 0 ? code : c);
+      const unsigned code = from == source_windows_1252 ? windows_1252_code(c) : c;
+      append_code_point(out, code != 0 ? code : c);
       ++p;
     }
   }

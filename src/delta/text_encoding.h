@@ -17,6 +17,13 @@ enum tSourceEncoding {
 // surrogate, nothing above U+10FFFF.
 bool is_valid_utf8(std::string_view text);
 
+// The character of a Windows-1252 byte, as a Unicode code point; 0 for the
+// five bytes that Windows-1252 leaves undefined.
+unsigned windows_1252_code(unsigned char byte);
+
+// Appends a code point (up to U+FFFF) to out in UTF-8.
+void append_code_point(std::string& out, unsigned code);
+
 // Appends the text's bytes, read in the encoding from, to out as UTF-8. The
 // five bytes that Windows-1252 leaves undefined become the control
 // characters of their codes, as ISO-8859-1 reads them.

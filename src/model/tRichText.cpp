@@ -5,6 +5,7 @@
 #include <string>
 
 #include "delta/tDeltaItemList.h"
+#include "delta/text_encoding.h"
 
 namespace {
 
@@ -26,26 +27,11 @@ const tSymbol symbols[] = {{"endash", "\xE2\x80\x93"},
                            {"emspace", " "},
                            {"enspace", " "}};
 
-// The characters of Windows-1252 from 0x80 to 0x9F, as Unicode code points; 0 where undefined.
-const unsigned cp1252_high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                  0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
 // The UTF-8 of the Windows-1252 character of byte; empty where undefined.
 std::string cp1252_character(unsigned byte) {
-  const unsigned code = byte >= 0x80 && byte < 0xA0 ? cp1252_high[byte - 0x80] : byte;
   std::string text;
-  if (code == 0) return text;
-  if (code < 0x80) {
-    text += static_cast<char>(code);
-  } else if (code < 0x800) {
-    text += static_cast<char>(0xC0 | code >> 6);
-    text += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    text += static_cast<char>(0xE0 | code >> 12);
-    text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-    text += static_cast<char>(0x80 | (code & 0x3F));
+  if (const unsigned code = windows_1252_code(static_cast<unsigned char>(byte))) {
+    append_code_point(text, code);
   }
   return text;
 }

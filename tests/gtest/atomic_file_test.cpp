@@ -20,11 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string contents(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The names in folder, sorted.
 std::vector<std::string> names_in(const std::string& folder) {
   std::vector<std::string> names;
@@ -35,21 +30,10 @@ std::vector<std::string> names_in(const std::string& folder) {
   return names;
 }
 
-// A folder of its own for each test, removed with what it holds.
-class Folder {
- public:
-  Folder() : path(temp_folder() + "/pellux-atomic-XXXXXX") {
-    if (::mkdtemp(path.data()) == nullptr) throw std::runtime_error("cannot create " + path);
-  }
-  ~Folder() { fs::remove_all(path); }
-  std::string file(const char* name) const { return path + "/" + name; }
-  std::string path;
-};
-
 }  // namespace
 
 TEST(AtomicFile, CommitGivesTheTargetEveryByteAndLeavesNoTemporaryFile) {
-  Folder folder;
+  TempDir folder;
   const std::string target = folder.file("out.txt");
   std::string big(3 << 20, 'x');  // more than the buffer
   big += "end\n";
@@ -62,12 +46,12 @@ TEST(AtomicFile, CommitGivesTheTargetEveryByteAndLeavesNoTemporaryFile) {
     file.commit();
     EXPECT_EQ(file.get_temporary(), "");
   }
-  EXPECT_EQ(contents(target), "first\n" + big);
+  EXPECT_EQ(file_contents(target), "first\n" + big);
   EXPECT_EQ(names_in(folder.path), std::vector<std::string>{"out.txt"});
 }
 
 TEST(AtomicFile, AnOldFileKeepsItsPermissionsAndALinkIsWrittenThrough) {
-  Folder folder;
+  TempDir folder;
   const std::string target = folder.file("out.txt");
   std::ofstream(target) << "old";
   fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -76,31 +60,31 @@ TEST(AtomicFile, AnOldFileKeepsItsPermissionsAndALinkIsWrittenThrough) {
   file.write("new");
   file.commit();
   EXPECT_TRUE(fs::is_symlink(folder.file("link.txt")));
-  EXPECT_EQ(contents(target), "new");
+  EXPECT_EQ(file_contents(target), "new");
   EXPECT_EQ(fs::status(target).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST(AtomicFile, TheTargetIsReplacedOnlyByACommit) {
-  Folder folder;
+  TempDir folder;
   const std::string target = folder.file("out.txt");
   std::ofstream(target) << "old";
   {
     tAtomicFile file(target);
     file.write("new");
-    EXPECT_EQ(contents(target), "old");
+    EXPECT_EQ(file_contents(target), "old");
   }  // destroyed without commit: discarded
-  EXPECT_EQ(contents(target), "old");
+  EXPECT_EQ(file_contents(target), "old");
   EXPECT_EQ(names_in(folder.path), std::vector<std::string>{"out.txt"});
   tAtomicFile file(target);
   file.write("new");
   file.commit();
-  EXPECT_EQ(contents(target), "new");
+  EXPECT_EQ(file_contents(target), "new");
 }
 
 // Targets that cannot be written: the error names the target and the cause.
 TEST(AtomicFile, ATargetThatCannotBeWrittenRaisesAnErrorNamingIt) {
-  Folder folder;
+  TempDir folder;
   struct Case {
     const char* name;
     std::string target;
@@ -129,7 +113,7 @@ TEST(AtomicFile, ATargetThatCannotBeWrittenRaisesAnErrorNamingIt) {
 // full disk fails a write): the error is raised, the old target is kept and
 // the temporary file removed. Run in a child process, whose limit is its own.
 TEST(AtomicFile, AFailedWriteRaisesKeepsTheTargetAndRemovesTheTemporaryFile) {
-  Folder folder;
+  TempDir folder;
   const std::string target = folder.file("out.txt");
   std::ofstream(target) << "old";
   const pid_t child = ::fork();
@@ -156,6 +140,6 @@ TEST(AtomicFile, AFailedWriteRaisesKeepsTheTargetAndRemovesTheTemporaryFile) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: nothing raised, 2: another message, 3: another error";
-  EXPECT_EQ(contents(target), "old");
+  EXPECT_EQ(file_contents(target), "old");
   EXPECT_EQ(names_in(folder.path), std::vector<std::string>{"out.txt"});
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "coded_data_set.h"
 #include "delta/tDelta.h"
 #include "delta/tDeltaLines.h"
 #include "exchange/tDeltaWriter.h"
@@ -22,44 +23,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string contents(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A folder of its own, removed with what it holds.
-class Folder {
- public:
-  Folder() : path(temp_folder() + "/pellux-writer-XXXXXX") {
-    if (::mkdtemp(path.data()) == nullptr) throw std::runtime_error("cannot create " + path);
-  }
-  ~Folder() { fs::remove_all(path); }
-  std::string file(const char* name) const { return path + "/" + name; }
-  std::string path;
-};
-
-// A data set parsed from three files, with its coded matrix.
-struct Parsed {
-  Parsed(const std::string& chars, const std::string& items, const std::string& specs)
-      : delta(chars.c_str(), items.c_str(), specs.c_str(), 1),
-        matrix(*delta.chars, *delta.items, delta.specs.get()) {}
-  tDelta delta;
-  tCodedMatrix matrix;
-};
-
 // The data set written by the writer into folder, and parsed back.
-std::unique_ptr<Parsed> written(const Parsed& from, const Folder& folder,
-                                tDeltaWriter::tChoice choice = {},
-                                std::vector<std::string>* notes = nullptr) {
+std::unique_ptr<ParsedFiles> written(const ParsedFiles& from, const TempDir& folder,
+                                     tDeltaWriter::tChoice choice = {},
+                                     std::vector<std::string>* notes = nullptr) {
   tDeltaWriter writer(from.delta, from.matrix, choice);
   tWork work;
   writer.write(folder.file("chars"), folder.file("items"), folder.file("specs"), work);
   if (notes) *notes = writer.get_notes();
-  return std::make_unique<Parsed>(folder.file("chars"), folder.file("items"), folder.file("specs"));
+  return std::make_unique<ParsedFiles>(folder.file("chars"), folder.file("items"),
+                                       folder.file("specs"));
 }
 
 // Every answer of the lists and the coded matrix of two data sets, compared.
-void expect_same_data_set(const Parsed& a, const Parsed& b) {
+void expect_same_data_set(const ParsedFiles& a, const ParsedFiles& b) {
   const tDeltaCharList& ca = *a.delta.chars;
   const tDeltaCharList& cb = *b.delta.chars;
   ASSERT_EQ(ca.get_chars_nb(), cb.get_chars_nb());
@@ -143,19 +120,19 @@ struct Fixture {
   TempFile chars_file;
   TempFile items_file;
   TempFile specs_file;
-  Parsed parsed;
+  ParsedFiles parsed;
 };
 
 }  // namespace
 
 TEST(DeltaWriter, TheWholeDataSetReadsBackTheSame) {
   Fixture fixture;
-  Folder folder;
+  TempDir folder;
   std::vector<std::string> notes;
   const auto back = written(fixture.parsed, folder, {}, &notes);
   expect_same_data_set(fixture.parsed, *back);
   EXPECT_TRUE(notes.empty());
-  EXPECT_EQ(contents(folder.file("items")),
+  EXPECT_EQ(file_contents(folder.file("items")),
             "*ITEM DESCRIPTIONS\n\n"
             "# Carex <sedge>/\n"
             "1,1 2<approx>,10-12 3,1<a<b>c> 4<tufted> 5,1<x>/2<y>\n\n"
@@ -170,15 +147,15 @@ TEST(DeltaWriter, EveryRealDataSetReadsBackTheSame) {
     const std::string dir = std::string(PELLUX_SHARED_DATA) + "/" + set + "/";
     struct stat info;
     if (stat((dir + "items").c_str(), &info) != 0) GTEST_SKIP() << "the shared data are absent";
-    Parsed original(dir + "chars", dir + "items", dir + "specs");
-    Folder folder;
+    ParsedFiles original(dir + "chars", dir + "items", dir + "specs");
+    TempDir folder;
     expect_same_data_set(original, *written(original, folder));
   }
 }
 
 TEST(DeltaWriter, ChosenCharactersAreRenumberedEverywhere) {
   Fixture fixture;
-  Folder folder;
+  TempDir folder;
   tDeltaWriter::tChoice choice;
   choice.characters = {5, 3, 2, 1};
   choice.items = {3, 1};
@@ -207,7 +184,7 @@ TEST(DeltaWriter, ChosenCharactersAreRenumberedEverywhere) {
   ASSERT_EQ(keys.of(3).size(), 3u);
   EXPECT_EQ(keys.of(3)[1].low, 3.5);
   EXPECT_EQ(keys.of(4)[0].states, (std::vector<int>{1, 2}));
-  const std::string specs = contents(folder.file("specs"));
+  const std::string specs = file_contents(folder.file("specs"));
   EXPECT_NE(specs.find("*NUMBER OF CHARACTERS 4\n"), std::string::npos) << specs;
   EXPECT_NE(specs.find("*MAXIMUM NUMBER OF ITEMS 2\n"), std::string::npos) << specs;
   EXPECT_NE(specs.find("*CHARACTER TYPES 2,OM 3,RN\n"), std::string::npos) << specs;
@@ -229,7 +206,7 @@ TEST(DeltaWriter, ChosenCharactersAreRenumberedEverywhere) {
 
 TEST(DeltaWriter, TheCellsOfARuleLeftOutAreWrittenInapplicable) {
   Fixture fixture;
-  Folder folder;
+  TempDir folder;
   tDeltaWriter::tChoice choice;
   choice.characters = {2, 3, 4, 5};
   std::vector<std::string> notes;
@@ -246,7 +223,7 @@ TEST(DeltaWriter, TheCellsOfARuleLeftOutAreWrittenInapplicable) {
 
 TEST(DeltaWriter, ImplicitValuesAreWrittenAsAttributesOnRequest) {
   Fixture fixture;
-  Folder folder;
+  TempDir folder;
   tDeltaWriter::tChoice choice;
   choice.implicit = true;
   const auto back = written(fixture.parsed, folder, choice);
@@ -295,7 +272,7 @@ TEST(DeltaWriter, LongTextsGoOnOverLinesThatReadBackToTheSameText) {
   ASSERT_EQ(fixture.parsed.delta.chars->get_char_feature(1), feature);
   ASSERT_EQ(fixture.parsed.delta.chars->get_char_feature(2), " text");
   ASSERT_EQ(fixture.parsed.delta.items->get_item_name(2, 1), " second");
-  Folder folder;
+  TempDir folder;
   const auto back = written(fixture.parsed, folder);
   expect_same_data_set(fixture.parsed, *back);
   for (const char* file : {"chars", "items"}) {
@@ -308,7 +285,7 @@ TEST(DeltaWriter, AnAttributeTooLongOnceRenumberedRaisesAndWritesNothing) {
   std::string chars;
   for (int c = 1; c <= 10; ++c) chars += "#" + std::to_string(c) + ". c/\n";
   Fixture fixture(chars, "# a/\n1<" + std::string(252, 'x') + ">\n", "*SHOW x\n");
-  Folder folder;
+  TempDir folder;
   tDeltaWriter::tChoice choice;
   choice.characters = {2, 3, 4, 5, 6, 7, 8, 9, 10, 1};
   tDeltaWriter writer(fixture.parsed.delta, fixture.parsed.matrix, choice);
@@ -325,7 +302,7 @@ TEST(DeltaWriter, AnAttributeTooLongOnceRenumberedRaisesAndWritesNothing) {
 
 TEST(DeltaWriter, AnItemWithoutAttributesLastIsFollowedByTheLastDirective) {
   Fixture fixture;
-  Folder folder;
+  TempDir folder;
   tDeltaWriter::tChoice choice;
   choice.characters = {3, 4};
   choice.items = {1, 4};  // Bare codes only character 1
@@ -339,19 +316,19 @@ TEST(DeltaWriter, TypesChangedAfterReadingAreWrittenAnew) {
   Fixture fixture;
   fixture.parsed.delta.chars->set_char_type(2, char_integer_numeric);
   fixture.parsed.delta.chars->set_char_type(1, char_ordered_multistate);
-  Folder folder;
+  TempDir folder;
   const auto back = written(fixture.parsed, folder);
   EXPECT_EQ(back->delta.chars->get_char_type(1), char_ordered_multistate);
   EXPECT_EQ(back->delta.chars->get_char_type(2), char_integer_numeric);
   EXPECT_EQ(back->delta.chars->get_char_type(3), char_ordered_multistate);
-  EXPECT_NE(contents(folder.file("specs")).find("*CHARACTER TYPES 1,OM 2,IN 3,OM 4,TE\n"),
+  EXPECT_NE(file_contents(folder.file("specs")).find("*CHARACTER TYPES 1,OM 2,IN 3,OM 4,TE\n"),
             std::string::npos);
 }
 
 TEST(DeltaWriter, TextsAreWrittenInUtf8OnRequest) {
   Fixture fixture("#1. caf\xE9 \x93quoted\x94/ 1. \xC3\xA9t\xC3\xA9/\n", "# Bar\xE9/ 1<\xB5m>\n",
                   "*SHOW x\n");
-  Folder folder;
+  TempDir folder;
   tDeltaWriter::tChoice choice;
   choice.to_utf8 = true;
   const auto back = written(fixture.parsed, folder, choice);
@@ -363,7 +340,7 @@ TEST(DeltaWriter, TextsAreWrittenInUtf8OnRequest) {
 
 TEST(DeltaWriter, AStoppedWriteLeavesNoFile) {
   Fixture fixture;
-  Folder folder;
+  TempDir folder;
   tDeltaWriter writer(fixture.parsed.delta, fixture.parsed.matrix, {});
   tWork work;
   work.stop();

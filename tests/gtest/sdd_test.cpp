@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "coded_data_set.h"
 #include "delta/tDelta.h"
 #include "exchange/tSddReader.h"
 #include "exchange/tSddWriter.h"
@@ -20,32 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Folder {
- public:
-  Folder() : path(temp_folder() + "/pellux-sdd-XXXXXX") {
-    if (::mkdtemp(path.data()) == nullptr) throw std::runtime_error("cannot create " + path);
-  }
-  ~Folder() { fs::remove_all(path); }
-  std::string file(const char* name) const { return path + "/" + name; }
-  std::string path;
-};
-
-std::string contents(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-struct Parsed {
-  Parsed(const std::string& chars, const std::string& items, const std::string& specs)
-      : delta(chars.c_str(), items.c_str(), specs.c_str(), 1),
-        matrix(*delta.chars, *delta.items, delta.specs.get()) {}
-  tDelta delta;
-  tCodedMatrix matrix;
-};
-
 // The data set written as SDD, read back and written as DELTA files in folder.
-std::unique_ptr<Parsed> through_sdd(const Parsed& from, const Folder& folder,
-                                    std::vector<std::string>* notes = nullptr) {
+std::unique_ptr<ParsedFiles> through_sdd(const ParsedFiles& from, const TempDir& folder,
+                                         std::vector<std::string>* notes = nullptr) {
   tWork work;
   tSddWriter writer(from.delta, from.matrix, source_auto, {"a test", "2026-01-01T00:00:00", "0"});
   writer.write(folder.file("data.sdd.xml"), work);
@@ -55,12 +33,13 @@ std::unique_ptr<Parsed> through_sdd(const Parsed& from, const Folder& folder,
   const auto problems =
       tables.write(folder.file("chars"), folder.file("items"), folder.file("specs"), work);
   if (!problems.empty()) throw std::runtime_error(problems[0].problem);
-  return std::make_unique<Parsed>(folder.file("chars"), folder.file("items"), folder.file("specs"));
+  return std::make_unique<ParsedFiles>(folder.file("chars"), folder.file("items"),
+                                       folder.file("specs"));
 }
 
 // What each cell of two coded matrices says: the states an item may show,
 // whether it is unknown or inapplicable, the ranges of numeric cells.
-void expect_same_coding(const Parsed& a, const Parsed& b) {
+void expect_same_coding(const ParsedFiles& a, const ParsedFiles& b) {
   ASSERT_EQ(a.matrix.get_chars_nb(), b.matrix.get_chars_nb());
   ASSERT_EQ(a.matrix.get_items_nb(), b.matrix.get_items_nb());
   for (int c = 1; c <= a.matrix.get_chars_nb(); ++c) {
@@ -100,8 +79,8 @@ TEST(Sdd, AFixtureWrittenAndReadBackCodesTheSame) {
   const TempFile specs(
       "*CHARACTER TYPES 2,RN 3,OM\n*IMPLICIT VALUES 5,1\n"
       "*DEPENDENT CHARACTERS 1,3:2 5,2:3:4\n");
-  const Parsed original(chars.path(), items.path(), specs.path());
-  Folder folder;
+  const ParsedFiles original(chars.path(), items.path(), specs.path());
+  TempDir folder;
   std::vector<std::string> notes;
   const auto back = through_sdd(original, folder, &notes);
   expect_same_coding(original, *back);
@@ -118,7 +97,7 @@ TEST(Sdd, AFixtureWrittenAndReadBackCodesTheSame) {
   EXPECT_EQ(d.items->get_attribute(3, 2), "3<often>,U");
   EXPECT_EQ(d.specs->get_all_depchar(5, 2), (std::vector<int>{3, 4}));
   EXPECT_EQ(d.specs->get_all_depchar(1, 3), std::vector<int>{2});
-  const std::string sdd = contents(folder.file("data.sdd.xml"));
+  const std::string sdd = file_contents(folder.file("data.sdd.xml"));
   EXPECT_NE(sdd.find("<Label>colour &amp; \"tone\"</Label>"), std::string::npos);
   EXPECT_NE(sdd.find("<Categorical ref=\"c3\" statemodel=\"AndSet\">"), std::string::npos);
 }
@@ -128,8 +107,8 @@ TEST(Sdd, EveryRealDataSetWrittenAndReadBackCodesTheSame) {
     SCOPED_TRACE(set);
     const std::string dir = std::string(PELLUX_SHARED_DATA) + "/" + set + "/";
     if (!fs::exists(dir + "items")) GTEST_SKIP() << "the shared data are absent";
-    const Parsed original(dir + "chars", dir + "items", dir + "specs");
-    Folder folder;
+    const ParsedFiles original(dir + "chars", dir + "items", dir + "specs");
+    TempDir folder;
     expect_same_coding(original, *through_sdd(original, folder));
   }
 }

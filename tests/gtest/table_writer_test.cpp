@@ -15,16 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Folder {
- public:
-  Folder() : path(temp_folder() + "/pellux-tables-XXXXXX") {
-    if (::mkdtemp(path.data()) == nullptr) throw std::runtime_error("cannot create " + path);
-  }
-  ~Folder() { fs::remove_all(path); }
-  std::string file(const char* name) const { return path + "/" + name; }
-  std::string path;
-};
-
 // Three characters (multistate, numeric, text) and two items.
 tTableWriter::tTables small_tables() {
   tTableWriter::tTables tables;
@@ -39,7 +29,7 @@ tTableWriter::tTables small_tables() {
 }
 
 std::vector<tTableWriter::tProblem> write(const tTableWriter::tTables& tables,
-                                          const Folder& folder) {
+                                          const TempDir& folder) {
   tTableWriter writer(tables);
   tWork work;
   return writer.write(folder.file("chars"), folder.file("items"), folder.file("specs"), work);
@@ -48,7 +38,7 @@ std::vector<tTableWriter::tProblem> write(const tTableWriter::tTables& tables,
 }  // namespace
 
 TEST(TableWriter, TablesBecomeADataSetTheReadersRead) {
-  Folder folder;
+  TempDir folder;
   ASSERT_TRUE(write(small_tables(), folder).empty());
   const tDelta d(folder.file("chars").c_str(), folder.file("items").c_str(),
                  folder.file("specs").c_str(), 1);
@@ -118,7 +108,7 @@ TEST(TableWriter, EachBadTextOrCellIsReportedAndNothingWritten) {
     SCOPED_TRACE(c.name);
     tTableWriter::tTables tables = small_tables();
     c.spoil(tables);
-    Folder folder;
+    TempDir folder;
     const std::vector<tTableWriter::tProblem> problems = write(tables, folder);
     ASSERT_EQ(problems.size(), 1u) << (problems.empty() ? "" : problems[1].problem);
     EXPECT_EQ(problems[0].table, c.table);
@@ -134,7 +124,7 @@ TEST(TableWriter, TheProblemsOfEveryTableAreFoundAtOnce) {
   tables.states[0].text = "lance/ olate";
   tables.cells[0] = "1 3";
   tables.cells[4] = "<unclosed";
-  Folder folder;
+  TempDir folder;
   const std::vector<tTableWriter::tProblem> problems = write(tables, folder);
   ASSERT_EQ(problems.size(), 3u);
   EXPECT_EQ(problems[0].table, tTableWriter::table_states);
@@ -147,7 +137,7 @@ TEST(TableWriter, TheProblemsOfEveryTableAreFoundAtOnce) {
 TEST(TableWriter, AnItemWithoutCellsMayComeLast) {
   tTableWriter::tTables tables = small_tables();
   tables.cells = {"1", "", "", "", "", ""};
-  Folder folder;
+  TempDir folder;
   ASSERT_TRUE(write(tables, folder).empty());
   const tDelta d(folder.file("chars").c_str(), folder.file("items").c_str(),
                  folder.file("specs").c_str(), 1);
@@ -156,7 +146,7 @@ TEST(TableWriter, AnItemWithoutCellsMayComeLast) {
 }
 
 TEST(TableWriter, AStoppedWriteLeavesNoFile) {
-  Folder folder;
+  TempDir folder;
   const tTableWriter::tTables tables = small_tables();
   tTableWriter writer(tables);
   tWork work;

@@ -31,14 +31,7 @@ coding <- function(p) {
 }
 
 test_that("written SDD is valid against the schema and reads back to the same coded matrix", {
-  sets <- list(oaks = oaks(), fixture = fixture_parser())
-  dir <- shared_data_dir()
-  if (!is.null(dir)) {
-    for (name in c("sample", "ponerini", "simple", "inapplicable", "linked")) {
-      files <- file.path(dir, name, c("chars", "items", "specs"))
-      sets[[name]] <- read_delta(files[1], files[2], files[3])
-    }
-  }
+  sets <- c(list(oaks = oaks(), fixture = fixture_parser()), real_data_parsers())
   for (name in names(sets)) {
     file <- tempfile(fileext = ".sdd.xml")
     # The sample joins values by both '&' and '/' once: told in a warning tested below.

@@ -23,21 +23,14 @@ read_folder <- function(dir, encoding = "auto") {
 }
 
 test_that("written whole, the oaks and every real data set read back to the same answers", {
-  sets <- list(oaks = oaks())
-  dir <- shared_data_dir()
-  if (!is.null(dir)) {
-    for (name in c("sample", "ponerini", "simple", "inapplicable", "linked")) {
-      files <- file.path(dir, name, c("chars", "items", "specs"))
-      sets[[name]] <- read_delta(files[1], files[2], files[3])
-    }
-  }
+  sets <- c(list(oaks = oaks()), real_data_parsers())
   for (name in names(sets)) {
     out <- tempfile()
     expect_identical(write_delta(sets[[name]], out), out)
     expect_identical(sort(list.files(out)), c("chars", "items", "specs"))
     expect_identical(answers(read_folder(out)), answers(sets[[name]]), label = name)
   }
-  if (is.null(dir)) skip("the shared DELTA data sets are absent")
+  if (length(sets) == 1L) skip("the shared DELTA data sets are absent")
 })
 
 test_that("chosen characters and items are renumbered wherever the files name them", {
