@@ -3,7 +3,6 @@
 // parse goes; then its coded matrix, read on one thread and on two: both
 // give the same cells, and every set agrees with the kinds of the cells;
 // then the data check, whose findings name items and characters that exist.
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -13,6 +12,7 @@
 #include "fuzz_input.h"
 #include "model/tCodedMatrix.h"
 #include "model/tDataCheck.h"
+#include "work/tWork.h"
 
 namespace {
 
@@ -111,8 +111,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   parse_quietly([&] { items.parse_items(); });
   parse_quietly([&] { specs.parse_specs(); });
 
-  const tCodedMatrix one(chars, items, &specs, LONG_MAX);
-  const tCodedMatrix two(chars, items, &specs, 0);
+  // On one thread, and on two: the matrices are the same.
+  const tCodedMatrix one(chars, items, &specs);
+  tWork work(2, nullptr);
+  const tCodedMatrix two(chars, items, &specs, work);
   if (!same_cells(one, two) || !sets_agree(one)) __builtin_trap();
   if (!findings_sound(tDataCheck(chars, items, &specs, one), items.get_items_nb()))
     __builtin_trap();

@@ -13,14 +13,29 @@
 #include "fuzz_input.h"
 #include "work/tWork.h"
 
+namespace {
+
+// A folder of this process for the DELTA files written, removed at exit.
+class tOutputFolder {
+ public:
+  tOutputFolder()
+      : path(std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
+             "/pellux-fuzz-sdd-out-" + std::to_string(getpid())) {
+    std::filesystem::create_directories(path);
+  }
+  ~tOutputFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  const std::string path;
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static tInputFile input("sdd");
-  static const std::string folder = [] {
-    const std::string dir = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
-                            "/pellux-fuzz-sdd-" + std::to_string(getpid());
-    std::filesystem::create_directories(dir);
-    return dir;
-  }();
+  static const tOutputFolder output;
+  const std::string& folder = output.path;
   const char* name = input.write(data, size);
   tWork work;
   try {
