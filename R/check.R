@@ -10,14 +10,18 @@ check_severities <- c("error", "warning", "note")
 #' that name no state, attributes for characters that do not exist, a
 #' character coded twice, values of characters that a dependency rule makes
 #' inapplicable, implicit values and rules that name no state, counts of the
-#' specifications file that the files disagree with, duplicated item names,
-#' tabs inside attributes and item names that ran into the next item. One
-#' row per finding; no rows when the data set is clean.
+#' specifications file that the files disagree with, character types the
+#' characters file contradicts, duplicated item names, tabs inside
+#' attributes, item names that ran into the next item and variant items
+#' without their main item. One row per finding; no rows when the data set
+#' is clean.
 #'
 #' @param p a [`DeltaParser`], for example from [read_delta()].
 #' @param encoding how the texts are read: `"auto"` or an encoding name
 #'   (see [read_delta()]); `NULL` takes the one given to
 #'   `read_delta`, else `"auto"`.
+#' @param inseparable whether to note the pairs of items that no character
+#'   separates, as [delta_inseparable()] finds them with its defaults.
 #' @param x the result of `delta_check`.
 #' @param n the number of rows to print; `Inf` prints them all.
 #' @param ... not used.
@@ -63,6 +67,12 @@ check_severities <- c("error", "warning", "note")
 #'   \samp{from-to,n}. A multistate character it does not list has two
 #'   states, as in DELTA. A \samp{*MAXIMUM NUMBER OF STATES} above every
 #'   character's number of states is a note.}
+#'   \item{character type not applied}{a \samp{*CHARACTER TYPES} entry that
+#'   the character's type cannot take (warning): a multistate character stays
+#'   multistate, a numeric one numeric, and a text character becomes numeric
+#'   or stays text. The character keeps the type the characters file gave it
+#'   (or an earlier entry), as the DELTA programs read it; one row per
+#'   character, and [read_delta()] warns once for them all.}
 #'   \item{duplicated item name}{an item whose name, as written with its
 #'   comments, an earlier item has too; runs of blanks count as one
 #'   (warning). Names that differ only in their comments
@@ -75,11 +85,22 @@ check_severities <- c("error", "warning", "note")
 #'   \samp{/} that ends a name was left out, and the next item was read
 #'   into it as part of its name, its attributes given to this item
 #'   (error).}
+#'   \item{items no character separates}{two items that no character tells
+#'   apart by the match rules of [delta_identify()]'s defaults, noted at
+#'   the first of the two (note): the problem names the other and the
+#'   characters whose unknown cell, in either item, might separate them once
+#'   coded (see [delta_inseparable()]). Not with `inseparable = FALSE`.}
+#'   \item{variant without main item}{an item whose name begins with
+#'   \samp{+}, which makes it a variant of the main item before it, but
+#'   which no main item precedes (warning): it is read as an item of its
+#'   own. A variant's findings are those of its own attributes; what it
+#'   takes from its main item is reported for the main item.}
 #' }
 #' An *error* is data that is lost or misread: a value or an attribute
 #' the tables and searches cannot use, an item read into another. A
 #' *warning* is data that reads, but contradicts itself or reads
-#' otherwise in other programs. A *note* is harmless.
+#' otherwise in other programs. A *note* is harmless to read, but worth a
+#' look before publishing.
 #'
 #' On the large benchmark data set (500 characters by 40,000 items, a
 #' 117 MB items file) the check takes about 0.15 seconds once the coded
@@ -137,10 +158,11 @@ check_severities <- c("error", "warning", "note")
 #'
 #' @keywords utilities
 #' @export
-delta_check <- function(p, encoding = NULL) {
+delta_check <- function(p, encoding = NULL, inseparable = TRUE) {
   check_parser(p)
   encoding <- parser_encoding(p, encoding)
-  columns <- run_core(.Call(pellux_data_check, p))
+  check_flag(inseparable, "inseparable")
+  columns <- run_core(.Call(pellux_data_check, p, inseparable))
   columns$attribute <- to_utf8(columns$attribute, encoding)
   columns$problem <- to_utf8(columns$problem, encoding)
   found <- new_data_frame(columns)

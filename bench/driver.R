@@ -56,6 +56,10 @@ exports <- c("write_delta_nexus", "delta_plot")
 phylo <- c("as_phyDat", "write_delta_nexus-keyed", "write_delta_tnt")
 # Data in and out (issue 31): DELTA files written back, against fwrite of the matrix CSV; SDD.
 exchange <- c("write_delta", "fwrite-matrix-csv")
+# What sets taxa apart, on the large set: one taxon among 40,000, and every taxon of the first
+# 5,000 (500 characters each) among themselves.
+separation <- c("delta_diagnose-one", "delta_diagnose-5000", "delta_separate", "delta_similar",
+                "delta_inseparable", "delta_inseparable-5000", "delta_summary")
 # The text tables again, with every text then asked for once.
 every_text <- c("delta_attributes-every-text", "delta_matrix-every-text", "fread-every-text")
 query_sets <- list(
@@ -64,7 +68,7 @@ query_sets <- list(
              "delta_dist-1000", "delta_check", "delta_describe", "delta_key", exchange,
              "write_delta_sdd", "read_sdd"),
   large = c(queries, tables, every_text, "delta_identify", "delta_best", "delta_differences",
-            exports, phylo, "delta_dist-5000", "delta_check", exchange)
+            exports, phylo, "delta_dist-5000", "delta_check", separation, exchange)
 )
 
 # ---- running the child processes ---------------------------------------------------------------
@@ -497,6 +501,13 @@ millisecond_target("delta_identify, five observations (large)", "delta_identify"
 millisecond_target("delta_best, every character for every item (large)", "delta_best", 200)
 ratio_target("delta_best / parse (large)", find_query("large", "delta_best"), large, 0.5)
 millisecond_target("delta_differences of two items (large)", "delta_differences", 5)
+# What sets taxa apart (issue 29).
+function_target("delta_inseparable", "large", 10)
+function_target("delta_inseparable-5000", "large", 1)
+function_target("delta_diagnose-5000", "large", 10)
+millisecond_target("delta_diagnose of one taxon among every one (large)", "delta_diagnose-one", 100)
+millisecond_target("delta_separate of one taxon from every one (large)", "delta_separate", 50)
+millisecond_target("delta_similar, the 10 nearest of one taxon (large)", "delta_similar", 50)
 # delta_dist over 5,000 items of the large set is a figure only, in the queries table.
 function_target("delta_dist-1000", "medium", 2)
 plot_s <- seconds_of(find_query("large", "delta_plot"))
@@ -518,8 +529,8 @@ md <- c(md, "", "## Targets", "",
               "the coded matrix and the functions built on it: issue 13 (ratios to the parse and",
               "to fread of the same run); the two-thread reading: issue 19; identification on",
               "the coded matrix: issue 15; the exports to phylogenetic and phenetic tools and",
-              "delta_dist: issue 16; the identification page: issue 18; data in and out:",
-              "issue 31."), "",
+              "delta_dist: issue 16; the identification page: issue 18; diagnoses, separation,",
+              "similar taxa and inseparable pairs: issue 29; data in and out: issue 31."), "",
         row_md("figure", "target", "measured", "met"), row_md("---", "---", "---:", "---"),
         unlist(targets), "",
         sprintf("Finished in %.1f minutes.", as.numeric(Sys.time() - started, units = "mins")))

@@ -17,11 +17,19 @@ constexpr const char* attribute_out_of_range = "Attribute number out of range";
 constexpr const char* invalid_type_name = "Invalid character type name";
 constexpr const char* flag_is_na = "Expecting TRUE or FALSE, not NA";
 constexpr const char* file_name_is_na = "Expecting a file name, not NA";
+constexpr const char* unknown_match = "match must be \"overlap\", \"subset\" or \"exact\"";
+constexpr const char* not_a_level = "The level is a whole number, 1 or more";
+constexpr const char* not_reliabilities =
+    "Reliabilities are numbers from 0 to 10, one per character";
+constexpr const char* not_max_pairs = "The number of pairs is a number, 0 or more";
 constexpr const char* threads_option =
     "The option Pellux.threads must be one whole number, 1 or more: the threads a call uses";
 constexpr const char* threads_variable =
     "The environment variable PELLUX_THREADS must be a whole number, 1 or more: the threads a "
     "call uses";
+constexpr const char* directive_too_many_numbers =
+    "*%s (%s, line %d) lists more than 16,777,216 numbers: read it with its data set, whose "
+    "counts bound them";
 }  // namespace binding_msg
 
 #endif

@@ -5,17 +5,22 @@
 #include <string_view>
 #include <vector>
 
+#include "binding/arguments.h"
 #include "binding/file_text_string.h"
 #include "binding/parser_object.h"
 #include "binding/tRWork.h"
 #include "model/tDataCheck.h"
 
-extern "C" SEXP pellux_data_check(SEXP parser) {
+extern "C" SEXP pellux_data_check(SEXP parser, SEXP inseparable) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
   tRWork r_work("Checking the data set");
   const tDelta& data = pellux.data_set();
-  const tDataCheck check(*data.chars, *data.items, data.specs.get(), pellux.coded_matrix(r_work));
+  const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
+  const tDataCheck check = r_work.run([&](tWork& work) {
+    return tDataCheck(*data.chars, *data.items, data.specs.get(), matrix,
+                      tFlag(inseparable) ? &work : nullptr);
+  });
   const std::vector<tDataCheck::tFinding>& findings = check.get_findings();
   const R_xlen_t rows = static_cast<R_xlen_t>(findings.size());
   Rcpp::CharacterVector severity(rows);
@@ -38,5 +43,21 @@ extern "C" SEXP pellux_data_check(SEXP parser) {
                             Rcpp::Named("character") = character,
                             Rcpp::Named("attribute") = attribute, Rcpp::Named("problem") = problem,
                             Rcpp::Named("kind") = kind);
+  END_RCPP
+}
+
+extern "C" SEXP pellux_type_conflicts(SEXP parser) {
+  BEGIN_RCPP
+  const tDelta& data = parser_of(parser).data_set();
+  std::vector<tDeltaSpecs::tTypeConflict> conflicts;
+  if (data.specs && data.specs->is_parsed()) conflicts = data.specs->get_type_conflicts();
+  Rcpp::IntegerVector character(conflicts.size());
+  Rcpp::CharacterVector sentence(conflicts.size());
+  for (size_t k = 0; k < conflicts.size(); ++k) {
+    character[k] = conflicts[k].char_number;
+    SET_STRING_ELT(sentence, k, Rf_mkChar(tDeltaSpecs::describe(conflicts[k]).c_str()));
+  }
+  return Rcpp::List::create(Rcpp::Named("character") = character,
+                            Rcpp::Named("sentence") = sentence);
   END_RCPP
 }

@@ -29,21 +29,11 @@ namespace {
 constexpr const char* not_observable = "Character %d is neither multistate nor numeric";
 constexpr const char* state_out_of_range = "State number out of range";
 constexpr const char* not_a_range = "A numeric observation is one or two finite numbers";
-constexpr const char* unknown_match = "match must be \"overlap\", \"subset\" or \"exact\"";
-constexpr const char* item_out_of_range = "Item number out of range";
 
 std::string format_message(const char* format, int number) {
   char text[128];
   std::snprintf(text, sizeof text, format, number);
   return text;
-}
-
-tIdentification::tMatch match_of(SEXP match) {
-  const std::string name = Rcpp::as<std::string>(match);
-  if (name == "overlap") return tIdentification::match_overlap;
-  if (name == "subset") return tIdentification::match_subset;
-  if (name == "exact") return tIdentification::match_exact;
-  throw std::invalid_argument(unknown_match);
 }
 
 // The observations of characters and values, each checked against the matrix.
@@ -82,17 +72,6 @@ std::vector<tIdentification::tObservation> observations_of(Pellux& pellux,
     observations.push_back(std::move(observation));
   }
   return observations;
-}
-
-// Item numbers, each checked.
-std::vector<int> items_of(const tCodedMatrix& matrix, SEXP items) {
-  const Rcpp::IntegerVector numbers(items);
-  std::vector<int> checked;
-  for (const int item : numbers) {
-    if (item < 1 || item > matrix.get_items_nb()) throw std::out_of_range(item_out_of_range);
-    checked.push_back(item);
-  }
-  return checked;
 }
 
 // The key states of the specifications file, replaced for the characters
@@ -149,24 +128,16 @@ std::string key_state_text(const tKeyStates::tKeyState& key) {
   return number_text(key.low) + '-' + number_text(key.high);
 }
 
-// The text without the blanks at its ends, which removing comments leaves.
-std::string_view trim_blanks(std::string_view text) {
-  constexpr std::string_view blanks = " \t\r\n";
-  const size_t first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
 // The values text of the item's first attribute for the character (its
-// comment when it has no values); NA when it has none.
-SEXP values_text(const tDeltaItemList& items, int item, int c) {
-  for (const tAttrDescr& attribute : items.get_item(item)->attributes) {
-    if (attribute.char_number() != c) continue;
-    std::string_view comment, values;
-    attribute.split(comment, values);
-    return file_text_string(values.empty() ? comment : values);
-  }
-  return NA_STRING;
+// comment when it has no values), for a value a variant inherits its main
+// item's; NA when it has none.
+SEXP values_text(const tDeltaItemList& items, const tCodedMatrix& matrix, int item, int c) {
+  const int described = matrix.is_inherited(item, c) ? items.get_main_item(item) : item;
+  const tAttrDescr* attribute = items.get_item(described)->find_attribute(c);
+  if (!attribute) return NA_STRING;
+  std::string_view comment, values;
+  attribute->split(comment, values);
+  return file_text_string(values.empty() ? comment : values);
 }
 
 }  // namespace
@@ -197,8 +168,7 @@ extern "C" SEXP pellux_identify(SEXP parser, SEXP characters, SEXP values, SEXP 
   for (R_xlen_t row = 0; row < rows; ++row) {
     const tIdentification::tCandidate& candidate = kept[row];
     item[row] = candidate.item;
-    const std::string plain_name = items.get_item_name(candidate.item, 0);
-    SET_STRING_ELT(name, row, file_text_string(trim_blanks(plain_name)));
+    SET_STRING_ELT(name, row, file_text_string(items.get_plain_name(candidate.item)));
     disagreements[row] = static_cast<int>(candidate.disagreeing.size());
     if (candidate.disagreeing.empty()) {
       disagreeing[row] = none;
@@ -266,7 +236,7 @@ extern "C" SEXP pellux_differences(SEXP parser, SEXP items) {
   for (size_t k = 0; k < given.size(); ++k) {
     for (int row = 0; row < rows; ++row) {
       SET_STRING_ELT(out, static_cast<R_xlen_t>(k) * rows + row,
-                     values_text(item_list, given[k], differing[row]));
+                     values_text(item_list, matrix, given[k], differing[row]));
     }
   }
   return Rcpp::List::create(
@@ -274,17 +244,6 @@ extern "C" SEXP pellux_differences(SEXP parser, SEXP items) {
       Rcpp::Named("values") = texts);
   END_RCPP
 }
-
-namespace {
-
-// Character numbers, each checked.
-std::vector<int> characters_of(Pellux& pellux, SEXP characters) {
-  const Rcpp::IntegerVector numbers(characters);
-  for (const int c : numbers) pellux.check_character(c);
-  return std::vector<int>(numbers.begin(), numbers.end());
-}
-
-}  // namespace
 
 extern "C" SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP implicit) {
   BEGIN_RCPP

@@ -189,6 +189,19 @@ extern "C" SEXP pellux_value_matrix(SEXP parser, SEXP implicit, SEXP utf8) {
       }
     }
   }
+  // A variant item's cells it takes from its main item hold the main item's text.
+  const tCodedMatrix* inherited_from =
+      items.has_variants() ? &pellux.coded_matrix(r_work) : nullptr;
+  for (int c = 1; inherited_from && c <= chars_nb; ++c) {
+    const tItemBits variants = inherited_from->get_inherited_items(c);
+    for (size_t w = 0; w < variants.words_nb(); ++w) {
+      for (std::uint64_t word = variants.words()[w]; word != 0; word &= word - 1) {
+        const int i = static_cast<int>(w * 64) + __builtin_ctzll(word);
+        const size_t column = static_cast<size_t>(c - 1) * items_nb;
+        cells->set_cell(column + i, cells->cell(column + items.get_main_item(i + 1) - 1));
+      }
+    }
+  }
   if (with_implicit) {
     const tCodedMatrix& coded = pellux.coded_matrix(r_work);
     for (int c = 1; c <= chars_nb; ++c) {
@@ -295,5 +308,22 @@ extern "C" SEXP pellux_summary_counts(SEXP parser) {
                             Rcpp::Named("implicit_values") = implicit_values,
                             Rcpp::Named("dependency_rules") = static_cast<int>(rules.size()),
                             Rcpp::Named("directives") = directives);
+  END_RCPP
+}
+
+extern "C" SEXP pellux_item_variants(SEXP parser) {
+  BEGIN_RCPP
+  const tDeltaItemList& items = *parser_of(parser).data_set().items;
+  const int items_nb = items.get_items_nb();
+  Rcpp::IntegerVector variant_of(items_nb);
+  Rcpp::CharacterVector plain_name(items_nb);
+  for (int i = 1; i <= items_nb; ++i) {
+    const int main_item = items.get_main_item(i);
+    variant_of[i - 1] = main_item == 0 ? NA_INTEGER : main_item;
+    const std::string name = items.get_plain_name(i);
+    SET_STRING_ELT(plain_name, i - 1, Rf_mkCharLen(name.data(), static_cast<int>(name.size())));
+  }
+  return Rcpp::List::create(Rcpp::Named("variant_of") = variant_of,
+                            Rcpp::Named("plain_name") = plain_name);
   END_RCPP
 }

@@ -16,9 +16,14 @@
 // from the parsed lists: the kind of each cell, the states an item may show
 // for each multistate character (as sets of items, one per state), and the
 // ranges of the numeric characters. The first attribute of an item for a
-// character counts. Where an item gives no attribute, a dependency rule
-// makes the character inapplicable (down a chain of rules), else its
-// implicit value applies, else it is unknown. Numbers are 1-based.
+// character counts. A variant item ("#+ name/") is described by its main
+// item's attributes with its own in their place: the cells it takes from
+// the main item are marked as inherited. Where an item gives no attribute,
+// a dependency rule makes the character inapplicable (down a chain of
+// rules), else its implicit value applies, else it is unknown; a rule also
+// overrules a value a variant inherits (unless the main item codes it
+// against the rule as well), so that the variant's own value of a
+// controlling character decides its dependents. Numbers are 1-based.
 class tCodedMatrix {
  public:
   // The kind of a cell, in the low bits of its byte.
@@ -92,8 +97,25 @@ class tCodedMatrix {
   tItemBits get_inapplicable_items(int char_num) const;
   // The items coded 'V'.
   tItemBits get_variable_items(int char_num) const;
+  // The variant items whose cell is their main item's; empty when out of
+  // range or the data set has no variant item.
+  tItemBits get_inherited_items(int char_num) const;
+  // Whether the item's cell is its main item's; false when out of range.
+  bool is_inherited(int item, int char_num) const;
   // The range of a coded numeric cell; all NaN for any other cell or out of range.
   tRange get_range(int item, int char_num) const;
+  // The items whose cell of a numeric character is coded (its range NaN
+  // where it is no number); empty for any other character or out of range.
+  tItemBits get_ranged_items(int char_num) const;
+  // The items of get_ranged_items whose cell also has extreme values.
+  tItemBits get_extreme_items(int char_num) const;
+  // The normal ranges, min and max, of the ranged items of word w (items
+  // 64 w + 1 to 64 w + 64) one after another in item order, for reading a
+  // column without a call per cell; nullptr out of range.
+  const double* get_word_ranges(int char_num, size_t word) const;
+  // The extreme values, min and max, of the items of word w with extremes,
+  // as get_word_ranges; nullptr out of range.
+  const double* get_word_extremes(int char_num, size_t word) const;
 
  private:
   enum tCharClass : std::uint8_t { class_text, class_multistate, class_numeric };
@@ -138,9 +160,10 @@ class tCodedMatrix {
   // implicit values, sets and ranges. Parts are coded on separate threads.
   void code_items(const tDeltaItemList& items, tPart part, tWork& work);
   // Stores the cells, states and ranges of items [first, last), gathered
-  // in the buffers of one block, after filling in the implicit values.
+  // in the buffers of one block, after filling in the implicit values; the
+  // inherited cells of the block's items, a word per character.
   void store_block(int first, int last, std::uint8_t* block_cells, std::uint64_t* block_states,
-                   const tRange* block_ranges, tPart& part);
+                   const tRange* block_ranges, const std::uint64_t* block_inherited, tPart& part);
   // Marks the cells that the dependency rules make inapplicable, following chains to their end.
   void apply_rules(const tDeltaSpecs& specs, tWork& work);
 
@@ -171,6 +194,10 @@ class tCodedMatrix {
   // in a block follow one another, in item order.
   std::vector<const double*> normal_blocks;
   std::vector<const double*> extreme_blocks;
+  // The inherited cells of variant items, words_nb words per character, and
+  // the main item of each item (0 for none); both empty without variant items.
+  std::vector<std::uint64_t> inherited;
+  std::vector<int> main_items;
 };
 
 #endif

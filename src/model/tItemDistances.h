@@ -29,6 +29,9 @@ class tItemDistances {
   // items that no character compares. Runs on two threads when the machine
   // has two cores and there are many pairs.
   void compute(double* distances) const;
+  // Writes the distances from the first item to each other one, (1, 2),
+  // (1, 3), ..., (1, n): n - 1 of them.
+  void compute_from_first(double* distances) const;
 
  private:
   // The characters of each kind, their cells stored item by item: a row

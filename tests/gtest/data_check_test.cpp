@@ -42,9 +42,10 @@ std::ostream& operator<<(std::ostream& out, const Found& found) {
              << found.sentence << "\"}";
 }
 
-// A data set written to temporary files (specs empty for none), parsed, and its findings.
+// A data set written to temporary files (specs empty for none), parsed, and
+// its findings; with inseparable, those of the pairs no character separates too.
 std::vector<Found> check(const std::string& chars, const std::string& items,
-                         const std::string& specs) {
+                         const std::string& specs, bool inseparable = false) {
   const TempFile chars_file(chars);
   const TempFile items_file(items);
   const TempFile specs_file(specs);
@@ -53,7 +54,9 @@ std::vector<Found> check(const std::string& chars, const std::string& items,
           ? std::make_unique<tDelta>(chars_file.path(), items_file.path(), 1)
           : std::make_unique<tDelta>(chars_file.path(), items_file.path(), specs_file.path(), 1);
   const tCodedMatrix matrix(*delta->chars, *delta->items, delta->specs.get());
-  const tDataCheck data_check(*delta->chars, *delta->items, delta->specs.get(), matrix);
+  tWork work;
+  const tDataCheck data_check(*delta->chars, *delta->items, delta->specs.get(), matrix,
+                              inseparable ? &work : nullptr);
   std::vector<Found> found;
   for (const tDataCheck::tFinding& finding : data_check.get_findings()) {
     found.push_back({tDataCheck::severity_name(finding.severity),
@@ -422,6 +425,68 @@ TEST(DataCheck, NameWithoutItsSlashSwallowsTheNextItem) {
   EXPECT_EQ(found[0].item, 1);
   EXPECT_EQ(found[0].severity, "error");
   EXPECT_EQ(found[0].problem, "item name runs on");
+}
+
+TEST(DataCheck, AVariantWithoutItsMainItemIsReported) {
+  const std::vector<Found> found = check(
+      planted_chars, "*ITEM DESCRIPTIONS\n#+ Early/ 1,1\n# A/ 1,2\n#+ A var/ 1,3\n", planted_types);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0],
+            (Found{"warning", "variant without main item", 1, 0, "",
+                   "the name \"+ Early\" begins with \"+\", which makes the item a variant of the "
+                   "item before it, but no main item comes before it: it is read as an item of its "
+                   "own"}));
+}
+
+TEST(DataCheck, AVariantDoesNotRepeatItsMainItemsFindings) {
+  // A's value names no state: A is reported, not the variant that inherits it.
+  const std::vector<Found> found =
+      check(planted_chars, "*ITEM DESCRIPTIONS\n# A/ 1,7 2,1\n#+ A var/ 2,2\n", planted_types);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].item, 1);
+  EXPECT_EQ(found[0].problem, "state the character lacks");
+}
+
+// ---------------------------------------------------------------------------
+// Character types the characters file contradicts
+
+TEST(DataCheck, ReportsEachTypeEntryACharacterCannotTake) {
+  const std::vector<Found> found =
+      check(planted_chars, "*ITEM DESCRIPTIONS\n# A/ 1,1\n", "*CHARACTER TYPES 1,IN 3,UM 4,OM\n");
+  EXPECT_EQ(found,
+            (std::vector<Found>{
+                {"warning", "character type not applied", 0, 1, "",
+                 "*CHARACTER TYPES gives character 1 type IN, which its type UM cannot become (a "
+                 "multistate character stays multistate): it stays UM"},
+                {"warning", "character type not applied", 0, 3, "",
+                 "*CHARACTER TYPES gives character 3 type UM, which its type IN cannot become (a "
+                 "numeric character stays numeric): it stays IN"},
+                {"warning", "character type not applied", 0, 4, "",
+                 "*CHARACTER TYPES gives character 4 type OM, which its type TE cannot become (a "
+                 "text character becomes numeric or stays text): it stays TE"}}));
+}
+
+TEST(DataCheck, NotesThePairsNoCharacterSeparatesWhenAsked) {
+  const std::string items =
+      "*ITEM DESCRIPTIONS\n"
+      "# Alpha/ 1,1 2,1 5,1\n"
+      "# Beta/ 1,1 2,1\n"
+      "# Gamma/ 1,2\n"
+      "# Delta/ 1,2 2,2 5,1/2\n"
+      "# Epsilon/ 1,3\n"
+      "# Zeta/ 1,3\n";
+  EXPECT_TRUE(check(planted_chars, items, planted_types).empty());
+  const std::vector<Found> found = check(planted_chars, items, planted_types, true);
+  // Delta's hairs may be either state: coding Gamma's would not tell them apart.
+  const std::vector<Found> expected{
+      {"note", "items no character separates", 1, 0, "",
+       "no character separates it from item 2, \"Beta\"; coding character 5 of item 2 might"},
+      {"note", "items no character separates", 3, 0, "",
+       "no character separates it from item 4, \"Delta\"; coding character 2 here might"},
+      {"note", "items no character separates", 5, 0, "",
+       "no character separates it from item 6, \"Zeta\""},
+  };
+  EXPECT_EQ(found, expected);
 }
 
 // ---------------------------------------------------------------------------

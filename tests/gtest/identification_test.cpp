@@ -11,6 +11,7 @@
 
 #include "coded_data_set.h"
 #include "model/tIdentification.h"
+#include "plant_characters.h"
 
 namespace {
 
@@ -20,21 +21,8 @@ constexpr tIdentification::tMatch overlap = tIdentification::match_overlap;
 constexpr tIdentification::tMatch subset = tIdentification::match_subset;
 constexpr tIdentification::tMatch exact = tIdentification::match_exact;
 
-// 1 unordered, 2 ordered, 5 and 6 multistate, 3 and 7 numeric, 4 text. A
-// flat shape leaves no hairs, and absent hairs no hair length; colour is
-// grey unless coded.
-const char* const chars =
-    "#1. shape/ 1. round/ 2. oval/ 3. square/ 4. flat/\n"
-    "#2. size/ 1. small/ 2. medium/ 3. large/ 4. huge/\n"
-    "#3. length/ mm/\n"
-    "#4. notes/\n"
-    "#5. colour/ 1. green/ 2. grey/ 3. red/\n"
-    "#6. hairs/ 1. absent/ 2. present/\n"
-    "#7. hair length/ mm/\n";
-const char* const specs =
-    "*CHARACTER TYPES 2,OM 3,RN 7,RN\n"
-    "*IMPLICIT VALUES 5,2\n"
-    "*DEPENDENT CHARACTERS 1,4:6 6,1:7\n";
+using plant_characters::chars;
+using plant_characters::specs;
 
 tObservation states(int c, std::vector<int> observed) {
   tObservation observation;
@@ -236,6 +224,24 @@ TEST(Identify, TheOrderOfObservationsAndValuesDoesNotMatter) {
   } while (std::next_permutation(
       reordered.begin(), reordered.end(),
       [](const tObservation& a, const tObservation& b) { return a.char_number < b.char_number; }));
+}
+
+TEST(Identify, AVariantIsIdentifiedByWhatItInheritsAndByItsOwnValues) {
+  // The variant takes shape, length and hairs from B and codes its own colour;
+  // the second variant's flat shape rules out B's hairs and hair length.
+  const CodedDataSet data(chars,
+                          "# A/ 1,1 3,9\n# B/ 1,2 3,3 5,1 6,2 7,2\n#+ B red/ 5,3\n"
+                          "#+ B flat/ 1,4\n",
+                          specs);
+  const tIdentification identification(data.matrix);
+  EXPECT_EQ(items_of(identification.identify({states(1, {2}), range(3, 3, 3)}, options(), 0)),
+            (std::vector<int>{2, 3}));
+  EXPECT_EQ(items_of(identification.identify({states(5, {3})}, options(overlap, false), 0)),
+            std::vector<int>{3});
+  EXPECT_EQ(items_of(identification.identify({range(7, 2, 2)}, options(overlap, false, false), 0)),
+            (std::vector<int>{2, 3}));
+  EXPECT_EQ(items_of(identification.identify({states(6, {2})}, options(overlap, false, true), 0)),
+            (std::vector<int>{2, 3, 4}));
 }
 
 TEST(Identify, NoObservationKeepsEveryItem) {
