@@ -11,7 +11,8 @@
 #' it. The files read back with [read_delta()] and work with the DELTA
 #' programs.
 #'
-#' @param x a [`DeltaParser`], or a list of tables: `characters` (shaped
+#' @param x a [`DeltaParser`] (read from a folder with [read_delta()], its
+#'   directive files are written too), or a list of tables: `characters` (shaped
 #'   as [delta_characters()] returns it: the columns `feature` and `type`,
 #'   and optionally `unit`, `implicit_value` and `implicit_value_2`),
 #'   `matrix` (as [delta_matrix()] returns it: a row per item, named by its
@@ -57,6 +58,13 @@
 #' characters that do not exist; one warning lists what is not written.
 #' Directives that name none (`SHOW`, `COMMENT`, `DATA BUFFER SIZE`) are
 #' kept.
+#'
+#' The directive files of the folder a parser was read from
+#' (`read_delta(dir)`: `tonat`, `tokey`, `toint`, `cnotes`, `cimages`, ...,
+#' the files there that [delta_directives()] reads) are written beside the
+#' data files, byte for byte, when the whole data set is written; with a
+#' choice of characters or items they are left out and named in the
+#' warning, as their numbers are not renumbered.
 #'
 #' **Tables.** Every text and cell is checked before anything is written. A
 #' cell is what an attribute holds after its character number: for a
@@ -142,8 +150,41 @@ write_delta <- function(x, dir, items = NULL, characters = NULL, implicit = FALS
       write_delta_tables(tables, paths, items, characters, implicit)
     }),
     tWriteError = function(e) raise_error("write", conditionMessage(e), file = dir))
+  if (methods::is(x, "Rcpp_DeltaParser")) {
+    notes <- c(notes, write_directive_files(x, dir, whole = identical(items, seq_len(x$item_count())) &&
+                                              identical(characters, seq_len(x$char_count()))))
+  }
   warn_not_written(notes, "Some of the data set is not written:")
   invisible(dir)
+}
+
+# The directive files of the folder a parser was read from (tonat, tokey,
+# toint, cnotes, ...: the files there that the directive reader reads), written
+# into dir as they are when the whole data set is written, each whole or not at
+# all. Answers what is not written: all of them when characters or items are
+# chosen, whose numbers the files would need renumbered.
+write_directive_files <- function(p, dir, whole) {
+  folder <- attr(p, "delta_folder", exact = TRUE)
+  if (is.null(folder) || identical(normalizePath(folder), normalizePath(dir))) return(character(0))
+  data_files <- normalizePath(c(p$get_filename(), p$get_items_filename(),
+                                if (p$has_specifications()) p$get_specs_filename()))
+  names <- list.files(folder)
+  paths <- file.path(folder, names)
+  candidates <- names[!dir.exists(paths) & !normalizePath(paths) %in% data_files]
+  directive_files <- Filter(function(name) {
+    read <- tryCatch(.Call(pellux_directives, p, file.path(folder, name)), error = function(e) NULL)
+    !is.null(read) && length(read$name) > 0L
+  }, candidates)
+  if (length(directive_files) == 0L) return(character(0))
+  if (!whole) {
+    return(sprintf("The directive files of %s (%s) are not written: their character and item numbers are not renumbered for a choice of characters or items",
+                   folder, paste(directive_files, collapse = ", ")))
+  }
+  for (name in directive_files) {
+    path <- file.path(folder, name)
+    write_file_whole(file.path(dir, name), list(readBin(path, "raw", file.size(path))))
+  }
+  character(0)
 }
 
 # The names of the three files in dir, made when it does not exist; an error

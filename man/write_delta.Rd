@@ -15,7 +15,8 @@ write_delta(
 )
 }
 \arguments{
-\item{x}{a \code{\link{DeltaParser}}, or a list of tables: \code{characters} (shaped
+\item{x}{a \code{\link{DeltaParser}} (read from a folder with \code{\link[=read_delta]{read_delta()}}, its
+directive files are written too), or a list of tables: \code{characters} (shaped
 as \code{\link[=delta_characters]{delta_characters()}} returns it: the columns \code{feature} and \code{type},
 and optionally \code{unit}, \code{implicit_value} and \code{implicit_value_2}),
 \code{matrix} (as \code{\link[=delta_matrix]{delta_matrix()}} returns it: a row per item, named by its
@@ -75,6 +76,13 @@ characters or items and that Pellux does not renumber (such as
 characters that do not exist; one warning lists what is not written.
 Directives that name none (\code{SHOW}, \code{COMMENT}, \verb{DATA BUFFER SIZE}) are
 kept.
+
+The directive files of the folder a parser was read from
+(\code{read_delta(dir)}: \code{tonat}, \code{tokey}, \code{toint}, \code{cnotes}, \code{cimages}, ...,
+the files there that \code{\link[=delta_directives]{delta_directives()}} reads) are written beside the
+data files, byte for byte, when the whole data set is written; with a
+choice of characters or items they are left out and named in the
+warning, as their numbers are not renumbered.
 
 \strong{Tables.} Every text and cell is checked before anything is written. A
 cell is what an attribute holds after its character number: for a

@@ -195,3 +195,26 @@ test_that("tables of the wrong shape raise an error saying what is expected", {
     expect_error(write_delta(case$x, tempfile()), case$message, fixed = TRUE)
   }
 })
+
+test_that("the directive files of a data set's folder are written with the whole data set", {
+  dir <- shared_data_dir()
+  if (is.null(dir)) skip("the shared DELTA data sets are absent")
+  p <- read_delta(file.path(dir, "sample"))
+  out <- tempfile()
+  write_delta(p, out)
+  written <- setdiff(list.files(out), c("chars", "items", "specs"))
+  expect_true(all(c("tonat", "tokey", "toint", "cnotes", "layout") %in% written))
+  expect_false("expected" %in% written)
+  for (name in written) {
+    expect_identical(readBin(file.path(out, name), "raw", 1e6),
+                     readBin(file.path(dir, "sample", name), "raw", 1e6), label = name)
+  }
+  q <- read_delta(out)
+  expect_identical(delta_directives(q, "tokey")[c("name", "type", "text")],
+                   delta_directives(p, "tokey")[c("name", "type", "text")])
+  part <- tempfile()
+  expect_warning(write_delta(p, part, characters = 1:10),
+                 "are not written: their character and item numbers are not renumbered for a choice of characters or items",
+                 fixed = TRUE)
+  expect_identical(sort(list.files(part)), c("chars", "items", "specs"))
+})
