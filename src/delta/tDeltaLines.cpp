@@ -107,12 +107,30 @@ void tDeltaLines::write_empty_line() {
 }
 
 void tDeltaLines::flush_when_full() {
-  if (buffer.size() >= block_size) flush();
+  if (file != nullptr && buffer.size() >= block_size) flush();
 }
 
 void tDeltaLines::flush() {
   end_line();
-  file.write(buffer);
+  if (file != nullptr) file->write(buffer);
   buffer.clear();
   line_start = 0;
+}
+
+std::string tDeltaLines::take_text() {
+  end_line();
+  std::string text;
+  text.swap(buffer);
+  line_start = 0;
+  return text;
+}
+
+void tDeltaLines::write_block(std::string_view text) {
+  end_line();
+  if (file != nullptr && buffer.empty()) {
+    file->write(text);
+  } else {
+    buffer += text;
+    flush_when_full();
+  }
 }

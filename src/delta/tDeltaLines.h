@@ -25,7 +25,9 @@ class tDeltaLines {
   enum tStarts { any_start, no_directive_start };
 
   // Lines written to file, in blocks.
-  explicit tDeltaLines(tAtomicFile& file) : file(file) {}
+  explicit tDeltaLines(tAtomicFile& file) : file(&file) {}
+  // Lines kept as text, which take_text() hands over.
+  tDeltaLines() = default;
 
   // Writes prefix, text and suffix as one entry, text broken over lines as
   // needed, each line after the first beginning with indent; true when it
@@ -42,8 +44,12 @@ class tDeltaLines {
   void end_line();
   // Writes an empty line, after ending the current one.
   void write_empty_line();
-  // Hands what is buffered to the file; the lines keep what is written after.
+  // Ends the current line and hands what is buffered to the file.
   void flush();
+  // Ends the current line and answers the text of the lines, which then begin anew.
+  std::string take_text();
+  // Writes whole lines made by other lines (take_text()), after ending the current one.
+  void write_block(std::string_view text);
 
  private:
   // Writes text from its start on the current line, broken as write_text breaks it.
@@ -52,7 +58,7 @@ class tDeltaLines {
   // Hands the buffer to the file once it holds a block.
   void flush_when_full();
 
-  tAtomicFile& file;
+  tAtomicFile* file = nullptr;  // null: the lines are kept as text
   std::string buffer;
   size_t line_start = 0;  // where the current line begins in buffer
   bool line_open = false;

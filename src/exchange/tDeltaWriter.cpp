@@ -11,6 +11,7 @@
 #include "file/tAtomicFile.h"
 #include "file/tWriteError.h"
 #include "model/tKeyStates.h"
+#include "work/task_runner.h"
 
 namespace {
 
@@ -30,6 +31,9 @@ constexpr std::string_view numberless_directives[] = {"SHOW", "COMMENT", "HEADIN
 bool starts_with(std::string_view text, std::string_view name) {
   return text.substr(0, name.size()) == name;
 }
+
+constexpr const char* too_long_for_a_line =
+    " has more characters without a blank than a line of a DELTA file holds (255)";
 
 std::string quoted_list(const std::vector<std::string>& texts) {
   std::string out;
@@ -86,6 +90,7 @@ tDeltaWriter::tDeltaWriter(const tDelta& data, const tCodedMatrix& matrix, tChoi
         }
       }
       if (names_written) dropped.push_back(number_text(controlling));
+      any_gap = any_gap || names_written;
     }
   }
   if (!dropped.empty()) {
@@ -213,71 +218,108 @@ void tDeltaWriter::write_characters(tDeltaLines& lines, const std::string& path)
   }
 }
 
-void tDeltaWriter::write_items(tDeltaLines& lines, const std::string& path, tWork& work) {
+// What the formatting of items keeps between items, one per thread.
+struct tDeltaWriter::tItemScratch {
+  std::vector<std::pair<int, std::string>> attributes;  // written number, text
+  std::vector<std::string> outside;                     // attributes of no character, at most 5
+  std::string token;
+  std::string converted;
+};
+
+void tDeltaWriter::gather(int item, tItemScratch& scratch) const {
   const tDeltaItemList& items = *data.items;
   const int chars_nb = data.chars->get_chars_nb();
-  // An item without attributes cannot end the file, where the reader takes
-  // it for a file cut short: a directive then follows it, the last one.
-  const std::vector<std::string>& directives = items.get_directives();
-  std::vector<std::pair<int, std::string>> attributes;  // written number, text
-  std::vector<std::string> outside;
-  std::string token;
-
-  const auto gather = [&](int item) {
-    attributes.clear();
-    const tDeltaItemList::tItemDescr* record = items.get_item(item);
-    for (const tAttrDescr& attribute : record->attributes) {
-      const int c = attribute.char_number();
-      const bool in_list = c >= 1 && c <= chars_nb;
-      if (identity) {
-        token.clear();
-        if (c != 0 || attribute.text_after_number().empty()) {
-          token += number_text(static_cast<long long>(c));
-        }
-        token += attribute.text_after_number();
-        attributes.emplace_back(c, token);
-      } else if (in_list && new_numbers[c - 1] != 0) {
-        token.clear();
-        token += number_text(static_cast<long long>(new_numbers[c - 1]));
-        token += attribute.text_after_number();
-        attributes.emplace_back(new_numbers[c - 1], token);
-      } else if (!in_list && outside.size() < 5) {
-        outside.push_back("item " + number_text(item) + " '" + attribute.to_text() + "'");
-      }
+  auto& attributes = scratch.attributes;
+  std::string& token = scratch.token;
+  size_t used = 0;
+  // The attributes' texts are kept from item to item: their memory is reused.
+  const auto add = [&](int number) -> std::string& {
+    if (used == attributes.size()) attributes.emplace_back();
+    attributes[used].first = number;
+    return attributes[used++].second;
+  };
+  const tDeltaItemList::tItemDescr* record = items.get_item(item);
+  for (const tAttrDescr& attribute : record->attributes) {
+    const int c = attribute.char_number();
+    const bool in_list = c >= 1 && c <= chars_nb;
+    if (identity) {
+      std::string& text = add(c);
+      text.clear();
+      if (c != 0 || attribute.text_after_number().empty()) text += number_text(c);
+      text += attribute.text_after_number();
+    } else if (in_list && new_numbers[c - 1] != 0) {
+      std::string& text = add(new_numbers[c - 1]);
+      text = number_text(new_numbers[c - 1]);
+      text += attribute.text_after_number();
+    } else if (!in_list && scratch.outside.size() < 5) {
+      scratch.outside.push_back("item " + number_text(item) + " '" + attribute.to_text() + "'");
     }
-    // Values the files do not write, written out: implicit values on
-    // request, and the gaps of rules left out.
-    const size_t coded_nb = attributes.size();
+  }
+  const size_t coded_nb = used;
+  // Values the files do not write, written out: implicit values on
+  // request, and the gaps of rules left out.
+  if (choice.implicit || any_gap) {
     for (size_t k = 0; k < choice.characters.size(); ++k) {
       const int c = choice.characters[k];
       const tCodedMatrix::tCellKind kind = matrix.get_kind(item, c);
-      token.clear();
-      token += number_text(static_cast<long long>(k + 1));
       if (choice.implicit && kind == tCodedMatrix::cell_implicit) {
-        token += ',';
-        token += number_text(static_cast<long long>(matrix.get_implicit_value(c)));
+        token = number_text(static_cast<long long>(k + 1)) + ',' +
+                number_text(matrix.get_implicit_value(c));
       } else if (written_as_gap[c - 1] && kind == tCodedMatrix::cell_inapplicable_by_rule) {
-        token += ",-";
+        token = number_text(static_cast<long long>(k + 1)) + ",-";
       } else {
         continue;
       }
-      attributes.emplace_back(static_cast<int>(k + 1), token);
+      add(static_cast<int>(k + 1)) = token;
     }
-    // Each added value goes before the first attribute of a higher
-    // character: the attributes as written keep their order.
-    if (identity) {
-      std::inplace_merge(attributes.begin(), attributes.begin() + coded_nb, attributes.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-    } else {
-      std::stable_sort(attributes.begin(), attributes.end(),
-                       [](const auto& a, const auto& b) { return a.first < b.first; });
-    }
-  };
+  }
+  attributes.resize(used);
+  const auto by_number = [](const auto& a, const auto& b) { return a.first < b.first; };
+  // Each added value goes before the first attribute of a higher character:
+  // the attributes as written keep their order.
+  if (identity) {
+    std::inplace_merge(attributes.begin(), attributes.begin() + coded_nb, attributes.end(),
+                       by_number);
+  } else {
+    std::stable_sort(attributes.begin(), attributes.end(), by_number);
+  }
+}
 
+void tDeltaWriter::write_item(tDeltaLines& lines, const std::string& path, int item,
+                              tItemScratch& scratch) const {
+  gather(item, scratch);
+  lines.write_empty_line();
+  const auto out = [&](std::string_view bytes) -> std::string_view {
+    if (!choice.to_utf8) return bytes;
+    scratch.converted.clear();
+    append_as_utf8(scratch.converted, bytes, choice.from);
+    return scratch.converted;
+  };
+  if (!lines.write_text("# ", out(data.items->get_item(item)->name), "/", "  ",
+                        tDeltaLines::no_directive_start)) {
+    throw tWriteError(path, "the name of item " + number_text(item) + too_long_for_a_line);
+  }
+  for (const auto& [number, text] : scratch.attributes) {
+    const std::string_view word = out(text);
+    if (!lines.append_word(word)) {
+      throw tWriteError(path, "the attribute " + std::string(word.substr(0, 40)) + "... of item " +
+                                  number_text(item) + too_long_for_a_line);
+    }
+  }
+  lines.end_line();
+}
+
+void tDeltaWriter::write_items(tDeltaLines& lines, const std::string& path, tWork& work) {
+  const tDeltaItemList& items = *data.items;
+  // An item without attributes cannot end the file, where the reader takes
+  // it for a file cut short: a directive then follows it, the last one.
+  const std::vector<std::string>& directives = items.get_directives();
+  tItemScratch first;
   bool last_empty = false;
   if (!choice.items.empty()) {
-    gather(choice.items.back());
-    last_empty = attributes.empty();
+    gather(choice.items.back(), first);
+    last_empty = first.attributes.empty();
+    first.outside.clear();
   }
   const size_t head_nb =
       last_empty && !directives.empty() ? directives.size() - 1 : directives.size();
@@ -285,24 +327,39 @@ void tDeltaWriter::write_items(tDeltaLines& lines, const std::string& path, tWor
     write_entry(lines, path, "", out_text(directives[k]), "", "  ", tDeltaLines::no_directive_start,
                 "a directive of the items file");
   }
-  work.add_total(static_cast<long long>(choice.items.size()));
-  size_t written = 0;
-  for (const int item : choice.items) {
-    if ((written++ & 255) == 0) work.check();
-    gather(item);
-    lines.write_empty_line();
-    write_entry(lines, path, "# ", out_text(items.get_item(item)->name), "/", "  ",
-                tDeltaLines::no_directive_start, "the name of item " + number_text(item));
-    for (const auto& [number, text] : attributes) {
-      if (!lines.append_word(out_text(text))) {
-        throw tWriteError(path, "the attribute " + std::string(out_text(text)).substr(0, 40) +
-                                    "... of item " + number_text(item) +
-                                    " has more characters without a blank than a line of a "
-                                    "DELTA file holds (255)");
+  // The items in tasks of a fixed size, each formatted into its own text on
+  // the threads of work and written in order, a batch of tasks at a time.
+  constexpr size_t task_items = 2048;
+  const size_t items_nb = choice.items.size();
+  const size_t tasks_nb = (items_nb + task_items - 1) / task_items;
+  const size_t batch_tasks = 4 * static_cast<size_t>(std::max(1, work.threads()));
+  std::vector<std::string> texts(std::min(tasks_nb, batch_tasks));
+  std::vector<tItemScratch> scratches(texts.size());
+  std::vector<std::string> outside;
+  work.add_total(static_cast<long long>(items_nb));
+  work.check();
+  for (size_t batch = 0; batch < tasks_nb; batch += batch_tasks) {
+    const size_t batch_nb = std::min(batch_tasks, tasks_nb - batch);
+    run_tasks(work, batch_nb, [&](size_t k) {
+      tDeltaLines task_lines;
+      const size_t begin = (batch + k) * task_items;
+      const size_t end = std::min(items_nb, begin + task_items);
+      for (size_t i = begin; i < end; ++i) {
+        if (((i - begin) & 255) == 0) work.check();
+        write_item(task_lines, path, choice.items[i], scratches[k]);
       }
+      texts[k] = task_lines.take_text();
+      work.advance(static_cast<long long>(end - begin));
+    });
+    lines.flush();
+    for (size_t k = 0; k < batch_nb; ++k) {
+      lines.write_block(texts[k]);
+      texts[k].clear();
+      for (std::string& text : scratches[k].outside) {
+        if (outside.size() < 5) outside.push_back(std::move(text));
+      }
+      scratches[k].outside.clear();
     }
-    lines.end_line();
-    work.advance(1);
   }
   if (last_empty) {
     lines.write_empty_line();

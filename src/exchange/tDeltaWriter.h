@@ -44,8 +44,16 @@ class tDeltaWriter {
   const std::vector<std::string>& get_notes() const { return notes; }
 
  private:
+  struct tItemScratch;
+
   void write_characters(tDeltaLines& lines, const std::string& path);
+  // Writes the items on the threads of work, in order.
   void write_items(tDeltaLines& lines, const std::string& path, tWork& work);
+  // Gathers the texts of the item's attributes as they are written, in order.
+  void gather(int item, tItemScratch& scratch) const;
+  // Writes the item's name and attributes; safe on several threads at once.
+  void write_item(tDeltaLines& lines, const std::string& path, int item,
+                  tItemScratch& scratch) const;
   // Writes the specifications; with canonical_types, the character types
   // as one CHARACTER TYPES directive written from the types themselves.
   void write_specs(tDeltaLines& lines, const std::string& path, bool canonical_types);
@@ -78,6 +86,7 @@ class tDeltaWriter {
   bool identity = true;          // every character and item, in their order
   std::vector<int> new_numbers;  // per character (at c - 1), its written number; 0 when left out
   std::vector<bool> written_as_gap;  // per character, cells made inapplicable by a rule left out
+  bool any_gap = false;
   std::string converted;
   std::vector<std::string> notes;
 };
