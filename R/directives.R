@@ -191,6 +191,8 @@ utf8_arguments <- function(x, encoding) {
 #' @rdname delta_directives
 #' @export
 print.delta_directives <- function(x, n = 20L, ...) {
+  # Cut to other columns, it prints as the data frame it is.
+  if (!all(c("file", "line", "name", "arguments") %in% names(x))) return(NextMethod())
   rows <- nrow(x)
   files <- unique(x$file)
   cat(sprintf("DELTA directives: %s from %s\n\n", plural(rows, "directive"),

@@ -174,6 +174,9 @@ test_that("printing shows one line per directive", {
   expect_match(out[4], "^ tonat +1  \\*SHOW +Natural language$")
   expect_match(out[5], "\\*INPUT FILE +specs \\(specifications\\)$")
   expect_identical(out[7], "... and 4 more rows; print(x, n = Inf) shows them all")
+  # Some of its columns print as a data frame.
+  out <- capture.output(print(d[, c("line", "name")]))
+  expect_match(out[1], "^ +line +name$")
 })
 
 test_that("the real data sets' directive files are read with their data sets", {
