@@ -16,9 +16,7 @@ delta_describe <- function(p, items = NULL, characters = NULL,
   texts <- describe_items(p, items, characters, format, implicit)
   if (!is.null(file)) {
     document <- description_document(texts, item_names(p, items, format), format)
-    con <- file(file, open = "wb")
-    on.exit(close(con))
-    writeBin(charToRaw(enc2utf8(document)), con)
+    write_file(file, list(charToRaw(enc2utf8(document))))
   }
   texts
 }

@@ -13,11 +13,7 @@ write_delta_key_html <- function(p, file, title = NULL) {
   if (p$item_count() == 0L) stop("There is no item to identify", call. = FALSE)
   data <- .Call(pellux_key_page_data, p, key_page_texts(p, enc2utf8(title)))
   page <- key_page_template(title)
-  con <- file(file, "wb")
-  on.exit(close(con))
-  writeBin(charToRaw(page$before), con)
-  writeBin(data, con)
-  writeBin(charToRaw(page$after), con)
+  write_file(file, list(charToRaw(page$before), data, charToRaw(page$after)))
   invisible(file)
 }
 

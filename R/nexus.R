@@ -70,7 +70,7 @@ write_delta_nexus <- function(p, file, characters = NULL, key_states = NULL) {
                   collapse = ", ")),
     "END;"
   )
-  writeLines(enc2utf8(lines), file, useBytes = TRUE)
+  write_file(file, list(enc2utf8(lines)))
   invisible(data.frame(nexus = seq_len(n_out), character = characters,
                        label = features, stringsAsFactors = FALSE))
 }

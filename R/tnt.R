@@ -78,7 +78,7 @@ write_delta_tnt <- function(p, file, characters = NULL) {
     ";",
     "proc/;"
   )
-  writeLines(enc2utf8(lines), file, useBytes = TRUE)
+  write_file(file, list(enc2utf8(lines)))
   invisible(data.frame(tnt = numbers, character = written, label = labels,
                        type = rep(c("continuous", "discrete"), c(n_cont, n_discrete)),
                        stringsAsFactors = FALSE))

@@ -10,7 +10,7 @@
 #include <R_ext/Rdynload.h>
 #include <Rinternals.h>
 
-#include "binding/tTextColumn.h"
+#include "table/tTextColumn.h"
 
 // Character vectors of R (ALTREP) whose strings are made from a tTextColumn
 // when R first asks for them: one element, or all at once when R asks for

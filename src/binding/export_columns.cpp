@@ -17,6 +17,7 @@
 #include "model/tDiscreteCoding.h"
 #include "model/tItemDistances.h"
 #include "model/tKeyStates.h"
+#include "work/machine.h"
 
 namespace {
 
@@ -301,6 +302,7 @@ extern "C" SEXP pellux_item_distances(SEXP parser, SEXP characters, SEXP items) 
   tRWork r_work("Computing distances");
   const std::vector<int> numbers = checked_characters(pellux, characters);
   const Rcpp::IntegerVector item_numbers(items);
+  tItemDistances::refuse_beyond(static_cast<double>(item_numbers.size()), machine_memory());
   const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   for (const int i : item_numbers) {
     if (i < 1 || i > matrix.get_items_nb()) throw std::out_of_range("Item number out of range");
@@ -308,7 +310,7 @@ extern "C" SEXP pellux_item_distances(SEXP parser, SEXP characters, SEXP items) 
   const tItemDistances distances(matrix, numbers,
                                  std::vector<int>(item_numbers.begin(), item_numbers.end()));
   Rcpp::NumericVector result(distances.get_pairs_nb());
-  distances.compute(result.begin());
+  r_work.run([&](tWork& work) { distances.compute(result.begin(), work); });
   // R's NA, not a bare NaN, where no character compares two items.
   for (double& d : result) {
     if (std::isnan(d)) d = NA_REAL;

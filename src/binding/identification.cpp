@@ -9,7 +9,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "binding/file_text_string.h"
@@ -22,7 +21,6 @@
 #include "model/tKey.h"
 #include "model/tKeyStates.h"
 #include "model/tRichText.h"
-#include "model/two_threads.h"
 
 namespace {
 
@@ -296,18 +294,8 @@ extern "C" SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP i
   const tDelta& data = pellux.data_set();
   const tDescription describer(*data.chars, *data.items, matrix);
   const bool with_implicit = tFlag(implicit);
-  // The descriptions are written in two halves at once, then made R strings here.
-  std::vector<std::string> written(described.size());
-  auto describe_range = [&](size_t begin, size_t end) {
-    for (size_t k = begin; k < end; ++k) {
-      written[k] = describer.describe(described[k], chars, with_implicit);
-    }
-  };
-  const size_t half = described.size() / 2;
-  run_on_two_threads(
-      described.size() >= tDescription::two_thread_min_items &&
-          std::thread::hardware_concurrency() >= 2,
-      [&] { describe_range(0, half); }, [&] { describe_range(half, described.size()); });
+  std::vector<std::string> written = r_work.run(
+      [&](tWork& work) { return describer.describe(described, chars, with_implicit, work); });
   Rcpp::CharacterVector texts(static_cast<R_xlen_t>(described.size()));
   SEXP const out = texts;
   for (size_t k = 0; k < described.size(); ++k) {
@@ -327,8 +315,9 @@ extern "C" SEXP pellux_key(SEXP parser, SEXP items, SEXP characters, SEXP max_st
   const std::vector<int> chars = characters_of(pellux, characters);
   const tDelta& data = pellux.data_set();
   const tKeyStates keys = read_key_states(data, R_NilValue);
-  const std::vector<tKey::tLead> leads =
-      tKey(matrix, keys).build(keyed_items, chars, Rcpp::as<int>(max_states));
+  const int most_states = Rcpp::as<int>(max_states);
+  const std::vector<tKey::tLead> leads = r_work.run(
+      [&](tWork& work) { return tKey(matrix, keys).build(keyed_items, chars, most_states, work); });
   const tDescription describer(*data.chars, *data.items, matrix);
 
   const R_xlen_t rows = static_cast<R_xlen_t>(leads.size());

@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "binding/file_text_string.h"
@@ -98,10 +97,9 @@ extern "C" SEXP pellux_description_phrases(SEXP parser) {
   const tDelta& data = pellux.data_set();
   const tDescription describer(*data.chars, *data.items, matrix);
   const int items_nb = matrix.get_items_nb();
-  const tDescriptionPhrases table(
-      describer, items_nb, matrix.get_chars_nb(),
-      static_cast<size_t>(items_nb) >= tDescription::two_thread_min_items &&
-          std::thread::hardware_concurrency() >= 2);
+  const tDescriptionPhrases table = r_work.run([&](tWork& work) {
+    return tDescriptionPhrases(describer, items_nb, matrix.get_chars_nb(), work);
+  });
   Rcpp::List columns(table.get_chars_nb());
   for (int c = 1; c <= table.get_chars_nb(); ++c) {
     const std::vector<std::string>& phrases = table.get_phrases(c);

@@ -7,6 +7,7 @@
 
 #include "delta/tAltDescr.h"
 #include "delta/tAttrDescr.h"
+#include "work/task_runner.h"
 
 namespace {
 
@@ -259,6 +260,23 @@ std::string tDescription::describe(int item, const std::vector<int>& characters,
     text += phrase;
   }
   return text;
+}
+
+std::vector<std::string> tDescription::describe(const std::vector<int>& items,
+                                                const std::vector<int>& characters, bool implicit,
+                                                tWork& work) const {
+  std::vector<std::string> written(items.size());
+  const size_t part = task_size::described_items;
+  work.add_total(static_cast<long long>(items.size()));
+  run_tasks(work, (items.size() + part - 1) / part, [&](size_t k) {
+    const size_t end = std::min(items.size(), (k + 1) * part);
+    for (size_t at = k * part; at < end; ++at) {
+      written[at] = describe(items[at], characters, implicit);
+    }
+    work.advance(static_cast<long long>(end - k * part));
+    work.check();
+  });
+  return written;
 }
 
 std::string tDescription::describe_states(int c, const std::vector<int>& states) const {

@@ -10,6 +10,7 @@
 #include "delta/tDeltaItemList.h"
 #include "model/tCodedMatrix.h"
 #include "model/tKeyStates.h"
+#include "work/tWork.h"
 
 // Natural-language descriptions of items, as a monograph prints them: for
 // each character the item describes, in the order asked, the feature and
@@ -20,9 +21,6 @@
 // RTF marks of the files (tRichText formats them) and are the files' bytes.
 class tDescription {
  public:
-  // Fewer items than this are described on one thread: a second costs more than it saves.
-  static constexpr size_t two_thread_min_items = 64;
-
   // Reads the words of every feature, unit and state once.
   tDescription(const tDeltaCharList& chars, const tDeltaItemList& items,
                const tCodedMatrix& matrix);
@@ -31,6 +29,12 @@ class tDescription {
   // range ignored); implicit values are described only when implicit is set.
   // Empty when the item describes none of them, or is out of range.
   std::string describe(int item, const std::vector<int>& characters, bool implicit) const;
+  // The descriptions of items in their order, on the threads of work, the
+  // same for any number of threads; reports an item as a unit of progress
+  // and throws tWorkStopped when the work is stopped.
+  std::vector<std::string> describe(const std::vector<int>& items,
+                                    const std::vector<int>& characters, bool implicit,
+                                    tWork& work) const;
   // The same description in phrases, one per character asked, in that order:
   // empty where the item says nothing of it. The phrases that are not empty,
   // joined by "; ", are describe()'s text: the first has its capital letter

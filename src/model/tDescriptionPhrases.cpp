@@ -1,11 +1,12 @@
 #include "model/tDescriptionPhrases.h"
 
+#include <algorithm>
 #include <functional>
 #include <numeric>
 #include <string_view>
 #include <utility>
 
-#include "model/two_threads.h"
+#include "work/task_runner.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ struct tPhraseRun {
   std::vector<std::vector<std::uint32_t>> numbers;  // character c at c - 1, item first at 0
 
   void describe(const tDescription& describer, const std::vector<int>& characters, int first,
-                int last) {
+                int last, tWork& work) {
     tables.resize(characters.size());
     numbers.assign(characters.size(),
                    std::vector<std::uint32_t>(static_cast<size_t>(last - first + 1), 0));
@@ -75,6 +76,8 @@ struct tPhraseRun {
       for (size_t c = 0; c < said.size(); ++c) {
         if (!said[c].empty()) numbers[c][item - first] = tables[c].number_of(std::move(said[c]));
       }
+      work.advance(1);
+      work.check();
     }
   }
 };
@@ -82,28 +85,36 @@ struct tPhraseRun {
 }  // namespace
 
 tDescriptionPhrases::tDescriptionPhrases(const tDescription& describer, int items_nb, int chars_nb,
-                                         bool two_threads)
+                                         tWork& work)
     : columns(static_cast<size_t>(chars_nb)) {
   std::vector<int> characters(static_cast<size_t>(chars_nb));
   std::iota(characters.begin(), characters.end(), 1);
-  const int half = items_nb / 2;
-  tPhraseRun first, second;
-  run_on_two_threads(
-      two_threads, [&] { first.describe(describer, characters, 1, half); },
-      [&] { second.describe(describer, characters, half + 1, items_nb); });
+  // Runs of a fixed number of items, whatever the threads, each with tables
+  // of its own; the runs' phrases are then numbered after those of the runs
+  // before, in their order of first appearance: as one run over all items
+  // numbers them.
+  const int run_items = task_size::phrase_items;
+  const size_t runs_nb = (static_cast<size_t>(std::max(items_nb, 0)) + run_items - 1) / run_items;
+  std::vector<tPhraseRun> runs(runs_nb);
+  work.add_total(items_nb);
+  run_tasks(work, runs_nb, [&](size_t k) {
+    const int first = static_cast<int>(k) * run_items + 1;
+    const int last = std::min(items_nb, first + run_items - 1);
+    runs[k].describe(describer, characters, first, last, work);
+  });
   for (size_t c = 0; c < columns.size(); ++c) {
-    // The second half's phrases numbered after the first half's, in their
-    // order of first appearance: as one run over all items numbers them.
-    tPhraseTable& table = first.tables[c];
-    std::vector<std::string>& added = second.tables[c].phrases;
-    std::vector<std::uint32_t> renumbered(added.size() + 1, 0);
-    for (size_t n = 0; n < added.size(); ++n) {
-      renumbered[n + 1] = table.number_of(std::move(added[n]));
-    }
     std::vector<std::uint32_t>& numbers = columns[c].numbers;
-    numbers = std::move(first.numbers[c]);
     numbers.reserve(static_cast<size_t>(items_nb));
-    for (const std::uint32_t n : second.numbers[c]) numbers.push_back(renumbered[n]);
+    tPhraseTable table;
+    for (tPhraseRun& run : runs) {
+      std::vector<std::string>& added = run.tables[c].phrases;
+      std::vector<std::uint32_t> renumbered(added.size() + 1, 0);
+      for (size_t n = 0; n < added.size(); ++n) {
+        renumbered[n + 1] = table.number_of(std::move(added[n]));
+      }
+      for (const std::uint32_t n : run.numbers[c]) numbers.push_back(renumbered[n]);
+      std::vector<std::uint32_t>().swap(run.numbers[c]);
+    }
     columns[c].phrases = std::move(table.phrases);
   }
 }

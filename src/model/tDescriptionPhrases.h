@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/tDescription.h"
+#include "work/tWork.h"
 
 // The descriptions of every item, implicit values left out, as a table of
 // phrases per character: each distinct phrase of the character once, in
@@ -16,9 +17,10 @@
 // to item ("leaf margin entire"), so the table is a fraction of their size.
 class tDescriptionPhrases {
  public:
-  // Describes items 1 to items_nb by characters 1 to chars_nb, on two
-  // threads when two_threads is set.
-  tDescriptionPhrases(const tDescription& describer, int items_nb, int chars_nb, bool two_threads);
+  // Describes items 1 to items_nb by characters 1 to chars_nb on the threads
+  // of work, the same for any number of threads; reports an item as a unit
+  // of progress and throws tWorkStopped when the work is stopped.
+  tDescriptionPhrases(const tDescription& describer, int items_nb, int chars_nb, tWork& work);
 
   int get_chars_nb() const { return static_cast<int>(columns.size()); }
   // The distinct phrases of a character (1-based); phrase n at n - 1.

@@ -259,7 +259,8 @@ tKey::tSplit tKey::find_split(const tItems& set, const std::vector<int>& skipped
 }
 
 int tKey::add_couplet(const tItems& set, const std::vector<int>& skipped, int max_states,
-                      std::vector<tLead>& leads, int& couplets_nb) const {
+                      std::vector<tLead>& leads, int& couplets_nb, tWork& work) const {
+  work.check();
   tSplit split = find_split(set, skipped, max_states);
   if (split.char_number == 0) return 0;
   const int couplet = ++couplets_nb;
@@ -281,9 +282,12 @@ int tKey::add_couplet(const tItems& set, const std::vector<int>& skipped, int ma
         lead_items.places.push_back(set.places[j]);
         lead_items.words.push_back(words[j]);
       }
-      lead.to_couplet = add_couplet(lead_items, below, max_states, leads, couplets_nb);
+      lead.to_couplet = add_couplet(lead_items, below, max_states, leads, couplets_nb, work);
     }
-    if (lead.to_couplet == 0) lead.to_items = items_of(set.places, words);
+    if (lead.to_couplet == 0) {
+      lead.to_items = items_of(set.places, words);
+      work.advance(static_cast<long long>(lead.to_items.size()));
+    }
     leads.push_back(std::move(lead));
   }
   return couplet;
@@ -291,6 +295,13 @@ int tKey::add_couplet(const tItems& set, const std::vector<int>& skipped, int ma
 
 std::vector<tKey::tLead> tKey::build(const std::vector<int>& items,
                                      const std::vector<int>& characters, int max_states) const {
+  tWork work;
+  return build(items, characters, max_states, work);
+}
+
+std::vector<tKey::tLead> tKey::build(const std::vector<int>& items,
+                                     const std::vector<int>& characters, int max_states,
+                                     tWork& work) const {
   const int items_nb = matrix.get_items_nb();
   tSet every_word((static_cast<size_t>(items_nb) + 63) / 64, 0);
   for (const int item : items) {
@@ -315,7 +326,8 @@ std::vector<tKey::tLead> tKey::build(const std::vector<int>& items,
   std::vector<tLead> leads;
   int couplets_nb = 0;
   if (count_of(set.words) >= 2) {
-    add_couplet(set, skipped, std::max(max_states, 2), leads, couplets_nb);
+    work.add_total(count_of(set.words));
+    add_couplet(set, skipped, std::max(max_states, 2), leads, couplets_nb, work);
   }
   std::stable_sort(leads.begin(), leads.end(),
                    [](const tLead& a, const tLead& b) { return a.couplet < b.couplet; });

@@ -7,6 +7,7 @@
 #include "model/tBestCharacters.h"
 #include "model/tCodedMatrix.h"
 #include "model/tKeyStates.h"
+#include "work/tWork.h"
 
 // A conventional identification key, built top-down: each couplet takes,
 // among the characters the ranking (tBestCharacters) finds splitting the
@@ -42,6 +43,10 @@ class tKey {
   // two items are given or no character tells them apart.
   std::vector<tLead> build(const std::vector<int>& items, const std::vector<int>& characters,
                            int max_states) const;
+  // The same, checking work at every couplet and reporting the items a lead
+  // ends at as units of progress; throws tWorkStopped when it is stopped.
+  std::vector<tLead> build(const std::vector<int>& items, const std::vector<int>& characters,
+                           int max_states, tWork& work) const;
 
  private:
   // Bits of items, word j of a couplet's sets at place j of its tItems.
@@ -74,7 +79,7 @@ class tKey {
                        tSet& everywhere) const;
   // The couplet of set and those below it, appended to leads; its number.
   int add_couplet(const tItems& set, const std::vector<int>& skipped, int max_states,
-                  std::vector<tLead>& leads, int& couplets_nb) const;
+                  std::vector<tLead>& leads, int& couplets_nb, tWork& work) const;
 
   const tCodedMatrix& matrix;
   const tKeyStates& key_states;

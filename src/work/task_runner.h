@@ -31,13 +31,16 @@
 // fewer units than one task runs on the caller's thread alone.
 namespace task_size {
 // Bytes of an items file read by one thread; a smaller file is read in one part.
-constexpr long items_file_bytes = 4L << 20;
+constexpr long items_file_bytes = 1L << 20;
 // Items coded into the coded matrix by one task (a multiple of 64).
 constexpr int coded_items = 2048;
 // Items whose attributes make one task of the attribute table and value matrix.
 constexpr int table_items = 2048;
 // Items described by one task.
 constexpr int described_items = 32;
+// Items whose descriptions one task cuts into phrases (each task's phrases
+// are numbered anew once all are done: longer tasks make that cheaper).
+constexpr int phrase_items = 1024;
 // Pairs of items times compared words and ranges of one task of the distances.
 constexpr double distance_work = 2e6;
 }  // namespace task_size

@@ -10,6 +10,8 @@
 #include "coded_data_set.h"
 #include "model/tDescription.h"
 #include "model/tDescriptionPhrases.h"
+#include "work/tWork.h"
+#include "work/task_runner.h"
 
 namespace {
 
@@ -64,8 +66,9 @@ TEST(DescriptionPhrases, JoinedAreTheDescription) {
 TEST(DescriptionPhrases, TableHoldsEachPhraseOnceInOrderOfFirstUse) {
   const CodedDataSet data(chars, items, specs);
   const tDescription describer(*data.delta.chars, *data.delta.items, data.matrix);
-  for (const bool two_threads : {false, true}) {
-    const tDescriptionPhrases table(describer, 5, 4, two_threads);
+  for (const int threads : {1, 2}) {
+    tWork work(threads, nullptr);
+    const tDescriptionPhrases table(describer, 5, 4, work);
     ASSERT_EQ(table.get_chars_nb(), 4);
     EXPECT_EQ(table.get_phrases(1), (std::vector<std::string>{"\\i{}Culm\\i0{} habit erect",
                                                               "\\i{}Culm\\i0{} habit decumbent"}));
@@ -82,25 +85,30 @@ TEST(DescriptionPhrases, TableHoldsEachPhraseOnceInOrderOfFirstUse) {
   }
 }
 
-// Many items and phrases, so that the tables grow and the second thread's
-// phrases are renumbered: each item's phrases must still be its description.
-TEST(DescriptionPhrases, ManyItemsOnTwoThreadsGiveEachItemItsDescription) {
+// Many items and phrases, so that the tables grow and the phrases of the
+// runs after the first are renumbered: each item's phrases must still be its
+// description, and the table the same on any number of threads.
+TEST(DescriptionPhrases, ManyItemsOnThreadsGiveEachItemItsDescription) {
+  const int items_nb = 2 * task_size::phrase_items + 600;
   std::string many;
-  for (int i = 1; i <= 600; ++i) {
+  for (int i = 1; i <= items_nb; ++i) {
     many += "# Item " + std::to_string(i) + "/ 1," + std::to_string(1 + i % 2) + " 2," +
             std::to_string(i % 250) + "-" + std::to_string(i % 7 + 300) +
             (i % 3 == 0 ? " 3,2" : "") + "\n";
   }
   const CodedDataSet data(chars, many, specs);
   const tDescription describer(*data.delta.chars, *data.delta.items, data.matrix);
-  const tDescriptionPhrases one(describer, 600, 4, false);
-  const tDescriptionPhrases two(describer, 600, 4, true);
+  tWork one_thread;
+  const tDescriptionPhrases one(describer, items_nb, 4, one_thread);
+  tWork four_threads(4, nullptr);
+  const tDescriptionPhrases two(describer, items_nb, 4, four_threads);
   for (int c = 1; c <= 4; ++c) {
     EXPECT_EQ(one.get_phrases(c), two.get_phrases(c)) << "character " << c;
     EXPECT_EQ(one.get_numbers(c), two.get_numbers(c)) << "character " << c;
   }
   EXPECT_GT(two.get_phrases(2).size(), 250u);
-  for (int item = 1; item <= 600; ++item) {
+  EXPECT_EQ(four_threads.get_done(), items_nb);
+  for (int item = 1; item <= items_nb; ++item) {
     std::vector<std::string> phrases;
     for (int c = 1; c <= 4; ++c) {
       const std::uint32_t n = two.get_numbers(c)[item - 1];

@@ -1,9 +1,11 @@
-#include "binding/tTextColumn.h"
+#include "table/tTextColumn.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <stdexcept>
+
+#include "delta/tDeltaError.h"
 
 namespace {
 
@@ -97,7 +99,7 @@ tTextColumn::tNumber tTextColumn::add_text(std::string_view text) {
   }
   if (text.empty()) return blank;
   // The last number is NA's.
-  if (texts_nb() == na) throw std::length_error("Too many distinct texts for one column");
+  if (texts_nb() == na) throw std::length_error(msg::too_many_texts);
   char* out;
   if (!as_utf8 || is_valid_utf8(text)) {
     out = room_for(text.size());
@@ -130,7 +132,7 @@ tTextColumn::tNumber tTextColumn::add_text(std::string_view text) {
 tTextColumn::tNumber tTextColumn::adopt_texts(tTextColumn& other) {
   // Other's blank is this column's: its other texts follow this one's last.
   if (static_cast<size_t>(count) + other.count - 1 >= na) {
-    throw std::length_error("Too many distinct texts for one column");
+    throw std::length_error(msg::too_many_texts);
   }
   const tNumber shift = count - 1;
   for (tNumber number = 1; number < other.count; ++number) push_text(other.text(number));
@@ -142,4 +144,11 @@ tTextColumn::tNumber tTextColumn::adopt_texts(tTextColumn& other) {
   other.free_size = 0;
   other.push_text(std::string_view());
   return shift;
+}
+
+void tTextColumn::shift_cells(size_t begin, size_t end, tNumber shift) {
+  for (size_t at = begin; at < end; ++at) {
+    tNumber& number = cells[at];
+    if (number != na && number != blank) number += shift;
+  }
 }

@@ -1,5 +1,5 @@
-#ifndef PELLUX_BINDING_TTEXTCOLUMN_H
-#define PELLUX_BINDING_TTEXTCOLUMN_H
+#ifndef PELLUX_TABLE_TTEXTCOLUMN_H
+#define PELLUX_TABLE_TTEXTCOLUMN_H
 
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +50,9 @@ class tTextColumn {
   // its own; other keeps none. Answers what to add to the number of one of
   // other's texts (not blank) to get its number here.
   tNumber adopt_texts(tTextColumn& other);
+  // Adds shift to the numbers of the cells [begin, end) that hold neither NA
+  // nor the empty text: cells that held the numbers of an adopted column's texts.
+  void shift_cells(size_t begin, size_t end, tNumber shift);
 
   // Whether the texts are UTF-8 (else the files' bytes).
   bool utf8() const { return as_utf8; }
