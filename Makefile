@@ -10,7 +10,7 @@ STEP := bash $(CURDIR)/tools/step.sh
 # The real data sets beside the repository; tests skip when they are absent.
 export PELLUX_SHARED_DATA ?= $(abspath $(CURDIR)/../shared/data)
 
-.PHONY: setup setup-runtime setup-vignette source-copy install vignette example
+.PHONY: setup setup-runtime setup-vignette setup-docs source-copy install vignette example docs docs-check
 .PHONY: test format-check core-test core-sanitize core-libcxx r-check browser-test screenshot clean FORCE
 .PHONY: fuzz fuzz-smoke fuzz-build valgrind
 .PHONY: bench bench-scripts
@@ -20,6 +20,9 @@ setup-runtime:
 
 setup-vignette:
 	@bash tools/setup.sh vignette
+
+setup-docs:
+	@bash tools/setup.sh docs
 
 setup:
 	@bash tools/setup.sh test
@@ -86,8 +89,24 @@ $(VIGNETTE_STAMP): $(PACKAGE_FILES) $(VIGNETTE_FILES) $(FILE_LIST) | setup-vigne
 vignette: $(VIGNETTE_STAMP)
 	@echo 'The vignette: vignette("pellux") in R_LIBS=build/Rlib R; its file: build/Rlib/Pellux/doc/pellux.html'
 
+# The help pages (man/) and NAMESPACE, written by roxygen2 from the #' blocks of R/: it reads
+# the package's objects from the copy installed into build/Rlib.
+ROXYGENISE := env R_LIBS=$(R_LIB) Rscript -e 'roxygen2::roxygenise()'
+docs: install | setup-docs
+	@$(STEP) $(BUILD)/docs.log "Writing man/ and NAMESPACE from the roxygen2 blocks" $(ROXYGENISE)
+
+# The same in a copy of the sources, which must leave man/ and NAMESPACE as they are (part of
+# `make test`): a block changed without `make docs` fails here.
+DOCS_CHECK := $(BUILD)/docs-check
+docs-check: install | setup-docs
+	@bash tools/source_copy.sh $(DOCS_CHECK)
+	@cd $(DOCS_CHECK) && $(STEP) $(BUILD)/docs-check.log \
+	  "Checking that roxygen2 rewrites man/ and NAMESPACE unchanged" $(ROXYGENISE)
+	@diff -r man $(DOCS_CHECK)/man && diff NAMESPACE $(DOCS_CHECK)/NAMESPACE \
+	  || { echo "FAILED: man/ or NAMESPACE differ from the roxygen2 blocks: run make docs" >&2; exit 1; }
+
 # Every test.
-test: setup format-check core-test core-sanitize core-libcxx r-check browser-test bench-scripts fuzz-smoke valgrind
+test: setup docs-check format-check core-test core-sanitize core-libcxx r-check browser-test bench-scripts fuzz-smoke valgrind
 
 # Every C++ file as .clang-format lays it out (clang-format -i on a file mends it).
 CXX_FILES = $(call list_files,src tests bench)

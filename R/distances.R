@@ -1,6 +1,76 @@
 # Distances between the items of a DELTA data set, computed in C++ from the
 # coded matrix, as a dist object for hclust, ape::nj or cmdscale.
 
+#' Distances Between Items
+#'
+#' @description Computes the distance between every two items (taxa) of a DELTA data set
+#' from what they code, as a `dist` object for `hclust`,
+#' `ape::nj`, `cmdscale` and other phenetic methods.
+#'
+#' @param p a [`DeltaParser`], for example from [read_delta()].
+#' @param characters the numbers of the characters to compare items on;
+#'   `NULL` (the default) takes every character. Text characters are
+#'   always left out.
+#' @param items the numbers of the items to compare, in the order wanted;
+#'   `NULL` (the default) takes every item.
+#'
+#' @details The distance between two items is the mean, over the characters that
+#' both items code, of the difference of each character, from 0 to 1 (a
+#' Gower distance that takes sets of states and ranges):
+#' \itemize{
+#'   \item an unordered multistate character differs by
+#'   \eqn{1 - |A \cap B| / |A \cup B|} for the sets of states \eqn{A} and
+#'   \eqn{B} the two items may show;
+#'   \item an ordered multistate character by the smallest distance between a
+#'   state of \eqn{A} and a state of \eqn{B}, divided by the number of
+#'   states less one;
+#'   \item a numeric character by the gap between the two normal ranges
+#'   (extremes left out; 0 when they overlap), divided by the range of the
+#'   character over every item of the data set, whichever items are
+#'   compared.
+#' }
+#' The sets and ranges come from the parser's coded matrix: the values of an
+#' item's first attribute for the character, implicit values, and the
+#' dependency rules. An unknown or uncoded cell, an inapplicable one, values
+#' that name no state and text characters are left out of the mean;
+#' \samp{V} (variable) is every state of a multistate character and
+#' overlaps any range of a numeric one. Two items that no character
+#' compares have the distance `NA`.
+#'
+#' With one state or one value per item and every state of the ordered
+#' characters met, the distance is Gower's, as
+#' `cluster::daisy(metric = "gower")` computes it with factors for the
+#' unordered characters and ordered factors for the ordered ones.
+#'
+#' The work is quadratic in the number of items: it runs in C++, on two
+#' threads where the machine has two cores; 1,000 items over 500 characters
+#' take about a second.
+#'
+#' @return A `dist` object over the items: its labels are the plain names of
+#' the items, a name that occurs twice with its item number added
+#' (\samp{"Juncus (item 5)"}), and its `method` is `"delta"`.
+#'
+#' @section Errors:
+#' An error names the problem when `characters` or `items` hold
+#' numbers out of range or are not numbers.
+#'
+#' @seealso [as_phyDat()] for parsimony trees.
+#'
+#' @examples
+#' dir <- system.file("extdata", "quercus", package = "Pellux")
+#' p <- read_delta(file.path(dir, "chars"), file.path(dir, "items"),
+#'                 file.path(dir, "specs"))
+#' d <- delta_dist(p)
+#' round(as.matrix(d)[1:4, 1:4], 2)
+#' plot(hclust(d, method = "average"))
+#' if (requireNamespace("ape", quietly = TRUE)) {
+#'   plot(ape::nj(d), type = "unrooted")
+#' }
+#' # The leaf characters only, between four oaks.
+#' delta_dist(p, characters = 8:18, items = c(1, 2, 4, 8))
+#'
+#' @keywords multivariate
+#' @export
 delta_dist <- function(p, characters = NULL, items = NULL) {
   check_parser(p)
   characters <- check_characters(characters, p$char_count())

@@ -11,6 +11,65 @@ coding_colours <- c("coded" = "#0072B2", "implicit" = "#56B4E9", "inapplicable" 
                     "inapplicable by rule" = "#999999", "unknown" = "#D55E00",
                     "variable" = "#CC79A7", "not coded" = "#F0F0F0")
 
+#' Picture of What a DELTA Data Set Codes
+#'
+#' @description Draws an item by character image of a DELTA data set, one cell per item
+#' and character, coloured by what the item says about the character, with
+#' a legend. `plot(p)` does the same.
+#'
+#' @param p a [`DeltaParser`], for example from [read_delta()].
+#' @param items the item numbers to show, top to bottom; `NULL` (the
+#'   default) shows every item.
+#' @param characters the character numbers to show, left to right;
+#'   `NULL` (the default) shows every character.
+#' @param main a title, or `NULL` for none.
+#' @param x a [`DeltaParser`].
+#' @param y not used.
+#' @param ... `items`, `characters` and `main`, passed on
+#'   to `delta_plot`.
+#'
+#' @details The kinds of cells come from the parser's coded matrix, which reads the
+#' first attribute of an item for a character as DELTA means it; the legend
+#' names those that occur, in this order:
+#' \describe{
+#'   \item{coded}{values: states, numbers, or a text character's text;}
+#'   \item{implicit}{no attribute, and the character's implicit value
+#'   applies (specifications \samp{*IMPLICIT VALUES});}
+#'   \item{inapplicable}{coded \samp{-};}
+#'   \item{inapplicable by rule}{no attribute, and a dependency rule
+#'   (\samp{*DEPENDENT CHARACTERS}) makes the character inapplicable for
+#'   what the item codes for the controlling character, or the
+#'   controlling character is inapplicable itself;}
+#'   \item{unknown}{coded \samp{U}, or an attribute comment without a
+#'   value (\samp{7<not seen>});}
+#'   \item{variable}{coded \samp{V};}
+#'   \item{not coded}{no attribute, no rule and no implicit value.}
+#' }
+#' Beside values, \samp{U} and \samp{-} add nothing (\samp{1/U} is coded);
+#' \samp{V} makes the cell variable, and among the other pseudo-values
+#' \samp{U} counts before \samp{-}. A coded value counts before the rules.
+#' Only base graphics are used. Item names label the rows when there are
+#' at most 40 items, item numbers otherwise; the image is drawn as a raster
+#' for large data sets, so that a few hundred items and characters stay
+#' readable. A device shows no more cells than it has pixels: beyond that,
+#' the image shows rows and columns taken at even steps, as the device
+#' would sample them itself.
+#'
+#' @return Invisibly, a character matrix of the kinds above, items in rows and
+#' characters in columns, with the item names and character numbers as
+#' dimension names.
+#'
+#' @examples
+#' dir <- system.file("extdata", "quercus", package = "Pellux")
+#' p <- read_delta(file.path(dir, "chars"), file.path(dir, "items"),
+#'                 file.path(dir, "specs"))
+#' kinds <- delta_plot(p, main = "Oaks")
+#' table(kinds)
+#' plot(p)
+#' delta_plot(p, items = 1:6, characters = 2:15)
+#'
+#' @keywords hplot
+#' @export
 delta_plot <- function(p, items = NULL, characters = NULL, main = NULL) {
   check_parser(p)
   items <- check_items(items, p$item_count())
@@ -98,4 +157,6 @@ axis_positions <- function(n) {
 
 # plot(p) for a parser: a method of the base generic, so that attaching the
 # package masks nothing.
+#' @rdname delta_plot
+#' @export
 plot.Rcpp_DeltaParser <- function(x, y, ...) delta_plot(x, ...)

@@ -1,19 +1,71 @@
 # What base R's generics answer for a DeltaParser: its size, a summary of the
 # data set, and the tables as a data frame and a matrix.
 
-dim.Rcpp_DeltaParser <- function(x) {
-  check_parser(x)
-  c(x$item_count(), x$char_count())
-}
-
-as.data.frame.Rcpp_DeltaParser <- function(x, row.names = NULL, optional = FALSE, ...) {
-  frame <- delta_attributes(x, ...)
-  if (!is.null(row.names)) row.names(frame) <- row.names
-  frame
-}
-
-as.matrix.Rcpp_DeltaParser <- function(x, ...) delta_matrix(x, ...)
-
+#' Summary, Size, Data Frame and Matrix of a DELTA Data Set
+#'
+#' @description What R's generic functions give for a [`DeltaParser`]:
+#' `summary` counts what the data set holds, `dim` gives its items
+#' by characters, `as.data.frame` its table of attributes
+#' ([delta_attributes()]) and `as.matrix` its item by character
+#' matrix ([delta_matrix()]).
+#'
+#' @param object,x a [`DeltaParser`], for example from
+#'   [read_delta()]; for `print`, a summary.
+#' @param row.names `NULL`, or the row names to give the data frame.
+#' @param optional not used: the column names are always those of
+#'   [delta_attributes()].
+#' @param ... for `as.data.frame` and `as.matrix`, passed on to
+#'   [delta_attributes()] and [delta_matrix()] (such as
+#'   `encoding`); not used by `summary` and `print`.
+#'
+#' @return `summary`: a list of class `"summary.Rcpp_DeltaParser"`, printed
+#' one count a line, with the elements
+#' \item{characters}{the number of characters.}
+#' \item{types}{the number of characters of each type, named by the type
+#'   names of [delta_characters()]: `unordered_multistate`,
+#'   `ordered_multistate`, `integer_numeric`, `real_numeric`,
+#'   `text` and `unknown`.}
+#' \item{items}{the number of items.}
+#' \item{attributes}{the number of attributes of all items.}
+#' \item{coded_cells}{the number of item by character cells that an item
+#'   describes: characters of the data set for which the item has an
+#'   attribute, a character described twice counting once (the non-`NA`
+#'   cells of [delta_matrix()]).}
+#' \item{cells}{the number of items times the number of characters; the
+#'   printed percentage is `coded_cells` of `cells`.}
+#' \item{specifications}{whether the data set has a specifications file.}
+#' \item{implicit_values}{the number of characters with an implicit value.}
+#' \item{dependency_rules}{the number of dependency rules: the states of one
+#'   character that make the same characters inapplicable, as a
+#'   `DEPENDENT CHARACTERS` directive writes them.}
+#' \item{directives}{the number of directives of the specifications file as
+#'   it was parsed (lines that begin with `*` and something after it).}
+#' Without a specifications file the last three are 0.
+#'
+#' `dim`: an integer vector, the number of items and the number of
+#' characters; `nrow` and `ncol` give each of them.
+#'
+#' `as.data.frame`: the data frame of [delta_attributes()].
+#' `as.matrix`: the matrix of [delta_matrix()].
+#'
+#' Each raises the error of the table functions for an object that is not a
+#' live parser, such as one restored from a saved session.
+#'
+#' @seealso [`DeltaParser`]; [delta_characters()] and
+#'   [delta_items()] for the tables behind the counts.
+#'
+#' @examples
+#' dir <- system.file("extdata", "quercus", package = "Pellux")
+#' p <- read_delta(file.path(dir, "chars"), file.path(dir, "items"),
+#'                 file.path(dir, "specs"))
+#' summary(p)
+#' dim(p)
+#' head(as.data.frame(p))
+#' as.matrix(p)[1:3, c("12", "21")]
+#'
+#' @keywords methods
+#' @method summary Rcpp_DeltaParser
+#' @export
 summary.Rcpp_DeltaParser <- function(object, ...) {
   p <- check_parser(object)
   n_chars <- p$char_count()
@@ -36,6 +88,9 @@ summary.Rcpp_DeltaParser <- function(object, ...) {
   ), class = "summary.Rcpp_DeltaParser")
 }
 
+#' @rdname summary.Rcpp_DeltaParser
+#' @method print summary.Rcpp_DeltaParser
+#' @export
 print.summary.Rcpp_DeltaParser <- function(x, ...) {
   number <- function(n) formatC(n, format = "d", big.mark = ",")
   types <- x$types[x$types > 0L]
@@ -65,3 +120,23 @@ print.summary.Rcpp_DeltaParser <- function(x, ...) {
   cat(paste0(c("DELTA data set summary", sub(" +$", "", lines)), "\n"), sep = "")
   invisible(x)
 }
+
+#' @rdname summary.Rcpp_DeltaParser
+#' @export
+dim.Rcpp_DeltaParser <- function(x) {
+  check_parser(x)
+  c(x$item_count(), x$char_count())
+}
+
+#' @rdname summary.Rcpp_DeltaParser
+#' @method as.data.frame Rcpp_DeltaParser
+#' @export
+as.data.frame.Rcpp_DeltaParser <- function(x, row.names = NULL, optional = FALSE, ...) {
+  frame <- delta_attributes(x, ...)
+  if (!is.null(row.names)) row.names(frame) <- row.names
+  frame
+}
+
+#' @rdname summary.Rcpp_DeltaParser
+#' @export
+as.matrix.Rcpp_DeltaParser <- function(x, ...) delta_matrix(x, ...)

@@ -2,6 +2,58 @@
 # without factors. Each column is built in one pass of the parser's methods
 # over the characters or the items, never row by row.
 
+#' Table of the Characters of a DELTA Data Set
+#'
+#' @description One row per character: its feature, type, unit, number of states, implicit
+#' values and whether it controls or depends on other characters.
+#'
+#' @param p a [`DeltaParser`], made by [read_delta()] or
+#'   `new(DeltaParser, ...)`.
+#' @param encoding how the texts are read: `"auto"` or an encoding name
+#'   (see [read_delta()]); `NULL` takes the one given to
+#'   `read_delta`, else `"auto"`.
+#'
+#' @return A data frame with one row per character, in character order, and the
+#' columns:
+#' \item{character}{integer: the character number.}
+#' \item{feature}{character: the feature text as written, comments included.}
+#' \item{feature_plain}{character: the feature without its comments (texts
+#'   in angle brackets, nested ones included) and without RTF formatting
+#'   marks such as \code{\\i\{\}} and \code{\\i0\{\}}, blanks at the ends
+#'   removed and runs of blanks squeezed to one, as `plain_name` of
+#'   [delta_items()]; `""` for a feature that is only a
+#'   comment.}
+#' \item{type}{character: the type name, `"unordered_multistate"`,
+#'   `"ordered_multistate"`, `"integer_numeric"`,
+#'   `"real_numeric"`, `"text"` or `"unknown"`.}
+#' \item{unit}{character: the unit of a numeric character; `NA` when the
+#'   character has none.}
+#' \item{states}{integer: the number of states; 0 for a character that is not
+#'   multistate.}
+#' \item{implicit_value}{integer: the implicit value (the state assumed when an
+#'   item leaves the character out, the value after the comma of an
+#'   `IMPLICIT VALUES` entry); `NA` when there is none, and for every
+#'   character without specifications.}
+#' \item{implicit_value_2}{integer: the second implicit value, after the colon
+#'   of the entry; `NA` when there is none.}
+#' \item{controlling}{logical: whether a state of the character makes other
+#'   characters inapplicable (a `DEPENDENT CHARACTERS` rule).}
+#' \item{dependent}{logical: whether the character is made inapplicable by a
+#'   state of another one.}
+#' Text columns are UTF-8 strings; there are no factors.
+#'
+#' @seealso [delta_states()] for the state texts, [`DeltaParser`].
+#'
+#' @examples
+#' dir <- system.file("extdata", "quercus", package = "Pellux")
+#' p <- read_delta(file.path(dir, "chars"), file.path(dir, "items"),
+#'                 file.path(dir, "specs"))
+#' chars <- delta_characters(p)
+#' chars[, c("character", "feature_plain", "type", "unit", "states")]
+#' chars[chars$controlling | chars$dependent, c("character", "feature")]
+#'
+#' @keywords manip
+#' @export
 delta_characters <- function(p, encoding = NULL) {
   check_parser(p)
   encoding <- parser_encoding(p, encoding)
@@ -37,6 +89,32 @@ implicit_values <- function(p, numbers) {
   })
 }
 
+#' Table of the States of a DELTA Data Set
+#'
+#' @description One row per state of every multistate character.
+#'
+#' @param p a [`DeltaParser`].
+#' @param encoding how the texts are read: `"auto"` or an encoding name
+#'   (see [read_delta()]); `NULL` takes the one given to
+#'   `read_delta`, else `"auto"`.
+#'
+#' @return A data frame, ordered by character and state, with the columns:
+#' \item{character}{integer: the character number.}
+#' \item{state}{integer: the state number within the character.}
+#' \item{text}{character: the state text as written, comments included.}
+#' Numeric and text characters have no states and no rows.
+#'
+#' @seealso [delta_characters()], [`DeltaParser`].
+#'
+#' @examples
+#' dir <- system.file("extdata", "quercus", package = "Pellux")
+#' p <- read_delta(file.path(dir, "chars"), file.path(dir, "items"),
+#'                 file.path(dir, "specs"))
+#' states <- delta_states(p)
+#' states[states$character == 12, ]
+#'
+#' @keywords manip
+#' @export
 delta_states <- function(p, encoding = NULL) {
   check_parser(p)
   encoding <- parser_encoding(p, encoding)
@@ -51,6 +129,36 @@ delta_states <- function(p, encoding = NULL) {
   )
 }
 
+#' Table of the Items of a DELTA Data Set
+#'
+#' @description One row per item (taxon): its name as written, a plain name and its number of
+#' attributes.
+#'
+#' @param p a [`DeltaParser`].
+#' @param encoding how the texts are read: `"auto"` or an encoding name
+#'   (see [read_delta()]); `NULL` takes the one given to
+#'   `read_delta`, else `"auto"`.
+#'
+#' @return A data frame with one row per item, in file order, and the columns:
+#' \item{item}{integer: the item number.}
+#' \item{name}{character: the name as written, comments included.}
+#' \item{plain_name}{character: the name without its comments and without RTF
+#'   formatting marks such as \code{\\i\{\}} and \code{\\i0\{\}}, blanks at the
+#'   ends removed and runs of blanks squeezed to one; the RTF control words
+#'   \code{\\endash}, \code{\\emdash} and \code{\\deg} give an en dash, an em
+#'   dash and a degree sign.}
+#' \item{attributes}{integer: the number of attributes of the item.}
+#'
+#' @seealso [delta_attributes()], [`DeltaParser`].
+#'
+#' @examples
+#' dir <- system.file("extdata", "quercus", package = "Pellux")
+#' p <- read_delta(file.path(dir, "chars"), file.path(dir, "items"),
+#'                 file.path(dir, "specs"))
+#' delta_items(p)
+#'
+#' @keywords manip
+#' @export
 delta_items <- function(p, encoding = NULL) {
   check_parser(p)
   encoding <- parser_encoding(p, encoding)
@@ -78,6 +186,54 @@ new_data_frame <- function(columns) {
 
 # One row per attribute of every item; the texts are those of the attribute
 # as the parser reads it: its comment, and everything after the comma.
+
+#' Table of the Attributes of Every Item
+#'
+#' @description One row per attribute of every item: the item, the character, the attribute
+#' as written anew, its comment and its values text.
+#'
+#' @param p a [`DeltaParser`].
+#' @param encoding how the texts are read: `"auto"` or an encoding name
+#'   (see [read_delta()]); `NULL` takes the one given to
+#'   `read_delta`, else `"auto"`.
+#'
+#' @return A data frame, ordered by item and, within an item, in written order, with
+#' the columns:
+#' \item{item}{integer: the item number.}
+#' \item{character}{integer: the character number of the attribute.}
+#' \item{attribute}{character: the attribute string: the character number, the
+#'   attribute comment in angle brackets when there is one, a comma and the
+#'   values text (`"4<light grey plates>,2"`).}
+#' \item{comment}{character: the attribute comment, written right after the
+#'   character number, without its outer brackets and with any nested comment
+#'   kept; `""` when there is none. The comments of single values stay in
+#'   `values`.}
+#' \item{values}{character: everything after the comma, as written
+#'   (`"1/2<young trees>"`, `"(15-)25-35(-45)"`, `"U"`,
+#'   `"-"`); `""` for an attribute written without values, such as a
+#'   text character's `"25<Europe>"`.}
+#' The comment column differs from the one of the method
+#' `item_attributes`, which takes the text between the first `<` and
+#' the first `>` of the string, whatever it belongs to.
+#'
+#' @details The parser builds the table in one call, each distinct text of a
+#' character made once; a data set of millions of attributes takes about a
+#' second per million.
+#'
+#' @seealso [delta_matrix()] for the same values as an item by
+#'   character matrix, [`DeltaParser`].
+#'
+#' @examples
+#' dir <- system.file("extdata", "quercus", package = "Pellux")
+#' p <- read_delta(file.path(dir, "chars"), file.path(dir, "items"),
+#'                 file.path(dir, "specs"))
+#' attrs <- delta_attributes(p)
+#' head(attrs)
+#' # Attributes with a comment of their own
+#' attrs[nzchar(attrs$comment), c("item", "character", "comment")]
+#'
+#' @keywords manip
+#' @export
 delta_attributes <- function(p, encoding = NULL) {
   check_parser(p)
   encoding <- parser_encoding(p, encoding)
@@ -88,6 +244,50 @@ delta_attributes <- function(p, encoding = NULL) {
 # The values text of each item's first attribute for each character, or its
 # comment when it has no values; with implicit, the implicit values where
 # they apply.
+
+#' Item by Character Matrix of a DELTA Data Set
+#'
+#' @description A character matrix with one row per item and one column per character,
+#' holding what each item says about each character.
+#'
+#' @param p a [`DeltaParser`].
+#' @param encoding how the texts are read: `"auto"` or an encoding name
+#'   (see [read_delta()]); `NULL` takes the one given to
+#'   `read_delta`, else `"auto"`.
+#' @param implicit `TRUE` fills the cells of items that do not code a
+#'   character with the number of the character's implicit value (the first
+#'   value of \samp{*IMPLICIT VALUES}) where it applies: not where a
+#'   dependency rule makes the character inapplicable.
+#'
+#' @return A character matrix of items (rows, in file order) by characters (columns,
+#' 1 to the number of characters). A cell holds the values text of the item's
+#' attribute for the character, as written, comments included
+#' (`"1/2<young trees>"`). An attribute written as a comment without
+#' values, as DELTA writes the value of a text character (`"25<Europe>"`)
+#' or an unknown value (`"7<not seen>"`), gives that comment, without
+#' its brackets. A cell is `NA` where the item does not describe the
+#' character (unless `implicit` fills it); when an
+#' item describes a character twice the first attribute counts, as in the
+#' matching searches. Attributes of character numbers outside the data set are
+#' left out. The row names are the plain item names of
+#' [delta_items()]; the column names are the character numbers.
+#'
+#' @seealso [delta_attributes()], [`DeltaParser`].
+#'
+#' @examples
+#' dir <- system.file("extdata", "quercus", package = "Pellux")
+#' p <- read_delta(file.path(dir, "chars"), file.path(dir, "items"),
+#'                 file.path(dir, "specs"))
+#' m <- delta_matrix(p)
+#' dim(m)
+#' m[1:4, c("2", "12", "21")]
+#' # The oaks that say nothing about the cork layer (character 5)
+#' rownames(m)[is.na(m[, "5"])]
+#' # The implicit values where no attribute says otherwise
+#' m <- delta_matrix(p, implicit = TRUE)
+#'
+#' @keywords manip
+#' @export
 delta_matrix <- function(p, encoding = NULL, implicit = FALSE) {
   check_parser(p)
   encoding <- parser_encoding(p, encoding)

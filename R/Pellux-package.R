@@ -1,0 +1,50 @@
+#' Read Taxonomic Descriptions in the DELTA Format
+#'
+#' @description Pellux reads a DELTA (DEscription Language for TAxonomy) data set: a
+#' characters file (the descriptive characters with their features, states,
+#' units and types), an items file (the taxa, each with a name and attributes
+#' giving values of characters) and, optionally, a specifications file
+#' (character types, implicit values, dependencies between characters). A
+#' compiled parser holds the data set; R code asks it questions.
+#'
+#' @details \describe{
+#'   \item{[read_delta()]}{checks the file names and returns a
+#'   [`DeltaParser`], which answers one question per method call:
+#'   `p$char_feature(3)`, `p$states(12)`,
+#'   `p$find_all_matching(12, 3, TRUE, TRUE)`, and about ninety more.}
+#'   \item{[delta_characters()], [delta_states()],
+#'   [delta_items()], [delta_attributes()],
+#'   [delta_matrix()]}{gather the answers into plain data frames
+#'   (and a matrix) of UTF-8 strings.}
+#'   \item{[delta_check()]}{lists the problems of the data set,
+#'   such as values that name no state or a character coded twice, one
+#'   row each.}
+#'   \item{`summary(p)`, `dim(p)`, `as.data.frame(p)`,
+#'   `as.matrix(p)`}{count what the data set holds, give its items by
+#'   characters, its attributes and its matrix
+#'   ([`summary.Rcpp_DeltaParser`]).}
+#' }
+#' DELTA files are 8-bit text, by convention Windows-1252; the table functions
+#' convert their texts to UTF-8 (see [read_delta()]).
+#'
+#' The package comes with a small data set of twelve oaks described by 25
+#' characters, in `system.file("extdata", "quercus", package = "Pellux")`,
+#' and a vignette that walks through it: `vignette("pellux")`.
+#'
+#' @seealso [`DeltaParser`], [read_delta()]
+#'
+#' @examples
+#' dir <- system.file("extdata", "quercus", package = "Pellux")
+#' p <- read_delta(file.path(dir, "chars"), file.path(dir, "items"),
+#'                 file.path(dir, "specs"))
+#' p
+#' summary(p)
+#' head(delta_characters(p))
+#'
+#' @keywords package
+#' @useDynLib Pellux, .registration = TRUE
+#' @import methods
+#' @import Rcpp
+#' @importFrom graphics abline axis box image legend par
+#' @importFrom cli cli_progress_bar
+"_PACKAGE"
