@@ -86,8 +86,9 @@ describe_items <- function(p, items, characters, format, implicit = FALSE) {
   texts
 }
 
-# UTF-8 texts with their RTF marks in format ("plain" also drops comments
-# and squeezes blanks).
+# UTF-8 texts with their RTF marks in format ("text", "markdown", "html";
+# "plain" also drops comments and squeezes blanks, and "label" gives a text
+# that is only a comment the comment's words).
 rich_text <- function(texts, format) {
   .Call(pellux_rich_text, as.character(texts), format)
 }

@@ -17,6 +17,8 @@ constexpr const char* attribute_out_of_range = "Attribute number out of range";
 constexpr const char* invalid_type_name = "Invalid character type name";
 constexpr const char* flag_is_na = "Expecting TRUE or FALSE, not NA";
 constexpr const char* file_name_is_na = "Expecting a file name, not NA";
+constexpr const char* rich_text_format =
+    "format must be \"text\", \"markdown\", \"html\", \"plain\" or \"label\"";
 constexpr const char* parts_to_write =
     "The parts of a file to write must be raw vectors and character vectors without NA";
 constexpr const char* threads_option =

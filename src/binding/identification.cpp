@@ -367,14 +367,18 @@ extern "C" SEXP pellux_key(SEXP parser, SEXP items, SEXP characters, SEXP max_st
 extern "C" SEXP pellux_rich_text(SEXP texts, SEXP format) {
   BEGIN_RCPP
   const std::string name = Rcpp::as<std::string>(format);
-  const bool plain = name == "plain";
+  enum { as_converted, as_plain, as_label } kind = as_converted;
   tRichText::tFormat chosen = tRichText::format_text;
   if (name == "markdown") {
     chosen = tRichText::format_markdown;
   } else if (name == "html") {
     chosen = tRichText::format_html;
-  } else if (name != "text" && !plain) {
-    throw std::invalid_argument("format must be \"text\", \"markdown\" or \"html\"");
+  } else if (name == "plain") {
+    kind = as_plain;
+  } else if (name == "label") {
+    kind = as_label;
+  } else if (name != "text") {
+    throw std::invalid_argument(binding_msg::rich_text_format);
   }
   const Rcpp::CharacterVector given(texts);
   Rcpp::CharacterVector converted(given.size());
@@ -386,7 +390,9 @@ extern "C" SEXP pellux_rich_text(SEXP texts, SEXP format) {
       continue;
     }
     const std::string_view view(CHAR(text), static_cast<size_t>(LENGTH(text)));
-    const std::string result = plain ? tRichText::plain(view) : tRichText::convert(view, chosen);
+    const std::string result = kind == as_plain   ? tRichText::plain(view)
+                               : kind == as_label ? tRichText::label(view)
+                                                  : tRichText::convert(view, chosen);
     SET_STRING_ELT(out, k, Rf_mkCharLenCE(result.data(), static_cast<int>(result.size()), CE_UTF8));
   }
   return converted;

@@ -7,6 +7,7 @@
 
 #include "delta/tAltDescr.h"
 #include "delta/tAttrDescr.h"
+#include "delta/text_comments.h"
 #include "work/task_runner.h"
 
 namespace {
@@ -69,7 +70,7 @@ tDescription::tDescription(const tDeltaCharList& chars, const tDeltaItemList& it
 
 std::string tDescription::words_of(std::string_view text) {
   std::string out;
-  for (const char c : remove_comments(text)) {
+  for (const char c : remove_text_comments(text)) {
     const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
     if (!blank) {
       out += c;

@@ -48,8 +48,9 @@ class tDescription {
   // and their ranges, "up to 5 mm", "6-10 mm" or "11 mm or more".
   std::string describe_key_ranges(int char_number,
                                   const std::vector<tKeyStates::tKeyState>& keys) const;
-  // The words of a feature or state text: without its comments, blanks
-  // squeezed and trimmed; RTF marks kept.
+  // The words of a feature, unit or state text: without its comments (the
+  // rule of characters-file texts, delta/text_comments.h), blanks squeezed
+  // and trimmed; RTF marks kept.
   static std::string words_of(std::string_view text);
   // The text with its first letter in upper case, RTF marks skipped.
   static std::string capitalized(std::string text);

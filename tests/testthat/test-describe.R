@@ -114,3 +114,18 @@ test_that("arguments are checked", {
   expect_error(delta_describe(p, file = 1), "file must be NULL or one file name, not 1",
                fixed = TRUE)
 })
+
+test_that("descriptions, tables, labels and the page read the brackets of a text by one rule", {
+  chars <- c("*CHARACTER LIST", "#1. genera <of the family>/ 1. few/ 2. many (>9) families/",
+             "#2. x<y ratio/ mm/", "#3. <habit>/ 1. erect <c>/ 2. <a <b>> prostrate/")
+  items <- c("*ITEM DESCRIPTIONS", "# A/ 1,2 2,3 3,1", "# B/ 1,1 3,2")
+  p <- read_delta(write_delta_file(chars), write_delta_file(items))
+  expect_identical(unname(delta_describe(p)),
+                   c("Genera many (>9) families; x<y ratio 3 mm; erect.", "Genera few; prostrate."))
+  expect_identical(delta_states(p)$text[2], "many (>9) families")
+  expect_identical(delta_characters(p)$feature_plain, c("genera", "x<y ratio", ""))
+  page <- Pellux:::key_page_texts(p, "title")
+  expect_identical(page$states, list(c("few", "many (>9) families"), character(0),
+                                     c("erect", "prostrate")))
+  expect_identical(Pellux:::plain_label(delta_characters(p)$feature), c("genera", "x<y ratio", "habit"))
+})
