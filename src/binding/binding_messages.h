@@ -17,6 +17,20 @@ constexpr const char* attribute_out_of_range = "Attribute number out of range";
 constexpr const char* invalid_type_name = "Invalid character type name";
 constexpr const char* flag_is_na = "Expecting TRUE or FALSE, not NA";
 constexpr const char* file_name_is_na = "Expecting a file name, not NA";
+constexpr const char* key_states_argument = "key_states: ";
+constexpr const char* unknown_match = "match must be \"overlap\", \"subset\" or \"exact\"";
+constexpr const char* observations_per_character = "One list of values per observed character";
+constexpr const char* not_a_range = "A numeric observation is one or two finite numbers";
+// "Character 4 is neither multistate nor numeric".
+constexpr const char* not_observable_start = "Character ";
+constexpr const char* not_observable_end = " is neither multistate nor numeric";
+constexpr const char* brackets = "brackets must be two characters";
+constexpr const char* page_texts = "The page's texts must be a list";
+constexpr const char* page_texts_lack = "The page's texts lack a valid ";
+constexpr const char* page_states = "The page's texts give a character the wrong states";
+constexpr const char* page_descriptions = "The page's descriptions must be lists";
+constexpr const char* page_phrase_na = "A phrase of the page's descriptions is NA";
+constexpr const char* page_phrase_number = "A number of the page's descriptions names no phrase";
 constexpr const char* rich_text_format =
     "format must be \"text\", \"markdown\", \"html\", \"plain\" or \"label\"";
 constexpr const char* parts_to_write =

@@ -1,12 +1,12 @@
 #include "binding/data_check.h"
 
-#include <Rcpp.h>
-
 #include <string_view>
 #include <vector>
 
+#include "binding/Pellux.h"
+#include "binding/arguments.h"
+#include "binding/binding_messages.h"
 #include "binding/file_text_string.h"
-#include "binding/parser_object.h"
 #include "binding/tRWork.h"
 #include "model/tDataCheck.h"
 

@@ -1,14 +1,9 @@
 #ifndef PELLUX_BINDING_DEFERRED_TEXTS_H
 #define PELLUX_BINDING_DEFERRED_TEXTS_H
 
-#include <memory>
+#include <Rcpp.h>
 
-// Without R's short aliases of its functions, as Rcpp wants them.
-#ifndef R_NO_REMAP
-#define R_NO_REMAP
-#endif
-#include <R_ext/Rdynload.h>
-#include <Rinternals.h>
+#include <memory>
 
 #include "table/tTextColumn.h"
 

@@ -1,170 +1,70 @@
 #include "binding/identification.h"
 
-#include <Rcpp.h>
-
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "binding/Pellux.h"
+#include "binding/arguments.h"
+#include "binding/binding_messages.h"
 #include "binding/file_text_string.h"
-#include "binding/parser_object.h"
 #include "binding/tRWork.h"
-#include "delta/tDeltaError.h"
 #include "model/tBestCharacters.h"
 #include "model/tDescription.h"
 #include "model/tIdentification.h"
 #include "model/tKey.h"
-#include "model/tKeyStates.h"
 #include "model/tRichText.h"
 
 namespace {
-
-constexpr const char* not_observable = "Character %d is neither multistate nor numeric";
-constexpr const char* state_out_of_range = "State number out of range";
-constexpr const char* not_a_range = "A numeric observation is one or two finite numbers";
-constexpr const char* unknown_match = "match must be \"overlap\", \"subset\" or \"exact\"";
-constexpr const char* item_out_of_range = "Item number out of range";
-
-std::string format_message(const char* format, int number) {
-  char text[128];
-  std::snprintf(text, sizeof text, format, number);
-  return text;
-}
 
 tIdentification::tMatch match_of(SEXP match) {
   const std::string name = Rcpp::as<std::string>(match);
   if (name == "overlap") return tIdentification::match_overlap;
   if (name == "subset") return tIdentification::match_subset;
   if (name == "exact") return tIdentification::match_exact;
-  throw std::invalid_argument(unknown_match);
+  throw std::invalid_argument(binding_msg::unknown_match);
 }
 
 // The observations of characters and values, each checked against the matrix.
-std::vector<tIdentification::tObservation> observations_of(Pellux& pellux,
+std::vector<tIdentification::tObservation> observations_of(const Pellux& pellux,
                                                            const tCodedMatrix& matrix,
                                                            SEXP characters, SEXP values) {
-  const Rcpp::IntegerVector numbers(characters);
+  const std::vector<int> numbers = checked_characters(pellux, characters);
   const Rcpp::List observed(values);
-  if (numbers.size() != observed.size()) {
-    throw std::invalid_argument("One list of values per observed character");
+  if (static_cast<R_xlen_t>(numbers.size()) != observed.size()) {
+    throw std::invalid_argument(binding_msg::observations_per_character);
   }
   std::vector<tIdentification::tObservation> observations;
-  for (R_xlen_t k = 0; k < numbers.size(); ++k) {
+  for (size_t k = 0; k < numbers.size(); ++k) {
     const int c = numbers[k];
-    pellux.check_character(c);
-    const Rcpp::NumericVector given(observed[k]);
+    const Rcpp::NumericVector given(observed[static_cast<R_xlen_t>(k)]);
     tIdentification::tObservation observation;
     observation.char_number = c;
     if (matrix.is_numeric(c)) {
-      if (given.size() < 1 || given.size() > 2) throw std::invalid_argument(not_a_range);
+      if (given.size() < 1 || given.size() > 2) {
+        throw std::invalid_argument(binding_msg::not_a_range);
+      }
       for (const double value : given) {
-        if (!std::isfinite(value)) throw std::invalid_argument(not_a_range);
+        if (!std::isfinite(value)) throw std::invalid_argument(binding_msg::not_a_range);
       }
       observation.low = given[0];
       observation.high = given[given.size() - 1];
     } else if (matrix.get_states_nb(c) > 0) {
       for (const double value : given) {
         if (!(value >= 1 && value <= matrix.get_states_nb(c)) || value != std::floor(value)) {
-          throw std::out_of_range(state_out_of_range);
+          throw std::out_of_range(binding_msg::state_out_of_range);
         }
         observation.states.push_back(static_cast<int>(value));
       }
     } else {
-      throw std::invalid_argument(format_message(not_observable, c));
+      throw std::invalid_argument(binding_msg::not_observable_start + std::to_string(c) +
+                                  binding_msg::not_observable_end);
     }
     observations.push_back(std::move(observation));
   }
   return observations;
-}
-
-// Item numbers, each checked.
-std::vector<int> items_of(const tCodedMatrix& matrix, SEXP items) {
-  const Rcpp::IntegerVector numbers(items);
-  std::vector<int> checked;
-  for (const int item : numbers) {
-    if (item < 1 || item > matrix.get_items_nb()) throw std::out_of_range(item_out_of_range);
-    checked.push_back(item);
-  }
-  return checked;
-}
-
-// The key states of the specifications file, replaced for the characters
-// that the text names. An error says which of the two it comes from.
-tKeyStates read_key_states(const tDelta& data, SEXP text) {
-  tKeyStates keys;
-  const tDeltaSpecs* specs = data.specs.get();
-  if (specs && specs->is_parsed()) {
-    try {
-      keys = tKeyStates::from_directives(specs->get_directives(), *data.chars);
-    } catch (const tDeltaError& error) {
-      throw std::invalid_argument("In the specifications file " + specs->get_filename() + ": " +
-                                  error.what());
-    }
-  }
-  if (!Rf_isNull(text)) {
-    try {
-      keys.replace_entries(Rcpp::as<std::string>(text), *data.chars);
-    } catch (const tDeltaError& error) {
-      throw std::invalid_argument(std::string("key_states: ") + error.what());
-    }
-  }
-  return keys;
-}
-
-// A number as short as it reads back the same.
-std::string number_text(double value) {
-  char text[32];
-  for (int digits = 15; digits <= 17; ++digits) {
-    std::snprintf(text, sizeof text, "%.*g", digits, value);
-    if (std::strtod(text, nullptr) == value) break;
-  }
-  return text;
-}
-
-// A key state as KEY STATES writes it: "~199", "200-499", "500~", "7";
-// states "1-3&5".
-std::string key_state_text(const tKeyStates::tKeyState& key) {
-  std::string text;
-  if (!key.states.empty()) {
-    for (size_t k = 0; k < key.states.size();) {
-      size_t last = k;
-      while (last + 1 < key.states.size() && key.states[last + 1] == key.states[last] + 1) ++last;
-      if (!text.empty()) text += '&';
-      text += std::to_string(key.states[k]);
-      if (last > k) text += '-' + std::to_string(key.states[last]);
-      k = last + 1;
-    }
-    return text;
-  }
-  if (std::isinf(key.low)) return '~' + number_text(key.high);
-  if (std::isinf(key.high)) return number_text(key.low) + '~';
-  if (key.low == key.high) return number_text(key.low);
-  return number_text(key.low) + '-' + number_text(key.high);
-}
-
-// The text without the blanks at its ends, which removing comments leaves.
-std::string_view trim_blanks(std::string_view text) {
-  constexpr std::string_view blanks = " \t\r\n";
-  const size_t first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
-// The values text of the item's first attribute for the character (its
-// comment when it has no values); NA when it has none.
-SEXP values_text(const tDeltaItemList& items, int item, int c) {
-  for (const tAttrDescr& attribute : items.get_item(item)->attributes) {
-    if (attribute.char_number() != c) continue;
-    std::string_view comment, values;
-    attribute.split(comment, values);
-    return file_text_string(values.empty() ? comment : values);
-  }
-  return NA_STRING;
 }
 
 }  // namespace
@@ -195,8 +95,7 @@ extern "C" SEXP pellux_identify(SEXP parser, SEXP characters, SEXP values, SEXP 
   for (R_xlen_t row = 0; row < rows; ++row) {
     const tIdentification::tCandidate& candidate = kept[row];
     item[row] = candidate.item;
-    const std::string plain_name = items.get_item_name(candidate.item, 0);
-    SET_STRING_ELT(name, row, file_text_string(trim_blanks(plain_name)));
+    SET_STRING_ELT(name, row, file_text_string(items.get_plain_name(candidate.item)));
     disagreements[row] = static_cast<int>(candidate.disagreeing.size());
     if (candidate.disagreeing.empty()) {
       disagreeing[row] = none;
@@ -216,13 +115,11 @@ extern "C" SEXP pellux_best(SEXP parser, SEXP items, SEXP observed, SEXP key_sta
   Pellux& pellux = parser_of(parser);
   tRWork r_work("Ranking characters");
   const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
-  const std::vector<int> set = items_of(matrix, items);
-  const Rcpp::IntegerVector observed_numbers(observed);
-  for (const int c : observed_numbers) pellux.check_character(c);
-  const tKeyStates keys = read_key_states(pellux.data_set(), key_states);
+  const std::vector<int> set = checked_items(pellux, items);
+  const std::vector<int> skipped = checked_characters(pellux, observed);
+  const tKeyStates keys = key_states_of(pellux.data_set(), key_states);
   const std::vector<tBestCharacters::tRanked> ranked =
-      tBestCharacters(matrix, keys)
-          .rank(set, std::vector<int>(observed_numbers.begin(), observed_numbers.end()));
+      tBestCharacters(matrix, keys).rank(set, skipped);
 
   const R_xlen_t rows = static_cast<R_xlen_t>(ranked.size());
   Rcpp::IntegerVector character(rows);
@@ -237,8 +134,8 @@ extern "C" SEXP pellux_best(SEXP parser, SEXP items, SEXP observed, SEXP key_sta
     Rcpp::IntegerVector counts(found.left.begin(), found.left.end());
     Rcpp::CharacterVector names(counts.size());
     for (R_xlen_t s = 0; s < counts.size(); ++s) {
-      names[s] =
-          found.keyed ? key_state_text(keys.of(found.char_number)[s]) : std::to_string(s + 1);
+      names[s] = found.keyed ? tKeyStates::entry_text(keys.of(found.char_number)[s])
+                             : std::to_string(s + 1);
     }
     counts.attr("names") = names;
     left[row] = counts;
@@ -254,7 +151,7 @@ extern "C" SEXP pellux_differences(SEXP parser, SEXP items) {
   Pellux& pellux = parser_of(parser);
   tRWork r_work("Finding differences");
   const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
-  const std::vector<int> given = items_of(matrix, items);
+  const std::vector<int> given = checked_items(pellux, items);
   const std::vector<int> differing = tIdentification(matrix).find_differences(given);
 
   const tDeltaItemList& item_list = *pellux.data_set().items;
@@ -262,9 +159,11 @@ extern "C" SEXP pellux_differences(SEXP parser, SEXP items) {
   Rcpp::CharacterMatrix texts(rows, static_cast<int>(given.size()));
   SEXP const out = texts;
   for (size_t k = 0; k < given.size(); ++k) {
+    const tDeltaItemList::tItemDescr& item = *item_list.get_item(given[k]);
     for (int row = 0; row < rows; ++row) {
+      const tAttrDescr* attribute = item.find_attribute(differing[row]);
       SET_STRING_ELT(out, static_cast<R_xlen_t>(k) * rows + row,
-                     values_text(item_list, given[k], differing[row]));
+                     attribute ? file_text_string(attribute->shown_text()) : NA_STRING);
     }
   }
   return Rcpp::List::create(
@@ -273,27 +172,15 @@ extern "C" SEXP pellux_differences(SEXP parser, SEXP items) {
   END_RCPP
 }
 
-namespace {
-
-// Character numbers, each checked.
-std::vector<int> characters_of(Pellux& pellux, SEXP characters) {
-  const Rcpp::IntegerVector numbers(characters);
-  for (const int c : numbers) pellux.check_character(c);
-  return std::vector<int>(numbers.begin(), numbers.end());
-}
-
-}  // namespace
-
 extern "C" SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP implicit) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
   tRWork r_work("Describing items");
-  const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
-  const std::vector<int> described = items_of(matrix, items);
-  const std::vector<int> chars = characters_of(pellux, characters);
-  const tDelta& data = pellux.data_set();
-  const tDescription describer(*data.chars, *data.items, matrix);
+  const std::vector<int> described = checked_items(pellux, items);
+  const std::vector<int> chars = checked_characters(pellux, characters);
   const bool with_implicit = tFlag(implicit);
+  const tDelta& data = pellux.data_set();
+  const tDescription describer(*data.chars, *data.items, pellux.coded_matrix(r_work));
   std::vector<std::string> written = r_work.run(
       [&](tWork& work) { return describer.describe(described, chars, with_implicit, work); });
   Rcpp::CharacterVector texts(static_cast<R_xlen_t>(described.size()));
@@ -310,12 +197,12 @@ extern "C" SEXP pellux_key(SEXP parser, SEXP items, SEXP characters, SEXP max_st
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
   tRWork r_work("Building the key");
-  const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
-  const std::vector<int> keyed_items = items_of(matrix, items);
-  const std::vector<int> chars = characters_of(pellux, characters);
-  const tDelta& data = pellux.data_set();
-  const tKeyStates keys = read_key_states(data, R_NilValue);
+  const std::vector<int> keyed_items = checked_items(pellux, items);
+  const std::vector<int> chars = checked_characters(pellux, characters);
   const int most_states = Rcpp::as<int>(max_states);
+  const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
+  const tDelta& data = pellux.data_set();
+  const tKeyStates keys = key_states_of(data, R_NilValue);
   const std::vector<tKey::tLead> leads = r_work.run(
       [&](tWork& work) { return tKey(matrix, keys).build(keyed_items, chars, most_states, work); });
   const tDescription describer(*data.chars, *data.items, matrix);
@@ -328,33 +215,16 @@ extern "C" SEXP pellux_key(SEXP parser, SEXP items, SEXP characters, SEXP max_st
   SEXP const words_out = words;
   for (R_xlen_t row = 0; row < rows; ++row) {
     const tKey::tLead& found = leads[row];
-    const int c = found.char_number;
     couplet[row] = found.couplet;
     lead[row] = found.lead;
-    character[row] = c;
+    character[row] = found.char_number;
     keyed[row] = found.keyed;
     states[row] = Rcpp::IntegerVector(found.states.begin(), found.states.end());
     to_couplet[row] = found.to_couplet == 0 ? NA_INTEGER : found.to_couplet;
     to_items[row] = Rcpp::IntegerVector(found.to_items.begin(), found.to_items.end());
-    std::string said;
-    if (!found.keyed) {
-      said = describer.describe_states(c, found.states);
-    } else {
-      std::vector<tKeyStates::tKeyState> chosen;
-      for (const int k : found.states) chosen.push_back(keys.of(c)[k - 1]);
-      if (matrix.is_numeric(c)) {
-        said = describer.describe_key_ranges(c, chosen);
-      } else {
-        std::vector<int> held;
-        for (const tKeyStates::tKeyState& key : chosen) {
-          held.insert(held.end(), key.states.begin(), key.states.end());
-        }
-        std::sort(held.begin(), held.end());
-        held.erase(std::unique(held.begin(), held.end()), held.end());
-        said = describer.describe_states(c, held);
-      }
-    }
-    SET_STRING_ELT(words_out, row, file_text_string(tDescription::capitalized(said)));
+    SET_STRING_ELT(
+        words_out, row,
+        file_text_string(describer.lead_words(found.char_number, found.keyed, found.states, keys)));
   }
   return Rcpp::List::create(Rcpp::Named("couplet") = couplet, Rcpp::Named("lead") = lead,
                             Rcpp::Named("character") = character, Rcpp::Named("keyed") = keyed,

@@ -1,41 +1,19 @@
 #include "binding/model_columns.h"
 
-#include <Rcpp.h>
-
-#include <algorithm>
 #include <climits>
-#include <memory>
-#include <set>
-#include <string>
-#include <string_view>
-#include <thread>
-#include <utility>
 #include <vector>
 
 #include "binding/Pellux.h"
+#include "binding/arguments.h"
 #include "binding/deferred_texts.h"
 #include "binding/tRWork.h"
 #include "delta/tArena.h"
+#include "model/tDataCounts.h"
 #include "table/tAttributeTable.h"
 #include "table/tTextColumn.h"
 #include "table/tValueMatrix.h"
 
 namespace {
-
-// The Pellux object behind a DeltaParser: Rcpp's own check refuses the
-// pointer of an object restored from a saved session.
-Pellux& parser_of(SEXP parser) {
-  const Rcpp::Environment object(parser);
-  Rcpp::XPtr<Pellux> pointer(object.get(".pointer"));
-  return *pointer.checked_get();
-}
-
-// The character numbers asked for, each checked.
-Rcpp::IntegerVector checked_characters(Pellux& pellux, SEXP characters) {
-  Rcpp::IntegerVector numbers(characters);
-  for (const int c : numbers) pellux.check_character(c);
-  return numbers;
-}
 
 // A count as R keeps it: an integer, or a double beyond R's integers.
 SEXP count_for_r(double count) {
@@ -100,7 +78,7 @@ extern "C" SEXP pellux_cell_kinds(SEXP parser, SEXP characters) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
   tRWork r_work("Coding the matrix");
-  const Rcpp::IntegerVector numbers = checked_characters(pellux, characters);
+  const std::vector<int> numbers = checked_characters(pellux, characters);
   const tCodedMatrix& coded = pellux.coded_matrix(r_work);
   const int items_nb = coded.get_items_nb();
   Rcpp::IntegerMatrix kinds(items_nb, static_cast<int>(numbers.size()));
@@ -117,11 +95,11 @@ extern "C" SEXP pellux_state_sets(SEXP parser, SEXP characters) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
   tRWork r_work("Coding the matrix");
-  const Rcpp::IntegerVector numbers = checked_characters(pellux, characters);
+  const std::vector<int> numbers = checked_characters(pellux, characters);
   const tCodedMatrix& coded = pellux.coded_matrix(r_work);
   const int bytes_nb = (coded.get_items_nb() + 7) / 8;
-  Rcpp::List sets(numbers.size());
-  for (R_xlen_t k = 0; k < numbers.size(); ++k) {
+  Rcpp::List sets(static_cast<R_xlen_t>(numbers.size()));
+  for (size_t k = 0; k < numbers.size(); ++k) {
     const int c = numbers[k];
     const int states_nb = coded.get_states_nb(c);
     Rcpp::RawMatrix bits(bytes_nb, states_nb);
@@ -133,7 +111,7 @@ extern "C" SEXP pellux_state_sets(SEXP parser, SEXP characters) {
         *out++ = static_cast<Rbyte>(items.words()[b / 8] >> (8 * (b % 8)));
       }
     }
-    sets[k] = bits;
+    sets[static_cast<R_xlen_t>(k)] = bits;
   }
   return sets;
   END_RCPP
@@ -143,42 +121,11 @@ extern "C" SEXP pellux_summary_counts(SEXP parser) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
   tRWork r_work("Counting");
-  const tDelta& data = pellux.data_set();
-  const tCodedMatrix& coded = pellux.coded_matrix(r_work);
-  const int items_nb = coded.get_items_nb();
-  const int chars_nb = coded.get_chars_nb();
-  double attributes = 0;
-  for (int i = 1; i <= items_nb; ++i) attributes += data.items->get_attributes_nb(i);
-  // Implicit and ruled-inapplicable cells are where the item is silent; every
-  // other kind but "not coded" comes from one of its attributes.
-  double coded_cells = 0;
-  for (int c = 1; c <= chars_nb; ++c) {
-    const std::uint8_t* column = coded.get_column(c);
-    for (int i = 0; i < items_nb; ++i) {
-      const int kind = column[i] & tCodedMatrix::kind_bits;
-      coded_cells += kind != tCodedMatrix::cell_not_coded && kind != tCodedMatrix::cell_implicit &&
-                     kind != tCodedMatrix::cell_inapplicable_by_rule;
-    }
-  }
-  int implicit_values = 0;
-  int directives = 0;
-  // A rule written for several states answers for each of them: each pair of
-  // a character and its dependents counts once.
-  std::set<std::pair<int, std::vector<int>>> rules;
-  if (const tDeltaSpecs* specs = data.specs.get()) {
-    for (int c = 1; c <= chars_nb; ++c) {
-      implicit_values += specs->get_implicit_value(c, 1) != 0;
-      for (int s = 1; s <= data.chars->get_states_nb(c); ++s) {
-        std::vector<int> dependents = specs->get_all_depchar(c, s);
-        if (!dependents.empty()) rules.emplace(c, std::move(dependents));
-      }
-    }
-    directives = static_cast<int>(specs->get_directives().size());
-  }
-  return Rcpp::List::create(Rcpp::Named("attributes") = count_for_r(attributes),
-                            Rcpp::Named("coded_cells") = count_for_r(coded_cells),
-                            Rcpp::Named("implicit_values") = implicit_values,
-                            Rcpp::Named("dependency_rules") = static_cast<int>(rules.size()),
-                            Rcpp::Named("directives") = directives);
+  const tDataCounts counts(pellux.data_set(), pellux.coded_matrix(r_work));
+  return Rcpp::List::create(Rcpp::Named("attributes") = count_for_r(counts.attributes),
+                            Rcpp::Named("coded_cells") = count_for_r(counts.coded_cells),
+                            Rcpp::Named("implicit_values") = counts.implicit_values,
+                            Rcpp::Named("dependency_rules") = counts.dependency_rules,
+                            Rcpp::Named("directives") = counts.directives);
   END_RCPP
 }

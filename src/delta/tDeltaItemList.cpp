@@ -292,6 +292,14 @@ std::string tDeltaItemList::get_item_name(int item, int with_comments) const {
   return with_comments ? found->name : remove_comments(found->name);
 }
 
+std::string tDeltaItemList::get_plain_name(int item) const {
+  const std::string name = get_item_name(item, 0);
+  constexpr std::string_view blanks = " \t\r\n";
+  const size_t first = name.find_first_not_of(blanks);
+  if (first == std::string::npos) return {};
+  return name.substr(first, name.find_last_not_of(blanks) - first + 1);
+}
+
 int tDeltaItemList::get_attributes_nb(int item) const {
   const tItemDescr* found = get_item(item);
   return found ? static_cast<int>(found->attributes.size()) : 0;

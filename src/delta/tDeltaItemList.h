@@ -92,6 +92,9 @@ class tDeltaItemList {
   const tItemDescr* get_item(int item) const;
   // The name, as written or without its comments; empty when item is out of range.
   std::string get_item_name(int item, int with_comments) const;
+  // The name without its comments and the blanks at its ends, as the item is
+  // named in answers; empty when item is out of range.
+  std::string get_plain_name(int item) const;
   // Number of attributes of the item; 0 when item is out of range.
   int get_attributes_nb(int item) const;
   // The attribute written anew; empty when either number is out of range.

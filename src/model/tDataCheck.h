@@ -18,10 +18,10 @@
 //
 // Severities: an error is data that is lost or misread (a value naming no
 // state, an attribute for no character, a second attribute for a character,
-// an item read into another); a warning is data that reads but contradicts
-// itself or is read otherwise elsewhere (a value for an inapplicable
-// character, counts the specifications declare, a duplicated name, a tab); a
-// note is harmless (a declared maximum above what the files need).
+// an item read into another, key states that do not read); a warning is data that reads but
+// contradicts itself or is read otherwise elsewhere (a value for an inapplicable character, counts
+// the specifications declare, a duplicated name, a tab); a note is harmless (a declared maximum
+// above what the files need).
 class tDataCheck {
  public:
   enum tSeverity { severity_error, severity_warning, severity_note };
@@ -39,8 +39,9 @@ class tDataCheck {
     problem_duplicated_name,  // an item name that an earlier item has
     problem_tab,              // a tab inside an attribute
     problem_name_runs_on,     // an item name holding " #": its '/' is missing
+    problem_key_states,       // a KEY STATES entry that does not read
   };
-  static constexpr int problems_nb = problem_name_runs_on + 1;
+  static constexpr int problems_nb = problem_key_states + 1;
 
   struct tFinding {
     tSeverity severity;
@@ -69,8 +70,11 @@ class tDataCheck {
  private:
   // The checks of the specifications: declared counts, implicit values, rules.
   void check_declared_counts();
-  // One NUMBERS OF STATES directive; marks the characters it lists.
-  void check_numbers_of_states(const std::string& directive, std::vector<bool>& listed_chars);
+  // One entry of NUMBERS OF STATES; marks the characters it lists.
+  void check_numbers_of_states(const tDeltaSpecs::tDeclaredCount& entry,
+                               std::vector<bool>& listed_chars);
+  // The KEY STATES entries that do not read.
+  void check_key_states();
   void check_implicit_values();
   void check_rules();
   // The checks of the items: names, the attributes' numbers and tabs, and the

@@ -294,24 +294,45 @@ std::string tDescription::describe_states(int c, const std::vector<int>& states)
   return feature.empty() ? said : feature + ' ' + said;
 }
 
+std::string tDescription::lead_words(int c, bool keyed, const std::vector<int>& states,
+                                     const tKeyStates& keys) const {
+  if (!keyed) return capitalized(describe_states(c, states));
+  std::vector<tKeyStates::tKeyState> chosen;
+  for (const int k : states) {
+    if (k >= 1 && k <= static_cast<int>(keys.of(c).size())) chosen.push_back(keys.of(c)[k - 1]);
+  }
+  if (matrix.is_numeric(c)) return capitalized(describe_key_ranges(c, chosen));
+  std::vector<int> held;
+  for (const tKeyStates::tKeyState& key : chosen) {
+    held.insert(held.end(), key.states.begin(), key.states.end());
+  }
+  std::sort(held.begin(), held.end());
+  held.erase(std::unique(held.begin(), held.end()), held.end());
+  return capitalized(describe_states(c, held));
+}
+
+std::string tDescription::key_state_label(int c, const tKeyStates::tKeyState& key) const {
+  if (c < 1 || c > static_cast<int>(words.size())) return {};
+  const tCharWords& said = words[c - 1];
+  if (!key.states.empty()) {
+    std::vector<std::string> states;
+    for (const int s : key.states) {
+      if (s >= 1 && s <= static_cast<int>(said.states.size())) states.push_back(said.states[s - 1]);
+    }
+    return listed(states, "or");
+  }
+  const std::string with_unit = said.unit.empty() ? "" : " " + said.unit;
+  if (std::isinf(key.low) && std::isinf(key.high)) return "any";
+  if (std::isinf(key.low)) return "up to " + number_text(key.high) + with_unit;
+  if (std::isinf(key.high)) return number_text(key.low) + with_unit + " or more";
+  if (key.low == key.high) return number_text(key.low) + with_unit;
+  return number_text(key.low) + en_dash + number_text(key.high) + with_unit;
+}
+
 std::string tDescription::describe_key_ranges(
     int c, const std::vector<tKeyStates::tKeyState>& keys) const {
-  const std::string& unit = words[c - 1].unit;
-  const std::string with_unit = unit.empty() ? "" : " " + unit;
   std::vector<std::string> ranges;
-  for (const tKeyStates::tKeyState& key : keys) {
-    if (std::isinf(key.low) && std::isinf(key.high)) {
-      ranges.push_back("any");
-    } else if (std::isinf(key.low)) {
-      ranges.push_back("up to " + number_text(key.high) + with_unit);
-    } else if (std::isinf(key.high)) {
-      ranges.push_back(number_text(key.low) + with_unit + " or more");
-    } else if (key.low == key.high) {
-      ranges.push_back(number_text(key.low) + with_unit);
-    } else {
-      ranges.push_back(number_text(key.low) + en_dash + number_text(key.high) + with_unit);
-    }
-  }
+  for (const tKeyStates::tKeyState& key : keys) ranges.push_back(key_state_label(c, key));
   const std::string& feature = words[c - 1].feature;
   const std::string said = listed(ranges, "or");
   return feature.empty() ? said : feature + ' ' + said;

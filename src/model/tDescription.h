@@ -8,8 +8,8 @@
 
 #include "delta/tDeltaCharList.h"
 #include "delta/tDeltaItemList.h"
+#include "delta/tKeyStates.h"
 #include "model/tCodedMatrix.h"
-#include "model/tKeyStates.h"
 #include "work/tWork.h"
 
 // Natural-language descriptions of items, as a monograph prints them: for
@@ -44,10 +44,20 @@ class tDescription {
   // The words of a lead of a key: the feature and the states, "leaf margin
   // toothed or lobed", ordered neighbours of three or more as "a to c".
   std::string describe_states(int char_number, const std::vector<int>& states) const;
+  // The label of a key state of a character, wherever key states are shown
+  // (key leads, exports, the identification page): a numeric one's values
+  // with the unit ("up to 5 mm", "6\endash{}10 mm", "11 mm or more", "7 mm"),
+  // a multistate one's states ("white or yellow"); RTF marks kept.
+  std::string key_state_label(int char_number, const tKeyStates::tKeyState& key) const;
   // The words of a lead by key states of a numeric character: the feature
-  // and their ranges, "up to 5 mm", "6-10 mm" or "11 mm or more".
+  // and their labels, "up to 5 mm", "6-10 mm" or "11 mm or more".
   std::string describe_key_ranges(int char_number,
                                   const std::vector<tKeyStates::tKeyState>& keys) const;
+  // The words of a lead of a key, capitalized: by states of the character
+  // (describe_states), or by its key states (keyed): a numeric character's
+  // ranges (describe_key_ranges), a multistate one's states that they hold.
+  std::string lead_words(int char_number, bool keyed, const std::vector<int>& states,
+                         const tKeyStates& keys) const;
   // The words of a feature, unit or state text: without its comments (the
   // rule of characters-file texts, delta/text_comments.h), blanks squeezed
   // and trimmed; RTF marks kept.

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "delta/tKeyStates.h"
 #include "model/tBestCharacters.h"
 #include "model/tCodedMatrix.h"
-#include "model/tKeyStates.h"
 #include "work/tWork.h"
 
 // A conventional identification key, built top-down: each couplet takes,

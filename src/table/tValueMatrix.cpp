@@ -28,11 +28,8 @@ tValueMatrix::tValueMatrix(const tDeltaItemList& items, int chars_nb, bool utf8,
     const int last = std::min(items_nb, first + part_items);
     tAttributeGroups::for_each_by_character(
         items, chars_nb, true, first, last, 0, [&](int c, const tAttributeGroups::tEntry& entry) {
-          // A comment alone, as a text character is coded, is what the item says.
-          std::string_view comment, values;
-          entry.attribute->split(comment, values);
           cells->set_cell(static_cast<size_t>(c) * items_nb + entry.item,
-                          index.get(c, values.empty() ? comment : values));
+                          index.get(c, entry.attribute->shown_text()));
         });
     work.advance(last - first);
   });

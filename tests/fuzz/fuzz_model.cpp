@@ -1,18 +1,26 @@
 // A whole data set, its characters, items and specifications files written
 // one after the other with a line "%%" between them, parsed as far as each
-// parse goes; then its coded matrix, read on one thread and on two: both
+// parse goes; then its coded matrix, read on one thread and on three: both
 // give the same cells, and every set agrees with the kinds of the cells;
-// then the data check, whose findings name items and characters that exist.
-#include <climits>
+// then the data check, whose findings name items and characters that exist;
+// then what is built on them: the tables' columns, the exports' rows, the
+// descriptions and the labels of the key states.
 #include <cmath>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "delta/tDeltaError.h"
 #include "delta/tDeltaSpecs.h"
 #include "fuzz_input.h"
 #include "model/tCodedMatrix.h"
 #include "model/tDataCheck.h"
+#include "model/tDescription.h"
+#include "model/tDiscreteCoding.h"
+#include "model/tExportRows.h"
+#include "table/tAttributeTable.h"
+#include "table/tValueMatrix.h"
+#include "work/tWork.h"
 
 namespace {
 
@@ -111,10 +119,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   parse_quietly([&] { items.parse_items(); });
   parse_quietly([&] { specs.parse_specs(); });
 
-  const tCodedMatrix one(chars, items, &specs, LONG_MAX);
-  const tCodedMatrix two(chars, items, &specs, 0);
+  const tCodedMatrix one(chars, items, &specs);
+  tWork three(3, nullptr);
+  const tCodedMatrix two(chars, items, &specs, three);
   if (!same_cells(one, two) || !sets_agree(one)) __builtin_trap();
   if (!findings_sound(tDataCheck(chars, items, &specs, one), items.get_items_nb()))
     __builtin_trap();
+
+  const int chars_nb = chars.get_chars_nb();
+  std::vector<int> item_at(tAttributeTable::count_rows(items));
+  std::vector<int> character_at(item_at.size());
+  const tAttributeTable table(items, chars_nb, true, item_at.data(), character_at.data(), three);
+  for (size_t row = 0; row < item_at.size(); ++row) {
+    if (table.values->cell(row) >= table.values->texts_nb()) __builtin_trap();
+  }
+  tValueMatrix values(items, chars_nb, true, three);
+  values.add_implicit_values(one);
+  std::vector<int> discrete, numeric, all;
+  for (int c = 1; c <= chars_nb; ++c) {
+    all.push_back(c);
+    if (one.is_numeric(c)) numeric.push_back(c);
+  }
+  const tKeyStates& keys = specs.get_key_states();
+  const tDescription describer(chars, items, one);
+  const tDiscreteCoding coding(one, keys);
+  for (int c = 1; c <= chars_nb; ++c) {
+    for (const tKeyStates::tKeyState& key : keys.of(c)) describer.key_state_label(c, key);
+    const int discrete_nb = coding.get_states_nb(c);
+    if (discrete_nb > 0 && discrete_nb <= tDiscreteCoding::max_states) discrete.push_back(c);
+  }
+  const tExportRows rows(one, keys, discrete, 64);
+  if (rows.discrete_rows('(', ')').size() != static_cast<size_t>(items.get_items_nb())) {
+    __builtin_trap();
+  }
+  rows.patterns(true);
+  tExportRows::continuous_rows(one, numeric);
+  std::vector<int> described;
+  for (int i = 1; i <= items.get_items_nb(); ++i) described.push_back(i);
+  describer.describe(described, all, true, three);
   return 0;
 }

@@ -402,6 +402,19 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------
 // Item names
 
+TEST(DataCheck, ReportsKeyStatesEntriesThatDoNotRead) {
+  const std::vector<Found> found =
+      check(planted_chars, "# A/ 1,1\n", "*KEY STATES 3,~2/3~ 1,1/7 4,1\n");
+  EXPECT_EQ(found,
+            (std::vector<Found>{
+                {"error", "key states entry that does not read", 0, 0, "",
+                 "*KEY STATES holds \"1,1/7\", which does not read: Key states of character 1: "
+                 "the character has no state 7"},
+                {"error", "key states entry that does not read", 0, 0, "",
+                 "*KEY STATES holds \"4,1\", which does not read: Key states: character 4 is "
+                 "neither multistate nor numeric"}}));
+}
+
 TEST(DataCheck, NamesDifferingInBlanksAreTheSameNotThoseDifferingInComments) {
   const std::string items =
       "*ITEM DESCRIPTIONS\n"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "coded_data_set.h"
+#include "delta/tKeyStates.h"
 #include "model/tKey.h"
-#include "model/tKeyStates.h"
 
 namespace {
 
@@ -260,9 +260,7 @@ TEST_P(KeyOfDataSet, LeadsEveryItemToItself) {
   tDelta delta((folder + "chars").c_str(), (folder + "items").c_str(),
                stat(specs.c_str(), &info) == 0 ? specs.c_str() : nullptr, 1);
   const tCodedMatrix matrix(*delta.chars, *delta.items, delta.specs.get());
-  const tKeyStates keys =
-      delta.specs ? tKeyStates::from_directives(delta.specs->get_directives(), *delta.chars)
-                  : tKeyStates();
+  const tKeyStates keys = delta.specs ? delta.specs->get_key_states() : tKeyStates();
   std::vector<int> items, characters;
   for (int i = 1; i <= matrix.get_items_nb(); ++i) items.push_back(i);
   for (int c = 1; c <= matrix.get_chars_nb(); ++c) characters.push_back(c);
