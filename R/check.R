@@ -10,9 +10,10 @@ check_severities <- c("error", "warning", "note")
 #' that name no state, attributes for characters that do not exist, a
 #' character coded twice, values of characters that a dependency rule makes
 #' inapplicable, implicit values and rules that name no state, counts of the
-#' specifications file that the files disagree with, duplicated item names,
-#' tabs inside attributes and item names that ran into the next item. One
-#' row per finding; no rows when the data set is clean.
+#' specifications file that the files disagree with, \samp{*KEY STATES}
+#' entries that do not read, duplicated item names, tabs inside attributes
+#' and item names that ran into the next item. One row per finding; no rows
+#' when the data set is clean.
 #'
 #' @param p a [`DeltaParser`], for example from [read_delta()].
 #' @param encoding how the texts are read: `"auto"` or an encoding name
@@ -75,6 +76,13 @@ check_severities <- c("error", "warning", "note")
 #'   \samp{/} that ends a name was left out, and the next item was read
 #'   into it as part of its name, its attributes given to this item
 #'   (error).}
+#'   \item{key states entry that does not read}{an entry of a
+#'   \samp{*KEY STATES} directive of the specifications file that names no
+#'   character, a character that is neither multistate nor numeric, a state
+#'   the character lacks, or is no key state (\samp{2,~5-}) (error): the
+#'   calls that key characters by the specifications ([delta_best()],
+#'   [delta_key()], [write_delta_nexus()], [as_phyDat()], the identification
+#'   page) stop with the error it gives, naming the file.}
 #' }
 #' An *error* is data that is lost or misread: a value or an attribute
 #' the tables and searches cannot use, an item read into another. A

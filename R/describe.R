@@ -23,7 +23,8 @@
 #' @param file `NULL`, or the name of a file to write the descriptions
 #'   to (UTF-8): text with the item's name above each description,
 #'   markdown with a heading per item, HTML as one self-contained page with
-#'   a heading per item.
+#'   a heading per item; written whole or not at all (an error or Ctrl-C
+#'   leaves the file as it was).
 #'
 #' @details A feature is written without its comments (\samp{<mature> culms
 #' <maximum height>} gives \samp{culms}); a feature that is only a comment

@@ -12,7 +12,9 @@
 #' from any web server.
 #'
 #' @param p a [`DeltaParser`], for example from [read_delta()].
-#' @param file the name of the file to write (replaced when it exists).
+#' @param file the name of the file to write (replaced when it exists). The
+#'   file is written whole or not at all: an error or Ctrl-C leaves it as it
+#'   was.
 #' @param title the title of the page, one string; `NULL` (the
 #'   default) gives \samp{"Identification key"}.
 #'

@@ -14,7 +14,9 @@ nexus_symbols <- c(as.character(0:9), LETTERS)
 #' block, for phylogenetic programs and `ape::read.nexus.data`.
 #'
 #' @param p a [`DeltaParser`], for example from [read_delta()].
-#' @param file the name of the file to write (replaced when it exists).
+#' @param file the name of the file to write (replaced when it exists). The
+#'   file is written whole or not at all: an error or Ctrl-C leaves it as it
+#'   was.
 #' @param characters the numbers of the characters to write, in the order
 #'   wanted: multistate characters, and numeric characters with key states.
 #'   `NULL` (the default) writes every multistate and numeric character

@@ -12,7 +12,9 @@ tnt_states_max <- 32L
 #' the multistate ones as discrete states.
 #'
 #' @param p a [`DeltaParser`], for example from [read_delta()].
-#' @param file the name of the file to write (replaced when it exists).
+#' @param file the name of the file to write (replaced when it exists). The
+#'   file is written whole or not at all: an error or Ctrl-C leaves it as it
+#'   was.
 #' @param characters the numbers of the characters to write: numeric and
 #'   multistate characters. `NULL` (the default) writes every one.
 #'   TNT wants the continuous characters first: the numeric characters come

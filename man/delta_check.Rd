@@ -48,9 +48,10 @@ Checks a data set the way a taxonomist does before publishing it: values
 that name no state, attributes for characters that do not exist, a
 character coded twice, values of characters that a dependency rule makes
 inapplicable, implicit values and rules that name no state, counts of the
-specifications file that the files disagree with, duplicated item names,
-tabs inside attributes and item names that ran into the next item. One
-row per finding; no rows when the data set is clean.
+specifications file that the files disagree with, \samp{*KEY STATES}
+entries that do not read, duplicated item names, tabs inside attributes
+and item names that ran into the next item. One row per finding; no rows
+when the data set is clean.
 }
 \details{
 The check reads the parser's coded matrix (built on the first call that
@@ -106,6 +107,13 @@ other readers take it for a blank between two attributes.}
 \samp{/} that ends a name was left out, and the next item was read
 into it as part of its name, its attributes given to this item
 (error).}
+\item{key states entry that does not read}{an entry of a
+\samp{*KEY STATES} directive of the specifications file that names no
+character, a character that is neither multistate nor numeric, a state
+the character lacks, or is no key state (\samp{2,~5-}) (error): the
+calls that key characters by the specifications (\code{\link[=delta_best]{delta_best()}},
+\code{\link[=delta_key]{delta_key()}}, \code{\link[=write_delta_nexus]{write_delta_nexus()}}, \code{\link[=as_phyDat]{as_phyDat()}}, the identification
+page) stop with the error it gives, naming the file.}
 }
 An \emph{error} is data that is lost or misread: a value or an attribute
 the tables and searches cannot use, an item read into another. A

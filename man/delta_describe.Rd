@@ -33,7 +33,8 @@ described; by default only the values the items code are.}
 \item{file}{\code{NULL}, or the name of a file to write the descriptions
 to (UTF-8): text with the item's name above each description,
 markdown with a heading per item, HTML as one self-contained page with
-a heading per item.}
+a heading per item; written whole or not at all (an error or Ctrl-C
+leaves the file as it was).}
 }
 \value{
 A character vector (UTF-8) with one description per item, named by the

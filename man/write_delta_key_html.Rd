@@ -9,7 +9,9 @@ write_delta_key_html(p, file, title = NULL)
 \arguments{
 \item{p}{a \code{\link{DeltaParser}}, for example from \code{\link[=read_delta]{read_delta()}}.}
 
-\item{file}{the name of the file to write (replaced when it exists).}
+\item{file}{the name of the file to write (replaced when it exists). The
+file is written whole or not at all: an error or Ctrl-C leaves it as it
+was.}
 
 \item{title}{the title of the page, one string; \code{NULL} (the
 default) gives \samp{"Identification key"}.}

@@ -9,7 +9,9 @@ write_delta_nexus(p, file, characters = NULL, key_states = NULL)
 \arguments{
 \item{p}{a \code{\link{DeltaParser}}, for example from \code{\link[=read_delta]{read_delta()}}.}
 
-\item{file}{the name of the file to write (replaced when it exists).}
+\item{file}{the name of the file to write (replaced when it exists). The
+file is written whole or not at all: an error or Ctrl-C leaves it as it
+was.}
 
 \item{characters}{the numbers of the characters to write, in the order
 wanted: multistate characters, and numeric characters with key states.
