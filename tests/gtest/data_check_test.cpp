@@ -447,8 +447,8 @@ bool exists(const std::string& path) {
 
 TEST(DataCheck, RealDataSetsAreClean) {
   for (const char* set : {"sample", "ponerini", "simple", "inapplicable", "linked"}) {
-    const std::string dir = std::string(PELLUX_SHARED_DATA) + "/" + set + "/";
-    if (!exists(dir + "chars")) GTEST_SKIP() << "no real data sets in " << PELLUX_SHARED_DATA;
+    const std::string dir = shared_data_folder() + "/" + set + "/";
+    if (!exists(dir + "chars")) GTEST_SKIP() << "no real data sets in " << shared_data_folder();
     const tDelta delta((dir + "chars").c_str(), (dir + "items").c_str(), (dir + "specs").c_str(),
                        1);
     const tCodedMatrix matrix(*delta.chars, *delta.items, delta.specs.get());

@@ -272,7 +272,7 @@ TEST(ItemsLayout, NoLengthCapOnNamesOrAttributeTexts) {
 }
 
 TEST(ItemsLayout, RealDataSet) {
-  const std::string path = PELLUX_SHARED_DATA "/sample/items";
+  const std::string path = shared_data_folder() + "/sample/items";
   if (!std::ifstream(path).good()) GTEST_SKIP() << "no " << path;
   tDeltaItemList list(path.c_str(), 1);
   ASSERT_EQ(list.is_parsed(), 1);
@@ -611,8 +611,8 @@ TEST(ItemsInParts, ALargeFileIsReadInPartsOnThreads) {
 }
 
 TEST(ItemsInParts, RealDataSets) {
-  if (!std::filesystem::is_directory(PELLUX_SHARED_DATA)) GTEST_SKIP() << "no shared data";
-  for (const auto& entry : std::filesystem::directory_iterator(PELLUX_SHARED_DATA)) {
+  if (!std::filesystem::is_directory(shared_data_folder())) GTEST_SKIP() << "no shared data";
+  for (const auto& entry : std::filesystem::directory_iterator(shared_data_folder())) {
     const std::string path = entry.path().string() + "/items";
     if (!std::filesystem::exists(path)) continue;
     SCOPED_TRACE(path);

@@ -253,7 +253,7 @@ std::vector<int> follow(const std::vector<Lead>& leads, const tCodedMatrix& matr
 class KeyOfDataSet : public testing::TestWithParam<const char*> {};
 
 TEST_P(KeyOfDataSet, LeadsEveryItemToItself) {
-  const std::string folder = std::string(PELLUX_SHARED_DATA) + "/" + GetParam() + "/";
+  const std::string folder = shared_data_folder() + "/" + GetParam() + "/";
   struct stat info;
   if (stat((folder + "items").c_str(), &info) != 0) GTEST_SKIP() << "no " << folder;
   const std::string specs = folder + "specs";
