@@ -10,7 +10,8 @@ STEP := bash $(CURDIR)/tools/step.sh
 # The real data sets beside the repository; tests skip when they are absent.
 export PELLUX_SHARED_DATA ?= $(abspath $(CURDIR)/../shared/data)
 
-.PHONY: setup setup-runtime setup-vignette setup-docs source-copy install vignette example docs docs-check
+.PHONY: setup setup-runtime setup-vignette setup-docs setup-site source-copy install vignette example
+.PHONY: docs docs-check site
 .PHONY: test format-check core-test core-sanitize core-libcxx r-check browser-test screenshot clean FORCE
 .PHONY: fuzz fuzz-smoke fuzz-build valgrind
 .PHONY: bench bench-scripts
@@ -23,6 +24,9 @@ setup-vignette:
 
 setup-docs:
 	@bash tools/setup.sh docs
+
+setup-site:
+	@bash tools/setup.sh site
 
 setup:
 	@bash tools/setup.sh test
@@ -105,8 +109,27 @@ docs-check: install | setup-docs
 	@diff -r man $(DOCS_CHECK)/man && diff NAMESPACE $(DOCS_CHECK)/NAMESPACE \
 	  || { echo "FAILED: man/ or NAMESPACE differ from the roxygen2 blocks: run make docs" >&2; exit 1; }
 
+# The package's web site (pkgdown, _pkgdown.yml) in build/site, built from a copy of the sources
+# with the package of build/Rlib: reference pages with their examples run, the vignette as an
+# article, the news. It needs no network: pkgdown is told not to look the package up on CRAN,
+# and where a network namespace can be made (unshare) it is built without any network at all.
+SITE := $(BUILD)/site
+SITE_SOURCE := $(BUILD)/site-source
+OFFLINE := $(shell unshare -n true 2> /dev/null && echo unshare -n || \
+  { unshare -rn true 2> /dev/null && echo unshare -rn; })
+BUILD_SITE := options(pkgdown.internet = FALSE); \
+  pkgdown::build_site(".", devel = FALSE, install = FALSE, new_process = FALSE, preview = FALSE, \
+                      override = list(destination = "$(SITE)"))
+site: install | setup-site
+	@bash tools/source_copy.sh $(SITE_SOURCE)
+	@rm -rf $(SITE)
+	@cd $(SITE_SOURCE) && $(STEP) $(BUILD)/site.log \
+	  "Building the pkgdown site into build/site$(if $(OFFLINE), without network)" \
+	  env R_LIBS=$(R_LIB) $(OFFLINE) Rscript -e '$(BUILD_SITE)'
+	@echo "The site: build/site/index.html"
+
 # Every test.
-test: setup docs-check format-check core-test core-sanitize core-libcxx r-check browser-test bench-scripts fuzz-smoke valgrind
+test: setup docs-check site format-check core-test core-sanitize core-libcxx r-check browser-test bench-scripts fuzz-smoke valgrind
 
 # Every C++ file as .clang-format lays it out (clang-format -i on a file mends it).
 CXX_FILES = $(call list_files,src tests bench)

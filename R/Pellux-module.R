@@ -9,8 +9,9 @@
 #'
 #' [read_delta()] makes the same object after checking the file
 #' names, and explains a failure (which file, which line, why), and the
-#' table functions ([delta_characters()] and others) gather the answers into data frames of UTF-8 strings. The methods themselves
-#' return texts as the bytes of the files, without a declared encoding.
+#' table functions ([delta_characters()] and others) gather the answers
+#' into data frames of UTF-8 strings. The methods themselves return texts as
+#' the bytes of the files, without a declared encoding.
 #'
 #' @section Constructors:
 #' \describe{

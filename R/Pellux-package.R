@@ -48,3 +48,44 @@
 #' @importFrom graphics abline axis box image legend par
 #' @importFrom cli cli_progress_bar
 "_PACKAGE"
+
+#' Options of Pellux
+#'
+#' @description Pellux reads one option and one environment variable, both
+#' about the number of threads its long calls use: reading a large items
+#' file, building the coded matrix, the tables, distances, descriptions, keys
+#' and the identification page.
+#'
+#' @section Options:
+#' \describe{
+#'   \item{`Pellux.threads`}{the number of threads a call uses: one whole
+#'   number, 1 or more, such as `options(Pellux.threads = 4)`. Not set by
+#'   default.}
+#' }
+#'
+#' @section Environment variables:
+#' \describe{
+#'   \item{`PELLUX_THREADS`}{the same number, read when the option is not
+#'   set, such as `PELLUX_THREADS=4` in `.Renviron` or the shell.}
+#' }
+#' Without either, a call uses half the cores of the machine, at least one,
+#' and at most two when `R CMD check` limits the cores a package may use
+#' (`_R_CHECK_LIMIT_CORES_`). A call never uses more threads than the
+#' machine has cores. A setting that is not a whole number from 1 up is an
+#' error (`pellux_argument_error`) of the call that reads it. The results are
+#' the same whatever the number of threads.
+#'
+#' Long calls show a progress bar once they have run for two seconds in an
+#' interactive session (never while knitr writes a document or testthat
+#' runs tests), and stop at Ctrl-C or at a time limit of [setTimeLimit()].
+#'
+#' @seealso [`pellux_error`] for the conditions Pellux signals.
+#'
+#' @examples
+#' old <- options(Pellux.threads = 1)
+#' getOption("Pellux.threads")
+#' options(old)
+#' @name Pellux-options
+#' @aliases Pellux.threads PELLUX_THREADS
+#' @keywords misc
+NULL

@@ -91,7 +91,7 @@ delta_best <- function(p, items = NULL, n = 10, observed = NULL, key_states = NU
   check_parser(p)
   n_items <- p$item_count()
   check_count(n, "n", 1L, "Inf for every character")
-  key_states <- check_key_states(key_states)
+  key_states <- check_key_states(p, key_states)
   observations <- if (is.null(observed)) NULL else resolve_observed(p, observed)
   if (!is.null(items)) {
     items <- check_items(items, n_items)
@@ -100,7 +100,8 @@ delta_best <- function(p, items = NULL, n = 10, observed = NULL, key_states = NU
   } else {
     items <- seq_len(n_items)
   }
-  ranked <- .Call(pellux_best, p, items, as.integer(observations$characters), key_states)
+  ranked <- run_core(.Call(pellux_best, p, items, as.integer(observations$characters),
+                           key_states))
   rows <- seq_len(min(n, length(ranked$character)))
   characters <- ranked$character[rows]
   result <- data.frame(

@@ -148,7 +148,7 @@ check_severities <- c("error", "warning", "note")
 delta_check <- function(p, encoding = NULL) {
   check_parser(p)
   encoding <- parser_encoding(p, encoding)
-  columns <- .Call(pellux_data_check, p)
+  columns <- run_core(.Call(pellux_data_check, p))
   columns$attribute <- to_utf8(columns$attribute, encoding)
   columns$problem <- to_utf8(columns$problem, encoding)
   found <- new_data_frame(columns)

@@ -1,13 +1,7 @@
 # The checks of the arguments that the package's functions share. Each stops
-# with one sentence that names the argument, says what it accepts and shows
-# the value it was given.
-
-# A value as R code, short enough for a message.
-show_value <- function(x) {
-  text <- paste(deparse(x, width.cutoff = 60L, nlines = 2L), collapse = " ")
-  if (nchar(text) > 60L) text <- paste0(substr(text, 1L, 57L), "...")
-  text
-}
+# with an argument error (refuse_argument(), R/conditions.R): one sentence
+# that names the argument, says what it accepts and shows the value it was
+# given.
 
 # Whether p is a DeltaParser whose C++ object still exists (an object
 # restored from a saved session keeps its R side only).
@@ -19,12 +13,12 @@ parser_alive <- function(p) {
 
 check_parser <- function(p) {
   if (!methods::is(p, "Rcpp_DeltaParser")) {
-    stop(sprintf("p must be a DeltaParser (see read_delta()), not %s", show_value(p)),
-         call. = FALSE)
+    refuse_argument("p", "a DeltaParser (see read_delta())", p)
   }
   if (!parser_alive(p)) {
-    stop("This DeltaParser was restored from a saved session and holds no data set; ",
-         "read the files again with read_delta()", call. = FALSE)
+    raise_error("argument", paste0("This DeltaParser was restored from a saved session and ",
+                                   "holds no data set; read the files again with read_delta()"),
+                argument = "p")
   }
   invisible(p)
 }
@@ -32,7 +26,7 @@ check_parser <- function(p) {
 # A single TRUE or FALSE; NA would reach the parser as TRUE.
 check_flag <- function(x, name) {
   if (!is.logical(x) || length(x) != 1L || is.na(x)) {
-    stop(sprintf("%s must be TRUE or FALSE, not %s", name, show_value(x)), call. = FALSE)
+    refuse_argument(name, "TRUE or FALSE", x)
   }
   invisible(x)
 }
@@ -42,8 +36,7 @@ check_flag <- function(x, name) {
 check_choice <- function(x, choices, name) {
   if (identical(x, choices)) return(choices[1])
   if (!is.character(x) || length(x) != 1L || is.na(x) || !(x %in% choices)) {
-    stop(sprintf("%s must be one of %s, not %s", name,
-                 paste0("\"", choices, "\"", collapse = ", "), show_value(x)), call. = FALSE)
+    refuse_argument(name, paste("one of", paste0("\"", choices, "\"", collapse = ", ")), x)
   }
   x
 }
@@ -52,8 +45,7 @@ check_choice <- function(x, choices, name) {
 check_count <- function(x, name, smallest, hint) {
   if (!is.numeric(x) || length(x) != 1L || is.na(x) || x < smallest ||
       (is.finite(x) && x != round(x))) {
-    stop(sprintf("%s must be one whole number, %d or more (%s), not %s", name, smallest, hint,
-                 show_value(x)), call. = FALSE)
+    refuse_argument(name, sprintf("one whole number, %d or more (%s)", smallest, hint), x)
   }
   x
 }
@@ -61,7 +53,7 @@ check_count <- function(x, name, smallest, hint) {
 # One file name to write or read.
 check_file <- function(file, name = "file") {
   if (!is.character(file) || length(file) != 1L || is.na(file) || !nzchar(file)) {
-    stop(sprintf("%s must be one file name, not %s", name, show_value(file)), call. = FALSE)
+    refuse_argument(name, "one file name", file)
   }
   file
 }
@@ -72,16 +64,17 @@ check_file <- function(file, name = "file") {
 check_numbers <- function(x, count, what, name) {
   if (is.null(x)) return(seq_len(count))
   if (!is.numeric(x) || is.object(x) || anyNA(x) || any(x != round(x))) {
-    stop(sprintf("%s must be a vector of %s numbers, not %s", name, what, show_value(x)),
-         call. = FALSE)
+    refuse_argument(name, sprintf("a vector of %s numbers", what), x)
   }
   outside <- x < 1 | x > count
   if (any(outside)) {
-    stop(sprintf("%s number%s out of range in %s: %s (the data set has %d %ss)",
-                 paste0(toupper(substring(what, 1, 1)), substring(what, 2)),
-                 if (sum(outside) > 1L) "s" else "", name,
-                 paste(x[outside][seq_len(min(5L, sum(outside)))], collapse = ", "), count, what),
-         call. = FALSE)
+    raise_error("argument",
+                sprintf("%s number%s out of range in %s: %s (the data set has %d %ss)",
+                        paste0(toupper(substring(what, 1, 1)), substring(what, 2)),
+                        if (sum(outside) > 1L) "s" else "", name,
+                        paste(x[outside][seq_len(min(5L, sum(outside)))], collapse = ", "),
+                        count, what),
+                argument = name)
   }
   unique(as.integer(x))
 }
@@ -92,28 +85,41 @@ check_characters <- function(characters, n_chars) {
   check_numbers(characters, n_chars, "character", "characters")
 }
 
-# key_states as the parser's functions take it: NULL, or the entries as one string.
-check_key_states <- function(key_states) {
+# key_states as the compiled functions take it: NULL, or the entries as one
+# string. The key states of the specifications file's *KEY STATES directives
+# are read first, so that an error of theirs is the data's (its message,
+# the specifications reader's, names the file); then those given, whose
+# errors are the argument's ("key_states: ...").
+check_key_states <- function(p, key_states) {
+  read_key_states <- function(text, fail) {
+    tryCatch(.Call(pellux_key_states, p, text), "C++Error" = fail)
+  }
+  read_key_states(NULL, function(e) {
+    raise_error("data", conditionMessage(e), file = p$get_specs_filename())
+  })
   if (is.null(key_states)) return(NULL)
   if (!is.character(key_states) || length(key_states) == 0L || anyNA(key_states)) {
-    stop(sprintf("key_states must be NULL or KEY STATES entries such as \"2,~199/200-499/500~ 8,1-3/4-6/7\" (one string or several), not %s",
-                 show_value(key_states)), call. = FALSE)
+    refuse_argument("key_states", paste("NULL or KEY STATES entries such as",
+                                        "\"2,~199/200-499/500~ 8,1-3/4-6/7\"",
+                                        "(one string or several)"), key_states)
   }
-  paste(key_states, collapse = " ")
+  text <- paste(key_states, collapse = " ")
+  read_key_states(text, function(e) {
+    raise_error("argument", conditionMessage(e), argument = "key_states")
+  })
+  text
 }
 
 # Checks an encoding argument and returns it: "auto" or a name iconv knows.
 check_encoding <- function(encoding) {
   if (!is.character(encoding) || length(encoding) != 1L || is.na(encoding) ||
       !nzchar(encoding)) {
-    stop(sprintf("encoding must be \"auto\" or the name of an encoding, as one string, not %s",
-                 show_value(encoding)), call. = FALSE)
+    refuse_argument("encoding", "\"auto\" or the name of an encoding, as one string", encoding)
   }
   if (identical(encoding, "auto")) return(encoding)
   known <- tryCatch(!is.na(iconv("a", encoding, "UTF-8")), error = function(e) FALSE)
   if (!known) {
-    stop(sprintf("encoding must be \"auto\" or an encoding that iconvlist() names, not \"%s\"",
-                 encoding), call. = FALSE)
+    refuse_argument("encoding", "\"auto\" or an encoding that iconvlist() names", encoding)
   }
   encoding
 }

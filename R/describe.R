@@ -23,8 +23,7 @@
 #' @param file `NULL`, or the name of a file to write the descriptions
 #'   to (UTF-8): text with the item's name above each description,
 #'   markdown with a heading per item, HTML as one self-contained page with
-#'   a heading per item; written whole or not at all (an error or Ctrl-C
-#'   leaves the file as it was).
+#'   a heading per item.
 #'
 #' @details A feature is written without its comments (\samp{<mature> culms
 #' <maximum height>} gives \samp{culms}); a feature that is only a comment
@@ -42,8 +41,9 @@
 #'
 #' @return A character vector (UTF-8) with one description per item, named by the
 #' items' names without comments; `""` for an item that describes
-#' none of the characters. With `file`, the same vector, after the
-#' file is written.
+#' none of the characters. With `file`, `file` invisibly, once the file is
+#' written (whole or not at all: a write error, `pellux_write_error`, leaves
+#' a file already there as it was); nothing is printed.
 #'
 #' @seealso [delta_key()], [delta_items()]
 #'
@@ -55,7 +55,7 @@
 #' delta_describe(p, items = 1:2, characters = c(12, 8, 6))
 #' delta_describe(p, items = 3, characters = 2:4, format = "html")
 #' page <- tempfile(fileext = ".html")
-#' invisible(delta_describe(p, format = "html", file = page))
+#' delta_describe(p, format = "html", file = page)
 #' unlink(page)
 #' @export
 delta_describe <- function(p, items = NULL, characters = NULL,
@@ -67,21 +67,20 @@ delta_describe <- function(p, items = NULL, characters = NULL,
   items <- check_items(items, p$item_count())
   characters <- check_characters(characters, p$char_count())
   if (!is.null(file) && (!is.character(file) || length(file) != 1L || is.na(file))) {
-    stop(sprintf("file must be NULL or one file name, not %s", show_value(file)), call. = FALSE)
+    refuse_argument("file", "NULL or one file name", file)
   }
   texts <- describe_items(p, items, characters, format, implicit)
-  if (!is.null(file)) {
-    document <- description_document(texts, item_names(p, items, format), format)
-    write_file(file, list(charToRaw(enc2utf8(document))))
-  }
-  texts
+  if (is.null(file)) return(texts)
+  document <- description_document(texts, item_names(p, items, format), format)
+  write_atomically(file, function(con) writeBin(charToRaw(enc2utf8(document)), con))
 }
 
 # The descriptions of items (numbers checked) in format, named by the
 # items' plain names: each the sentences alone, so that a page can place
 # the HTML of one item where it wants it.
 describe_items <- function(p, items, characters, format, implicit = FALSE) {
-  raw <- .Call(pellux_describe, p, as.integer(items), as.integer(characters), implicit)
+  raw <- run_core(.Call(pellux_describe, p, as.integer(items), as.integer(characters),
+                        implicit))
   texts <- rich_text(to_utf8(raw, parser_encoding(p)), format)
   names(texts) <- item_plain_names(p, items)
   texts
@@ -91,7 +90,7 @@ describe_items <- function(p, items, characters, format, implicit = FALSE) {
 # "plain" also drops comments and squeezes blanks, and "label" gives a text
 # that is only a comment the comment's words).
 rich_text <- function(texts, format) {
-  .Call(pellux_rich_text, as.character(texts), format)
+  run_core(.Call(pellux_rich_text, as.character(texts), format))
 }
 
 # The names of items without comments, their RTF marks in format.

@@ -49,17 +49,17 @@
 delta_differences <- function(p, items) {
   check_parser(p)
   if (missing(items)) {
-    stop("items must be a vector of at least two item numbers; none was given", call. = FALSE)
+    raise_error("argument", "items must be a vector of at least two item numbers; none was given",
+                argument = "items")
   }
   if (is.null(items)) {
-    stop("items must be a vector of at least two item numbers, not NULL", call. = FALSE)
+    refuse_argument("items", "a vector of at least two item numbers", NULL)
   }
   items <- check_items(items, p$item_count())
   if (length(items) < 2L) {
-    stop(sprintf("items must be a vector of at least two item numbers, not %s",
-                 show_value(items)), call. = FALSE)
+    refuse_argument("items", "a vector of at least two item numbers", items)
   }
-  found <- .Call(pellux_differences, p, items)
+  found <- run_core(.Call(pellux_differences, p, items))
   encoding <- parser_encoding(p)
   result <- data.frame(
     character = found$character,

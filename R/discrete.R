@@ -5,47 +5,71 @@
 
 # The characters to write as discrete states, from those asked for (NULL:
 # every multistate and numeric character): a numeric character without key
-# states and one with more states than most_states are left out with a
-# warning each (left_out_hint says where key states come from; verb what
-# is done with them). A list of
-# the characters, their numbers of discrete states, their key states (NULL
-# where none) and the character table.
+# states and one with more states than most_states are left out
+# (left_out_hint says where key states come from, too_many_reason why too
+# many states cannot be written; verb what is done with the characters).
+# Left out by default, they are a routine fact of the result; asked for by
+# number, they are also a warning. A list of the characters, their numbers of
+# discrete states, their key states (NULL where none), the character table
+# and left_out, a data frame of the characters left out and why.
 discrete_characters <- function(p, characters, key_states, most_states, too_many_reason,
                                 left_out_hint, numeric = TRUE, verb = "written") {
   info <- delta_characters(p)
-  keys <- .Call(pellux_key_states, p, key_states)
+  keys <- run_core(.Call(pellux_key_states, p, key_states))
   keyed <- !vapply(keys, is.null, TRUE)
   is_numeric <- info$type %in% c("integer_numeric", "real_numeric")
   writable <- info$states > 0L | (numeric & is_numeric)
-  if (is.null(characters)) {
+  asked <- !is.null(characters)
+  if (!asked) {
     characters <- info$character[writable]
   } else {
     characters <- check_characters(characters, nrow(info))
     other <- characters[!writable[characters]]
     if (length(other) > 0L) {
-      stop(sprintf("Only multistate %scharacters can be %s; %s %s not",
-                   if (numeric) "and numeric " else "", verb, paste(other, collapse = ", "),
-                   if (length(other) > 1L) "are" else "is"), call. = FALSE)
+      raise_error("argument",
+                  sprintf("Only multistate %scharacters can be %s; %s %s not",
+                          if (numeric) "and numeric " else "", verb, paste(other, collapse = ", "),
+                          if (length(other) > 1L) "are" else "is"),
+                  argument = "characters")
     }
   }
   unkeyed <- characters[is_numeric[characters] & !keyed[characters]]
-  if (length(unkeyed) > 0L) {
-    warning(sprintf("Numeric character%s %s left out: %s no key states (%s)",
-                    if (length(unkeyed) > 1L) "s" else "", paste(unkeyed, collapse = ", "),
-                    if (length(unkeyed) > 1L) "they have" else "it has", left_out_hint),
-            call. = FALSE)
-    characters <- setdiff(characters, unkeyed)
+  if (asked && length(unkeyed) > 0L) {
+    raise_warning("left_out",
+                  sprintf("Numeric character%s %s left out: %s no key states (%s)",
+                          if (length(unkeyed) > 1L) "s" else "", paste(unkeyed, collapse = ", "),
+                          if (length(unkeyed) > 1L) "they have" else "it has", left_out_hint),
+                  characters = unkeyed)
   }
+  characters <- setdiff(characters, unkeyed)
   states <- ifelse(keyed, lengths(lapply(keys, `[[`, "low")), info$states)
   too_many <- characters[states[characters] > most_states]
-  if (length(too_many) > 0L) {
-    warning(sprintf("Character%s %s left out: more than %d states %s",
-                    if (length(too_many) > 1L) "s" else "", paste(too_many, collapse = ", "),
-                    most_states, too_many_reason), call. = FALSE)
-    characters <- setdiff(characters, too_many)
+  if (asked && length(too_many) > 0L) {
+    raise_warning("left_out",
+                  sprintf("Character%s %s left out: more than %d states %s",
+                          if (length(too_many) > 1L) "s" else "", paste(too_many, collapse = ", "),
+                          most_states, too_many_reason),
+                  characters = too_many)
   }
+  characters <- setdiff(characters, too_many)
+  left_out <- data.frame(
+    character = c(unkeyed, too_many),
+    reason = c(rep("numeric, without key states", length(unkeyed)),
+               rep(sprintf("more than %d states, which %s", most_states, too_many_reason),
+                   length(too_many))),
+    stringsAsFactors = FALSE
+  )
   list(characters = characters, states = states[characters], keys = keys[characters],
-       info = info)
+       info = info, left_out = left_out[order(left_out$character), , drop = FALSE])
+}
+
+# What an export gives back: the path of the file written (as given), with
+# the attributes "characters", the data frame of the characters written, and
+# "left_out", the characters left out and why. Its print lists them.
+export_result <- function(file, format, characters, left_out) {
+  rownames(left_out) <- NULL
+  structure(file, format = format, characters = characters, left_out = left_out,
+            class = "delta_export")
 }
 
 # The labels of the discrete states of each character of a discrete_characters

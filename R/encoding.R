@@ -37,8 +37,10 @@ to_utf8 <- function(x, encoding) {
 }
 
 warn_undefined_bytes <- function(from) {
-  warning(sprintf("Some texts hold bytes that are not %s; they are shown as <xx>",
-                  if (from == "CP1252") "Windows-1252" else from), call. = FALSE)
+  encoding <- if (from == "CP1252") "Windows-1252" else from
+  raise_warning("encoding",
+                sprintf("Some texts hold bytes that are not %s; they are shown as <xx>", encoding),
+                encoding = encoding)
 }
 
 # The texts of a result of the parser's column functions (a list of

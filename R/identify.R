@@ -105,8 +105,8 @@ delta_identify <- function(p, observed, match = c("overlap", "subset", "exact"),
   observations <- resolve_observed(p, observed)
   # No more disagreements than observations.
   most <- as.integer(min(tolerance, length(observations$characters)))
-  found <- .Call(pellux_identify, p, observations$characters, observations$values, match,
-                 unknown, inapplicable, most, use_extremes)
+  found <- run_core(.Call(pellux_identify, p, observations$characters, observations$values,
+                          match, unknown, inapplicable, most, use_extremes))
   result <- data.frame(
     item = found$item,
     name = plain_text(to_utf8(found$name, parser_encoding(p))),
@@ -119,7 +119,7 @@ delta_identify <- function(p, observed, match = c("overlap", "subset", "exact"),
 
 # The items left by observations with the defaults of delta_identify().
 items_left <- function(p, observations) {
-  .Call(pellux_identify, p, observations$characters, observations$values, "overlap", TRUE, TRUE,
-        0L, FALSE)$item
+  run_core(.Call(pellux_identify, p, observations$characters, observations$values, "overlap",
+                 TRUE, TRUE, 0L, FALSE))$item
 }
 

@@ -69,14 +69,14 @@
 #' @export
 delta_key <- function(p, items = NULL, characters = NULL, max_states = 2) {
   check_parser(p)
+  check_key_states(p, NULL)
   items <- check_items(items, p$item_count())
   characters <- check_characters(characters, p$char_count())
   if (!is.numeric(max_states) || length(max_states) != 1L || is.na(max_states) ||
       max_states < 2 || max_states != round(max_states) || !is.finite(max_states)) {
-    stop(sprintf("max_states must be one whole number, 2 or more, not %s",
-                 show_value(max_states)), call. = FALSE)
+    refuse_argument("max_states", "one whole number, 2 or more", max_states)
   }
-  leads <- .Call(pellux_key, p, items, characters, as.integer(max_states))
+  leads <- run_core(.Call(pellux_key, p, items, characters, as.integer(max_states)))
   rich <- to_utf8(leads$words, parser_encoding(p))
   key <- new_data_frame(list(
     couplet = leads$couplet,

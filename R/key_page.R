@@ -12,9 +12,7 @@
 #' from any web server.
 #'
 #' @param p a [`DeltaParser`], for example from [read_delta()].
-#' @param file the name of the file to write (replaced when it exists). The
-#'   file is written whole or not at all: an error or Ctrl-C leaves it as it
-#'   was.
+#' @param file the name of the file to write (replaced when it exists).
 #' @param title the title of the page, one string; `NULL` (the
 #'   default) gives \samp{"Identification key"}.
 #'
@@ -76,12 +74,16 @@
 #' Texts are escaped so that nothing in the data can end the page's script
 #' element.
 #'
-#' @return `file`, invisibly.
+#' @return `file`, invisibly. Nothing is printed; the file is written whole
+#' or not at all.
 #'
 #' @section Errors:
-#' An error names the problem when `file` is not one file name, when
-#' `title` is not one string or `NULL`, and when the data set has
-#' no item.
+#' An argument error (`pellux_argument_error`, see [`pellux_error`]) names
+#' the problem when `file` is not one file name or `title` is not one
+#' string or `NULL`; a data error (`pellux_data_error`) says when the data
+#' set has no item or the key states of its specifications file are wrong;
+#' a write error (`pellux_write_error`) says why the file cannot be
+#' written.
 #'
 #' @seealso [delta_identify()], [delta_best()] and
 #'   [delta_differences()] for the same answers in R.
@@ -101,16 +103,21 @@
 write_delta_key_html <- function(p, file, title = NULL) {
   check_parser(p)
   check_file(file)
+  check_key_states(p, NULL)
   if (is.null(title)) title <- "Identification key"
   if (!is.character(title) || length(title) != 1L || is.na(title)) {
-    stop(sprintf("title must be one string, or NULL for \"Identification key\", not %s",
-                 show_value(title)), call. = FALSE)
+    refuse_argument("title", "one string, or NULL for \"Identification key\"", title)
   }
-  if (p$item_count() == 0L) stop("There is no item to identify", call. = FALSE)
-  data <- .Call(pellux_key_page_data, p, key_page_texts(p, enc2utf8(title)))
+  if (p$item_count() == 0L) {
+    raise_error("data", "There is no item to identify", file = NA_character_)
+  }
+  data <- run_core(.Call(pellux_key_page_data, p, key_page_texts(p, enc2utf8(title))))
   page <- key_page_template(title)
-  write_file(file, list(charToRaw(page$before), data, charToRaw(page$after)))
-  invisible(file)
+  write_atomically(file, function(con) {
+    writeBin(charToRaw(page$before), con)
+    writeBin(data, con)
+    writeBin(charToRaw(page$after), con)
+  })
 }
 
 # The texts of the page, in UTF-8: names, features, units and states plain
@@ -144,7 +151,7 @@ key_page_texts <- function(p, title) {
 # phrases in HTML and each item's number of its phrase: the page joins a
 # taxon's phrases when it is opened, so that a phrase many taxa share goes once.
 description_phrases <- function(p) {
-  columns <- .Call(pellux_description_phrases, p)
+  columns <- run_core(.Call(pellux_description_phrases, p))
   phrases <- rich_text(to_utf8(unlist(lapply(columns, `[[`, "phrases")), parser_encoding(p)),
                        "html")
   by_character <- rep(seq_along(columns), vapply(columns, function(x) length(x$phrases), 0L))

@@ -14,13 +14,13 @@ nexus_symbols <- c(as.character(0:9), LETTERS)
 #' block, for phylogenetic programs and `ape::read.nexus.data`.
 #'
 #' @param p a [`DeltaParser`], for example from [read_delta()].
-#' @param file the name of the file to write (replaced when it exists). The
-#'   file is written whole or not at all: an error or Ctrl-C leaves it as it
-#'   was.
+#' @param file the name of the file to write (replaced when it exists).
 #' @param characters the numbers of the characters to write, in the order
 #'   wanted: multistate characters, and numeric characters with key states.
 #'   `NULL` (the default) writes every multistate and numeric character
 #'   in DELTA order.
+#' @param x the result of `write_delta_nexus` or `write_delta_tnt`.
+#' @param ... not used.
 #' @param key_states `NULL` (the default), or key states in the syntax
 #'   of the \samp{*KEY STATES} directive, as one string or several that are
 #'   joined: \samp{"2,~199/200-499/500~ 8,1-3/4-6/7"}. They are added to
@@ -36,8 +36,8 @@ nexus_symbols <- c(as.character(0:9), LETTERS)
 #' **Cells.** States are renumbered from 0: DELTA state 1 is written
 #' \samp{0}, state 2 \samp{1}, and so on; states 11 to 36 are written with
 #' the letters \samp{A} to \samp{Z}. A character with more than 36 states
-#' cannot be written with one symbol per state: it is left out with a
-#' warning. The cells come from the parser's coded matrix, which reads the
+#' cannot be written with one symbol per state: it is left out (see
+#' **Left out** below). The cells come from the parser's coded matrix, which reads the
 #' values of an item's first attribute for the character as DELTA means
 #' them: every state an item may show is written, one state as its symbol
 #' and several (alternatives \samp{1/3}, combinations \samp{1&3}) as the
@@ -72,8 +72,7 @@ nexus_symbols <- c(as.character(0:9), LETTERS)
 #' multistate character, key states regroup the states (\samp{8,1-3/4-6/7}:
 #' states 1 to 3 become the first state written, and so on; their labels
 #' join the state texts with \samp{/}); an item shows every group that holds
-#' one of its states. Numeric characters without key states are left out
-#' with one warning that lists them.
+#' one of its states. Numeric characters without key states are left out.
 #'
 #' **Labels.** Taxon labels are the item names, character labels the
 #' features, and state labels the state texts, each with its comments in
@@ -91,18 +90,31 @@ nexus_symbols <- c(as.character(0:9), LETTERS)
 #' **Numbering.** The NEXUS characters are numbered 1 to the number
 #' written; each entry of `CHARSTATELABELS` starts with a comment
 #' \samp{[DELTA 12]} that gives the DELTA number of the character, and the
-#' function returns the same mapping.
+#' attribute `"characters"` of the result holds the same mapping.
 #'
-#' @return Invisibly, a data frame with one row per character written: `nexus`
-#' (its number in the file), `character` (its DELTA number) and
-#' `label` (its label).
+#' @return `file`, invisibly, of class `"delta_export"`, with two attributes:
+#' `"characters"`, a data frame with one row per character written, `nexus`
+#' (its number in the file), `character` (its DELTA number) and `label`
+#' (its label); and `"left_out"`, a data frame of the characters left out,
+#' `character` and `reason`. Printing it names the file and lists the
+#' characters left out. Nothing is printed while the file is written.
+#'
+#' **Left out.** Characters that cannot be written are left out: by default
+#' quietly, listed in the attribute `"left_out"` of the result, which its
+#' `print` shows; when they were asked for by number in `characters`, also
+#' with a warning of class `pellux_left_out_warning`.
 #'
 #' @section Errors:
-#' An error names the problem when `file` is not one file name, when
-#' `characters` holds numbers out of range or characters that are
-#' neither multistate nor numeric, when `key_states` is not text or
-#' its entries are wrong (the message of the key states reader), and when
-#' there is no character or no item to write.
+#' An argument error (`pellux_argument_error`, see [`pellux_error`]) names
+#' the problem when `file` is not one file name, when `characters` holds
+#' numbers out of range or characters that are neither multistate nor
+#' numeric, and when `key_states` is not text or its entries are wrong (the
+#' message of the key states reader). A data error (`pellux_data_error`)
+#' says when there is no character or no item to write, or when the key
+#' states of the specifications file are wrong. A write error
+#' (`pellux_write_error`) says why the file cannot be written; the file is
+#' written whole or not at all, so that a file already there is left as it
+#' was.
 #'
 #' @note `phangorn::read.phyDat(type = "STANDARD")` drops every character
 #' that holds a polymorphism such as \samp{(01)}, with a warning: use
@@ -127,8 +139,9 @@ nexus_symbols <- c(as.character(0:9), LETTERS)
 #' p <- read_delta(file.path(dir, "chars"), file.path(dir, "items"),
 #'                 file.path(dir, "specs"))
 #' file <- tempfile(fileext = ".nex")
-#' mapping <- write_delta_nexus(p, file)
-#' head(mapping)
+#' written <- write_delta_nexus(p, file)
+#' written   # the numeric characters without key states are left out
+#' head(attr(written, "characters"))
 #' cat(readLines(file), sep = "\n")
 #' if (requireNamespace("ape", quietly = TRUE)) {
 #'   ape::read.nexus.data(file)[["Quercus_robur_L."]]
@@ -144,17 +157,19 @@ nexus_symbols <- c(as.character(0:9), LETTERS)
 write_delta_nexus <- function(p, file, characters = NULL, key_states = NULL) {
   check_parser(p)
   check_file(file)
-  key_states <- check_key_states(key_states)
+  key_states <- check_key_states(p, key_states)
   chosen <- discrete_characters(p, characters, key_states, length(nexus_symbols),
                                 "cannot be written with one symbol each",
                                 "give them with key_states or a *KEY STATES directive")
   characters <- chosen$characters
-  if (length(characters) == 0L) stop("There is no character to write", call. = FALSE)
+  if (length(characters) == 0L) {
+    raise_error("data", "There is no character to write", file = NA_character_)
+  }
   n_items <- p$item_count()
-  if (n_items == 0L) stop("There is no item to write", call. = FALSE)
+  if (n_items == 0L) raise_error("data", "There is no item to write", file = NA_character_)
   info <- chosen$info
 
-  rows <- .Call(pellux_discrete_rows, p, characters, key_states, "()")
+  rows <- run_core(.Call(pellux_discrete_rows, p, characters, key_states, "()"))
   taxa <- nexus_labels(plain_names(p, parser_encoding(p)), sprintf("item %d", seq_len(n_items)))
   taxa <- nexus_quote(make_distinct(taxa, sprintf("item %d", seq_len(n_items))))
   features <- nexus_labels(info$feature[characters], sprintf("character %d", characters))
@@ -204,9 +219,30 @@ write_delta_nexus <- function(p, file, characters = NULL, key_states = NULL) {
                   collapse = ", ")),
     "END;"
   )
-  write_file(file, list(enc2utf8(lines)))
-  invisible(data.frame(nexus = seq_len(n_out), character = characters,
-                       label = features, stringsAsFactors = FALSE))
+  write_atomically(file, function(con) writeLines(enc2utf8(lines), con, useBytes = TRUE))
+  invisible(export_result(file, "NEXUS",
+                          data.frame(nexus = seq_len(n_out), character = characters,
+                                     label = features, stringsAsFactors = FALSE),
+                          chosen$left_out))
+}
+
+# The file written and what was left out of it.
+#' @rdname write_delta_nexus
+#' @export
+print.delta_export <- function(x, ...) {
+  characters <- attr(x, "characters")
+  left_out <- attr(x, "left_out")
+  cat(sprintf("%s file %s: %s written\n", attr(x, "format"), encodeString(unclass(x)[1L]),
+              plural(nrow(characters), "character")))
+  if (NROW(left_out) > 0L) {
+    cat(sprintf("%s left out:\n", plural(nrow(left_out), "character")))
+    for (reason in unique(left_out$reason)) {
+      cat(strwrap(sprintf("%s: %s", paste(left_out$character[left_out$reason == reason],
+                                          collapse = ", "), reason),
+                  indent = 2L, exdent = 4L), sep = "\n")
+    }
+  }
+  invisible(x)
 }
 
 # Labels as NEXUS shows them: plain labels (plain_label: comments and RTF

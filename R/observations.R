@@ -10,8 +10,8 @@ observed_example <- "list(\"12\" = 3, \"leaf blade length\" = c(9, 11))"
 # of a multistate character, one or two numbers of a numeric one.
 resolve_observed <- function(p, observed) {
   if (!is.list(observed) || is.object(observed)) {
-    stop(sprintf("observed must be a list of observations named by character numbers or features, such as %s, not %s",
-                 observed_example, show_value(observed)), call. = FALSE)
+    refuse_argument("observed", paste("a list of observations named by character numbers or",
+                                      "features, such as", observed_example), observed)
   }
   if (length(observed) == 0L) return(list(characters = integer(0), values = list()))
   keys <- names(observed)
@@ -19,8 +19,10 @@ resolve_observed <- function(p, observed) {
   keys[is.na(keys)] <- ""
   unnamed <- which(!nzchar(trimws(keys)))
   if (length(unnamed) > 0L) {
-    stop(sprintf("Every observation must be named by a character number or feature, such as %s: observation %d, %s, has no name",
-                 observed_example, unnamed[1], show_value(observed[[unnamed[1]]])), call. = FALSE)
+    raise_error("argument",
+                sprintf("Every observation must be named by a character number or feature, such as %s: observation %d, %s, has no name",
+                        observed_example, unnamed[1], show_value(observed[[unnamed[1]]])),
+                argument = "observed")
   }
   labels <- sprintf("In observed, %s = %s", vapply(keys, show_value, ""),
                     vapply(observed, show_value, ""))
@@ -28,8 +30,10 @@ resolve_observed <- function(p, observed) {
   twice <- anyDuplicated(characters)
   if (twice > 0L) {
     first <- match(characters[twice], characters)
-    stop(sprintf("%s: character %d is observed twice, also as %s; give all its values in one vector",
-                 labels[twice], characters[twice], show_value(keys[first])), call. = FALSE)
+    raise_error("argument",
+                sprintf("%s: character %d is observed twice, also as %s; give all its values in one vector",
+                        labels[twice], characters[twice], show_value(keys[first])),
+                argument = "observed")
   }
   values <- lapply(seq_along(observed), function(k) {
     observed_values(p, characters[k], observed[[k]], labels[k])
@@ -47,8 +51,10 @@ resolve_characters <- function(p, keys, labels) {
   outside <- numbered & (is.na(characters) | characters < 1L | characters > n_chars)
   if (any(outside)) {
     k <- which(outside)[1]
-    stop(sprintf("%s: there is no character %s; the data set has characters 1 to %d",
-                 labels[k], trimmed[k], n_chars), call. = FALSE)
+    raise_error("argument",
+                sprintf("%s: there is no character %s; the data set has characters 1 to %d",
+                        labels[k], trimmed[k], n_chars),
+                argument = "observed")
   }
   if (all(numbered)) return(characters)
   features <- feature_texts(p)
@@ -74,13 +80,17 @@ find_text <- function(text, texts, label, what, part) {
   if (length(found) == 0L && nzchar(key)) found <- which(startsWith(candidates, key))
   if (length(found) == 1L) return(found)
   if (length(found) > 1L) {
-    stop(sprintf("%s: %s names %d %ss: %s; give more of the %s or the %s number",
-                 label, show_value(text), length(found), what, list_texts(found, texts), part,
-                 what), call. = FALSE)
+    raise_error("argument",
+                sprintf("%s: %s names %d %ss: %s; give more of the %s or the %s number",
+                        label, show_value(text), length(found), what, list_texts(found, texts),
+                        part, what),
+                argument = "observed")
   }
   nearest <- order(utils::adist(key, candidates, partial = TRUE)[1, ], seq_along(candidates))
-  stop(sprintf("%s: no %s matches %s; the nearest: %s", label, part, show_value(text),
-               list_texts(utils::head(nearest, 5L), texts)), call. = FALSE)
+  raise_error("argument",
+              sprintf("%s: no %s matches %s; the nearest: %s", label, part, show_value(text),
+                      list_texts(utils::head(nearest, 5L), texts)),
+              argument = "observed")
 }
 
 # Texts as they are compared: plain, lower case, runs of blanks as one.
@@ -103,26 +113,33 @@ observed_values <- function(p, character, value, label) {
   states_nb <- p$state_count(character)
   numeric <- states_nb == 0L && bitwAnd(p$char_type(character), 4L) != 0L
   if (states_nb == 0L && !numeric) {
-    stop(sprintf("%s: character %d is a text character; only multistate and numeric characters can be observed",
-                 label, character), call. = FALSE)
+    raise_error("argument",
+                sprintf("%s: character %d is a text character; only multistate and numeric characters can be observed",
+                        label, character),
+                argument = "observed")
   }
   accepted <- if (numeric) "one number or a range c(low, high)" else "state numbers or state texts"
   if (length(value) == 0L || anyNA(value) || is.object(value) ||
       !(is.numeric(value) || is.character(value))) {
-    stop(sprintf("%s: the values must be %s, without NA", label, accepted), call. = FALSE)
+    raise_error("argument", sprintf("%s: the values must be %s, without NA", label, accepted),
+                argument = "observed")
   }
   if (numeric) {
     if (!is.numeric(value) || length(value) > 2L || !all(is.finite(value))) {
-      stop(sprintf("%s: character %d is numeric: its value must be one finite number or a range c(low, high) of two",
-                   label, character), call. = FALSE)
+      raise_error("argument",
+                  sprintf("%s: character %d is numeric: its value must be one finite number or a range c(low, high) of two",
+                          label, character),
+                  argument = "observed")
     }
     return(as.numeric(value))
   }
   if (is.character(value)) value <- observed_states(p, character, value, label)
   wrong <- value != round(value) | value < 1 | value > states_nb
   if (any(wrong)) {
-    stop(sprintf("%s: character %d has no state %s; its states are 1 to %d, given by their numbers or texts",
-                 label, character, format(value[wrong][1]), states_nb), call. = FALSE)
+    raise_error("argument",
+                sprintf("%s: character %d has no state %s; its states are 1 to %d, given by their numbers or texts",
+                        label, character, format(value[wrong][1]), states_nb),
+                argument = "observed")
   }
   as.numeric(value)
 }

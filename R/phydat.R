@@ -40,8 +40,10 @@
 #' (\samp{*KEY STATES 2,~199/200-499/500~}): an item shows every key state
 #' that its normal range (extremes left out) overlaps. The directive also
 #' regroups the states of a multistate character (\samp{8,1-3/4-6/7}).
-#' Numeric characters without key states are left out with one warning that
-#' lists them, and so are characters of more than 64 states;
+#' Numeric characters without key states are left out, and so are
+#' characters of more than 64 states: by default quietly, listed in the
+#' attribute `"left_out"` of the result; when they were asked for by number
+#' in `characters`, also with a warning of class `pellux_left_out_warning`.
 #' [write_delta_nexus()] takes key states as an argument too.
 #'
 #' **Taxa.** The items are named by their plain names (without comments
@@ -52,12 +54,15 @@
 #' @return A `phyDat` object with one sequence per item: the attributes
 #' `weight`, `nr`, `nc`, `index`, `levels`,
 #' `allLevels`, `type` and `contrast` that
-#' `phangorn::phyDat(type = "USER", contrast = )` gives.
+#' `phangorn::phyDat(type = "USER", contrast = )` gives, and `left_out`, a
+#' data frame of the characters left out, `character` and `reason`.
 #'
 #' @section Errors:
-#' An error names the problem when phangorn is not installed, when
-#' `characters` holds numbers out of range or text characters, and when
-#' there is no character or no item to code.
+#' A package error (`pellux_package_error`, see [`pellux_error`]) says when
+#' phangorn is not installed; an argument error (`pellux_argument_error`)
+#' when `characters` holds numbers out of range or text characters; a data
+#' error (`pellux_data_error`) when there is no character or no item to
+#' code, or the key states of the specifications file are wrong.
 #'
 #' @seealso [write_delta_nexus()] and [write_delta_tnt()]
 #'   for files that phylogenetic programs read; [delta_dist()] for
@@ -83,22 +88,28 @@
 #' @export
 as_phyDat <- function(p, characters = NULL, inapplicable = c("missing", "state")) {
   check_parser(p)
-  inapplicable <- match.arg(inapplicable)
+  inapplicable <- check_choice(inapplicable, c("missing", "state"), "inapplicable")
   if (!requireNamespace("phangorn", quietly = TRUE)) {
-    stop("as_phyDat() makes objects of the package phangorn, which is not installed: ",
-         "install.packages(\"phangorn\") (on Debian: apt-get install r-cran-phangorn)",
-         call. = FALSE)
+    raise_error("package", paste("as_phyDat() makes objects of the package phangorn, which is not",
+                                 "installed: install.packages(\"phangorn\")",
+                                 "(on Debian: apt-get install r-cran-phangorn)"),
+                package = "phangorn")
   }
+  check_key_states(p, NULL)
   chosen <- discrete_characters(p, characters, NULL, 64L, "cannot be coded as one set of states",
                                 "give them in a *KEY STATES directive of the specifications file",
                                 verb = "coded")
-  if (length(chosen$characters) == 0L) stop("There is no character to code", call. = FALSE)
-  if (p$item_count() == 0L) stop("There is no item to code", call. = FALSE)
-  coded <- .Call(pellux_discrete_patterns, p, chosen$characters, NULL, inapplicable == "state")
+  if (length(chosen$characters) == 0L) {
+    raise_error("data", "There is no character to code", file = NA_character_)
+  }
+  if (p$item_count() == 0L) raise_error("data", "There is no item to code", file = NA_character_)
+  coded <- run_core(.Call(pellux_discrete_patterns, p, chosen$characters, NULL,
+                          inapplicable == "state"))
   data <- coded$data
   names(data) <- export_item_labels(p)
   # The attributes that phangorn::phyDat(type = "USER", contrast = ) gives.
   structure(data, weight = coded$weight, nr = length(coded$weight), nc = length(coded$levels),
             index = coded$index, levels = coded$levels, allLevels = coded$allLevels,
-            type = "USER", contrast = coded$contrast, class = "phyDat")
+            type = "USER", contrast = coded$contrast, left_out = chosen$left_out,
+            class = "phyDat")
 }

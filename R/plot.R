@@ -75,9 +75,10 @@ delta_plot <- function(p, items = NULL, characters = NULL, main = NULL) {
   items <- check_items(items, p$item_count())
   characters <- check_characters(characters, p$char_count())
   if (length(items) == 0L || length(characters) == 0L) {
-    stop("There is nothing to plot: the data set has no items or no characters", call. = FALSE)
+    raise_error("data", "There is nothing to plot: the data set has no items or no characters",
+                file = NA_character_)
   }
-  codes <- .Call(pellux_cell_kinds, p, characters)
+  codes <- run_core(.Call(pellux_cell_kinds, p, characters))
   if (!identical(items, seq_len(nrow(codes)))) codes <- codes[items, , drop = FALSE]
   n_items <- length(items)
   n_chars <- length(characters)

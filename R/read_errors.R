@@ -3,15 +3,14 @@
 
 file_roles <- c(chars = "characters", items = "items", specs = "specifications")
 
-# A condition of class "pellux_read_error": the message, then a line naming
+# An error of class "pellux_read_error": the message, then a line naming
 # the file (or files) and the line number when known, then the diagnosis.
 read_error <- function(message, file, which, line = NA_integer_, diagnosis = NULL) {
   where <- if (all(is.na(which))) NULL else {
     paste0("In the ", which, " file: ", file, if (!is.na(line)) sprintf(" (line %d)", line))
   }
-  structure(class = c("pellux_read_error", "error", "condition"),
-            list(message = paste(c(message, where, diagnosis), collapse = "\n"), call = NULL,
-                 file = file, which = which, line = as.integer(line)))
+  pellux_condition("read", paste(c(message, where, diagnosis), collapse = "\n"), file = file,
+                   which = which, line = as.integer(line))
 }
 
 # The error for a parser that could not be built, from the parser's message.

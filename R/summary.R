@@ -1,5 +1,6 @@
 # What base R's generics answer for a DeltaParser: its size, a summary of the
-# data set, and the tables as a data frame and a matrix.
+# data set, the tables as a data frame and a matrix, and the first and last
+# rows of that data frame.
 
 #' Summary, Size, Data Frame and Matrix of a DELTA Data Set
 #'
@@ -7,16 +8,21 @@
 #' `summary` counts what the data set holds, `dim` gives its items
 #' by characters, `as.data.frame` its table of attributes
 #' ([delta_attributes()]) and `as.matrix` its item by character
-#' matrix ([delta_matrix()]).
+#' matrix ([delta_matrix()]). `head` and `tail` give the first and last
+#' rows of that table of attributes, and `View(p)` shows it, as they do for
+#' a data frame.
 #'
 #' @param object,x a [`DeltaParser`], for example from
 #'   [read_delta()]; for `print`, a summary.
 #' @param row.names `NULL`, or the row names to give the data frame.
 #' @param optional not used: the column names are always those of
 #'   [delta_attributes()].
+#' @param n for `head` and `tail`, the number of rows, as for a data frame
+#'   (a negative number all but that many).
 #' @param ... for `as.data.frame` and `as.matrix`, passed on to
 #'   [delta_attributes()] and [delta_matrix()] (such as
-#'   `encoding`); not used by `summary` and `print`.
+#'   `encoding`); not used by `summary` and `print`; for `head` and
+#'   `tail`, passed on to their data frame methods.
 #'
 #' @return `summary`: a list of class `"summary.Rcpp_DeltaParser"`, printed
 #' one count a line, with the elements
@@ -47,6 +53,7 @@
 #'
 #' `as.data.frame`: the data frame of [delta_attributes()].
 #' `as.matrix`: the matrix of [delta_matrix()].
+#' `head`, `tail`: the first or last `n` rows of that data frame.
 #'
 #' Each raises the error of the table functions for an object that is not a
 #' live parser, such as one restored from a saved session.
@@ -60,7 +67,8 @@
 #'                 file.path(dir, "specs"))
 #' summary(p)
 #' dim(p)
-#' head(as.data.frame(p))
+#' head(p)
+#' tail(p, 3)
 #' as.matrix(p)[1:3, c("12", "21")]
 #'
 #' @keywords methods
@@ -73,7 +81,7 @@ summary.Rcpp_DeltaParser <- function(object, ...) {
   types <- tabulate(match(vapply(seq_len(n_chars), p$char_type_name, ""), names(type_labels)),
                     length(type_labels))
   names(types) <- names(type_labels)
-  counts <- .Call(pellux_summary_counts, p)
+  counts <- run_core(.Call(pellux_summary_counts, p))
   structure(list(
     characters = n_chars,
     types = types,
@@ -140,3 +148,13 @@ as.data.frame.Rcpp_DeltaParser <- function(x, row.names = NULL, optional = FALSE
 #' @rdname summary.Rcpp_DeltaParser
 #' @export
 as.matrix.Rcpp_DeltaParser <- function(x, ...) delta_matrix(x, ...)
+
+#' @rdname summary.Rcpp_DeltaParser
+#' @importFrom utils head
+#' @export
+head.Rcpp_DeltaParser <- function(x, n = 6L, ...) utils::head(delta_attributes(x), n, ...)
+
+#' @rdname summary.Rcpp_DeltaParser
+#' @importFrom utils tail
+#' @export
+tail.Rcpp_DeltaParser <- function(x, n = 6L, ...) utils::tail(delta_attributes(x), n, ...)

@@ -237,7 +237,7 @@ new_data_frame <- function(columns) {
 delta_attributes <- function(p, encoding = NULL) {
   check_parser(p)
   encoding <- parser_encoding(p, encoding)
-  columns <- .Call(pellux_attribute_table, p, identical(encoding, "auto"))
+  columns <- run_core(.Call(pellux_attribute_table, p, identical(encoding, "auto")))
   new_data_frame(as_utf8_texts(columns, encoding, c("attribute", "comment", "values")))
 }
 
@@ -292,7 +292,7 @@ delta_matrix <- function(p, encoding = NULL, implicit = FALSE) {
   check_parser(p)
   encoding <- parser_encoding(p, encoding)
   check_flag(implicit, "implicit")
-  values <- .Call(pellux_value_matrix, p, implicit, identical(encoding, "auto"))
+  values <- run_core(.Call(pellux_value_matrix, p, implicit, identical(encoding, "auto")))
   values <- as_utf8_texts(values, encoding)
   dimnames(values) <- list(plain_names(p, encoding), as.character(seq_len(ncol(values))))
   values

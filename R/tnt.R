@@ -12,9 +12,7 @@ tnt_states_max <- 32L
 #' the multistate ones as discrete states.
 #'
 #' @param p a [`DeltaParser`], for example from [read_delta()].
-#' @param file the name of the file to write (replaced when it exists). The
-#'   file is written whole or not at all: an error or Ctrl-C leaves it as it
-#'   was.
+#' @param file the name of the file to write (replaced when it exists).
 #' @param characters the numbers of the characters to write: numeric and
 #'   multistate characters. `NULL` (the default) writes every one.
 #'   TNT wants the continuous characters first: the numeric characters come
@@ -36,7 +34,10 @@ tnt_states_max <- 32L
 #' \samp{?} for unknown and variable, \samp{-} for inapplicable, implicit
 #' values and dependency rules applied. A \samp{*KEY STATES} directive of the
 #' specifications file regroups the states of a multistate character. A
-#' character of more than 32 states is left out with a warning.
+#' character of more than 32 states is left out: by default quietly, listed
+#' in the attribute `"left_out"` of the result, which its `print` shows;
+#' when it was asked for by number in `characters`, also with a warning of
+#' class `pellux_left_out_warning`.
 #'
 #' **Names.** Taxon names are the plain item names with every blank and
 #' every character other than letters, digits, \samp{_}, \samp{.}, \samp{+}
@@ -44,17 +45,25 @@ tnt_states_max <- 32L
 #' \samp{_item_5} (its item number) added. In `cnames`, characters are
 #' numbered from 0 in the file's order and named by their features, followed
 #' by their state texts, made safe the same way. The title says which DELTA
-#' characters the TNT characters are; the function returns the same mapping.
+#' characters the TNT characters are; the attribute `"characters"` of the result
+#' holds the same mapping.
 #'
-#' @return Invisibly, a data frame with one row per character written: `tnt`
-#' (its number in the file, from 0), `character` (its DELTA number),
-#' `label` (its label) and `type` (`"continuous"` or
-#' `"discrete"`).
+#' @return `file`, invisibly, of class `"delta_export"`, with two attributes:
+#' `"characters"`, a data frame with one row per character written, `tnt`
+#' (its number in the file, from 0), `character` (its DELTA number), `label`
+#' (its label) and `type` (`"continuous"` or `"discrete"`); and
+#' `"left_out"`, a data frame of the characters left out, `character` and
+#' `reason`. Printing it names the file and lists the characters left out.
+#' Nothing is printed while the file is written.
 #'
 #' @section Errors:
-#' An error names the problem when `file` is not one file name, when
-#' `characters` holds numbers out of range or text characters, and when
-#' there is no character or no item to write.
+#' An argument error (`pellux_argument_error`, see [`pellux_error`]) names
+#' the problem when `file` is not one file name or `characters` holds
+#' numbers out of range or text characters; a data error
+#' (`pellux_data_error`) says when there is no character or no item to
+#' write, or when the key states of the specifications file are wrong; a
+#' write error (`pellux_write_error`) says why the file cannot be written,
+#' which is written whole or not at all.
 #'
 #' @seealso [write_delta_nexus()], [as_phyDat()].
 #'
@@ -63,8 +72,9 @@ tnt_states_max <- 32L
 #' p <- read_delta(file.path(dir, "chars"), file.path(dir, "items"),
 #'                 file.path(dir, "specs"))
 #' file <- tempfile(fileext = ".tnt")
-#' mapping <- write_delta_tnt(p, file)
-#' head(mapping)
+#' written <- write_delta_tnt(p, file)
+#' written
+#' head(attr(written, "characters"))
 #' cat(readLines(file), sep = "\n")
 #' unlink(file)
 #'
@@ -73,15 +83,17 @@ tnt_states_max <- 32L
 write_delta_tnt <- function(p, file, characters = NULL) {
   check_parser(p)
   check_file(file)
+  check_key_states(p, NULL)
   info <- delta_characters(p)
   is_numeric <- info$type %in% c("integer_numeric", "real_numeric")
   if (!is.null(characters)) {
     characters <- check_characters(characters, nrow(info))
     other <- characters[!(is_numeric | info$states > 0L)[characters]]
     if (length(other) > 0L) {
-      stop(sprintf("Only multistate and numeric characters can be written; %s %s not",
-                   paste(other, collapse = ", "), if (length(other) > 1L) "are" else "is"),
-           call. = FALSE)
+      raise_error("argument",
+                  sprintf("Only multistate and numeric characters can be written; %s %s not",
+                          paste(other, collapse = ", "), if (length(other) > 1L) "are" else "is"),
+                  argument = "characters")
     }
     continuous <- characters[is_numeric[characters]]
     multistate <- characters[!is_numeric[characters]]
@@ -93,22 +105,25 @@ write_delta_tnt <- function(p, file, characters = NULL) {
     discrete_characters(p, multistate, NULL, tnt_states_max,
                         "cannot be written with one TNT symbol each", "", numeric = FALSE)
   } else {
-    list(characters = integer(0))
+    list(characters = integer(0), left_out = data.frame(character = integer(0),
+                                                        reason = character(0)))
   }
   n_cont <- length(continuous)
   n_discrete <- length(discrete$characters)
-  if (n_cont + n_discrete == 0L) stop("There is no character to write", call. = FALSE)
+  if (n_cont + n_discrete == 0L) {
+    raise_error("data", "There is no character to write", file = NA_character_)
+  }
   n_items <- p$item_count()
-  if (n_items == 0L) stop("There is no item to write", call. = FALSE)
+  if (n_items == 0L) raise_error("data", "There is no item to write", file = NA_character_)
 
   taxa <- format(tnt_taxon_names(p))
   blocks <- character(0)
   if (n_cont > 0L) {
-    rows <- .Call(pellux_continuous_rows, p, continuous)
+    rows <- run_core(.Call(pellux_continuous_rows, p, continuous))
     blocks <- c(blocks, "&[cont]", paste(taxa, rows))
   }
   if (n_discrete > 0L) {
-    rows <- .Call(pellux_discrete_rows, p, discrete$characters, NULL, "[]")
+    rows <- run_core(.Call(pellux_discrete_rows, p, discrete$characters, NULL, "[]"))
     blocks <- c(blocks, "&[num]", paste(taxa, rows))
   }
 
@@ -143,10 +158,12 @@ write_delta_tnt <- function(p, file, characters = NULL) {
     ";",
     "proc/;"
   )
-  write_file(file, list(enc2utf8(lines)))
-  invisible(data.frame(tnt = numbers, character = written, label = labels,
-                       type = rep(c("continuous", "discrete"), c(n_cont, n_discrete)),
-                       stringsAsFactors = FALSE))
+  write_atomically(file, function(con) writeLines(enc2utf8(lines), con, useBytes = TRUE))
+  invisible(export_result(file, "TNT",
+                          data.frame(tnt = numbers, character = written, label = labels,
+                                     type = rep(c("continuous", "discrete"), c(n_cont, n_discrete)),
+                                     stringsAsFactors = FALSE),
+                          discrete$left_out))
 }
 
 # "0" or "0 to 4".

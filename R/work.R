@@ -9,11 +9,3 @@ progress_shown <- function() {
   interactive() && !isTRUE(getOption("knitr.in.progress")) &&
     !identical(Sys.getenv("TESTTHAT"), "true")
 }
-
-# Writes parts (raw vectors as they are, character vectors as lines, their
-# strings' bytes as they are) to file whole or not at all: into a temporary
-# file beside it, renamed once every write and the close succeeded, so that
-# an error or an interrupt leaves file as it was. Answers file, invisibly.
-write_file <- function(file, parts) {
-  invisible(.Call(pellux_write_file, path.expand(file), parts))
-}

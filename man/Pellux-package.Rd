@@ -51,7 +51,7 @@ head(delta_characters(p))
 \code{\link{DeltaParser}}, \code{\link[=read_delta]{read_delta()}}
 }
 \author{
-\strong{Maintainer}: Pellux developers \email{dev@pellux.invalid}
+\strong{Maintainer}: Pellux developers \email{dev@pellux.invalid} [copyright holder]
 
 }
 \keyword{package}

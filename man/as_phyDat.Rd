@@ -22,7 +22,8 @@ its own, \samp{-}, which then counts as one more state in parsimony.}
 A \code{phyDat} object with one sequence per item: the attributes
 \code{weight}, \code{nr}, \code{nc}, \code{index}, \code{levels},
 \code{allLevels}, \code{type} and \code{contrast} that
-\code{phangorn::phyDat(type = "USER", contrast = )} gives.
+\code{phangorn::phyDat(type = "USER", contrast = )} gives, and \code{left_out}, a
+data frame of the characters left out, \code{character} and \code{reason}.
 }
 \description{
 Turns the multistate characters of a DELTA data set, and its numeric
@@ -54,8 +55,10 @@ given by a \samp{*KEY STATES} directive of the specifications file
 (\samp{*KEY STATES 2,~199/200-499/500~}): an item shows every key state
 that its normal range (extremes left out) overlaps. The directive also
 regroups the states of a multistate character (\samp{8,1-3/4-6/7}).
-Numeric characters without key states are left out with one warning that
-lists them, and so are characters of more than 64 states;
+Numeric characters without key states are left out, and so are
+characters of more than 64 states: by default quietly, listed in the
+attribute \code{"left_out"} of the result; when they were asked for by number
+in \code{characters}, also with a warning of class \code{pellux_left_out_warning}.
 \code{\link[=write_delta_nexus]{write_delta_nexus()}} takes key states as an argument too.
 
 \strong{Taxa.} The items are named by their plain names (without comments
@@ -65,9 +68,11 @@ phangorn does, with their weights.
 }
 \section{Errors}{
 
-An error names the problem when phangorn is not installed, when
-\code{characters} holds numbers out of range or text characters, and when
-there is no character or no item to code.
+A package error (\code{pellux_package_error}, see \code{\link{pellux_error}}) says when
+phangorn is not installed; an argument error (\code{pellux_argument_error})
+when \code{characters} holds numbers out of range or text characters; a data
+error (\code{pellux_data_error}) when there is no character or no item to
+code, or the key states of the specifications file are wrong.
 }
 
 \examples{

@@ -33,14 +33,14 @@ described; by default only the values the items code are.}
 \item{file}{\code{NULL}, or the name of a file to write the descriptions
 to (UTF-8): text with the item's name above each description,
 markdown with a heading per item, HTML as one self-contained page with
-a heading per item; written whole or not at all (an error or Ctrl-C
-leaves the file as it was).}
+a heading per item.}
 }
 \value{
 A character vector (UTF-8) with one description per item, named by the
 items' names without comments; \code{""} for an item that describes
-none of the characters. With \code{file}, the same vector, after the
-file is written.
+none of the characters. With \code{file}, \code{file} invisibly, once the file is
+written (whole or not at all: a write error, \code{pellux_write_error}, leaves
+a file already there as it was); nothing is printed.
 }
 \description{
 Writes one description per item from the coded data, as a monograph
@@ -71,7 +71,7 @@ cat(strwrap(delta_describe(p, items = 1), exdent = 2), sep = "\n")
 delta_describe(p, items = 1:2, characters = c(12, 8, 6))
 delta_describe(p, items = 3, characters = 2:4, format = "html")
 page <- tempfile(fileext = ".html")
-invisible(delta_describe(p, format = "html", file = page))
+delta_describe(p, format = "html", file = page)
 unlink(page)
 }
 \seealso{

@@ -6,6 +6,8 @@
 \alias{dim.Rcpp_DeltaParser}
 \alias{as.data.frame.Rcpp_DeltaParser}
 \alias{as.matrix.Rcpp_DeltaParser}
+\alias{head.Rcpp_DeltaParser}
+\alias{tail.Rcpp_DeltaParser}
 \title{Summary, Size, Data Frame and Matrix of a DELTA Data Set}
 \usage{
 \method{summary}{Rcpp_DeltaParser}(object, ...)
@@ -17,6 +19,10 @@
 \method{as.data.frame}{Rcpp_DeltaParser}(x, row.names = NULL, optional = FALSE, ...)
 
 \method{as.matrix}{Rcpp_DeltaParser}(x, ...)
+
+\method{head}{Rcpp_DeltaParser}(x, n = 6L, ...)
+
+\method{tail}{Rcpp_DeltaParser}(x, n = 6L, ...)
 }
 \arguments{
 \item{object, x}{a \code{\link{DeltaParser}}, for example from
@@ -24,12 +30,16 @@
 
 \item{...}{for \code{as.data.frame} and \code{as.matrix}, passed on to
 \code{\link[=delta_attributes]{delta_attributes()}} and \code{\link[=delta_matrix]{delta_matrix()}} (such as
-\code{encoding}); not used by \code{summary} and \code{print}.}
+\code{encoding}); not used by \code{summary} and \code{print}; for \code{head} and
+\code{tail}, passed on to their data frame methods.}
 
 \item{row.names}{\code{NULL}, or the row names to give the data frame.}
 
 \item{optional}{not used: the column names are always those of
 \code{\link[=delta_attributes]{delta_attributes()}}.}
+
+\item{n}{for \code{head} and \code{tail}, the number of rows, as for a data frame
+(a negative number all but that many).}
 }
 \value{
 \code{summary}: a list of class \code{"summary.Rcpp_DeltaParser"}, printed
@@ -61,6 +71,7 @@ characters; \code{nrow} and \code{ncol} give each of them.
 
 \code{as.data.frame}: the data frame of \code{\link[=delta_attributes]{delta_attributes()}}.
 \code{as.matrix}: the matrix of \code{\link[=delta_matrix]{delta_matrix()}}.
+\code{head}, \code{tail}: the first or last \code{n} rows of that data frame.
 
 Each raises the error of the table functions for an object that is not a
 live parser, such as one restored from a saved session.
@@ -70,7 +81,9 @@ What R's generic functions give for a \code{\link{DeltaParser}}:
 \code{summary} counts what the data set holds, \code{dim} gives its items
 by characters, \code{as.data.frame} its table of attributes
 (\code{\link[=delta_attributes]{delta_attributes()}}) and \code{as.matrix} its item by character
-matrix (\code{\link[=delta_matrix]{delta_matrix()}}).
+matrix (\code{\link[=delta_matrix]{delta_matrix()}}). \code{head} and \code{tail} give the first and last
+rows of that table of attributes, and \code{View(p)} shows it, as they do for
+a data frame.
 }
 \examples{
 dir <- system.file("extdata", "quercus", package = "Pellux")
@@ -78,7 +91,8 @@ p <- read_delta(file.path(dir, "chars"), file.path(dir, "items"),
                 file.path(dir, "specs"))
 summary(p)
 dim(p)
-head(as.data.frame(p))
+head(p)
+tail(p, 3)
 as.matrix(p)[1:3, c("12", "21")]
 
 }

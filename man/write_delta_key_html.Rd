@@ -9,15 +9,14 @@ write_delta_key_html(p, file, title = NULL)
 \arguments{
 \item{p}{a \code{\link{DeltaParser}}, for example from \code{\link[=read_delta]{read_delta()}}.}
 
-\item{file}{the name of the file to write (replaced when it exists). The
-file is written whole or not at all: an error or Ctrl-C leaves it as it
-was.}
+\item{file}{the name of the file to write (replaced when it exists).}
 
 \item{title}{the title of the page, one string; \code{NULL} (the
 default) gives \samp{"Identification key"}.}
 }
 \value{
-\code{file}, invisibly.
+\code{file}, invisibly. Nothing is printed; the file is written whole
+or not at all.
 }
 \description{
 Writes one self-contained HTML file that identifies a specimen from the
@@ -88,9 +87,12 @@ element.
 }
 \section{Errors}{
 
-An error names the problem when \code{file} is not one file name, when
-\code{title} is not one string or \code{NULL}, and when the data set has
-no item.
+An argument error (\code{pellux_argument_error}, see \code{\link{pellux_error}}) names
+the problem when \code{file} is not one file name or \code{title} is not one
+string or \code{NULL}; a data error (\code{pellux_data_error}) says when the data
+set has no item or the key states of its specifications file are wrong;
+a write error (\code{pellux_write_error}) says why the file cannot be
+written.
 }
 
 \examples{

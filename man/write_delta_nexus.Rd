@@ -2,16 +2,17 @@
 % Please edit documentation in R/nexus.R
 \name{write_delta_nexus}
 \alias{write_delta_nexus}
+\alias{print.delta_export}
 \title{Write the Discrete Characters as a NEXUS Matrix}
 \usage{
 write_delta_nexus(p, file, characters = NULL, key_states = NULL)
+
+\method{print}{delta_export}(x, ...)
 }
 \arguments{
 \item{p}{a \code{\link{DeltaParser}}, for example from \code{\link[=read_delta]{read_delta()}}.}
 
-\item{file}{the name of the file to write (replaced when it exists). The
-file is written whole or not at all: an error or Ctrl-C leaves it as it
-was.}
+\item{file}{the name of the file to write (replaced when it exists).}
 
 \item{characters}{the numbers of the characters to write, in the order
 wanted: multistate characters, and numeric characters with key states.
@@ -23,11 +24,23 @@ of the \samp{*KEY STATES} directive, as one string or several that are
 joined: \samp{"2,~199/200-499/500~ 8,1-3/4-6/7"}. They are added to
 those of the specifications file; a character they name has theirs
 only.}
+
+\item{x}{the result of \code{write_delta_nexus} or \code{write_delta_tnt}.}
+
+\item{...}{not used.}
 }
 \value{
-Invisibly, a data frame with one row per character written: \code{nexus}
-(its number in the file), \code{character} (its DELTA number) and
-\code{label} (its label).
+\code{file}, invisibly, of class \code{"delta_export"}, with two attributes:
+\code{"characters"}, a data frame with one row per character written, \code{nexus}
+(its number in the file), \code{character} (its DELTA number) and \code{label}
+(its label); and \code{"left_out"}, a data frame of the characters left out,
+\code{character} and \code{reason}. Printing it names the file and lists the
+characters left out. Nothing is printed while the file is written.
+
+\strong{Left out.} Characters that cannot be written are left out: by default
+quietly, listed in the attribute \code{"left_out"} of the result, which its
+\code{print} shows; when they were asked for by number in \code{characters}, also
+with a warning of class \code{pellux_left_out_warning}.
 }
 \description{
 Writes the multistate characters of a DELTA data set, and its numeric
@@ -44,8 +57,8 @@ multistate characters \code{ord} and the others \code{unord}.
 \strong{Cells.} States are renumbered from 0: DELTA state 1 is written
 \samp{0}, state 2 \samp{1}, and so on; states 11 to 36 are written with
 the letters \samp{A} to \samp{Z}. A character with more than 36 states
-cannot be written with one symbol per state: it is left out with a
-warning. The cells come from the parser's coded matrix, which reads the
+cannot be written with one symbol per state: it is left out (see
+\strong{Left out} below). The cells come from the parser's coded matrix, which reads the
 values of an item's first attribute for the character as DELTA means
 them: every state an item may show is written, one state as its symbol
 and several (alternatives \samp{1/3}, combinations \samp{1&3}) as the
@@ -80,8 +93,7 @@ the key states with the character's unit (\samp{"200-499 mm"}). For a
 multistate character, key states regroup the states (\samp{8,1-3/4-6/7}:
 states 1 to 3 become the first state written, and so on; their labels
 join the state texts with \samp{/}); an item shows every group that holds
-one of its states. Numeric characters without key states are left out
-with one warning that lists them.
+one of its states. Numeric characters without key states are left out.
 
 \strong{Labels.} Taxon labels are the item names, character labels the
 features, and state labels the state texts, each with its comments in
@@ -99,7 +111,7 @@ added (\samp{Juncus (item 5)}), a character label its DELTA number
 \strong{Numbering.} The NEXUS characters are numbered 1 to the number
 written; each entry of \code{CHARSTATELABELS} starts with a comment
 \samp{[DELTA 12]} that gives the DELTA number of the character, and the
-function returns the same mapping.
+attribute \code{"characters"} of the result holds the same mapping.
 }
 \note{
 \code{phangorn::read.phyDat(type = "STANDARD")} drops every character
@@ -118,11 +130,16 @@ a new character type).
 }
 \section{Errors}{
 
-An error names the problem when \code{file} is not one file name, when
-\code{characters} holds numbers out of range or characters that are
-neither multistate nor numeric, when \code{key_states} is not text or
-its entries are wrong (the message of the key states reader), and when
-there is no character or no item to write.
+An argument error (\code{pellux_argument_error}, see \code{\link{pellux_error}}) names
+the problem when \code{file} is not one file name, when \code{characters} holds
+numbers out of range or characters that are neither multistate nor
+numeric, and when \code{key_states} is not text or its entries are wrong (the
+message of the key states reader). A data error (\code{pellux_data_error})
+says when there is no character or no item to write, or when the key
+states of the specifications file are wrong. A write error
+(\code{pellux_write_error}) says why the file cannot be written; the file is
+written whole or not at all, so that a file already there is left as it
+was.
 }
 
 \examples{
@@ -130,8 +147,9 @@ dir <- system.file("extdata", "quercus", package = "Pellux")
 p <- read_delta(file.path(dir, "chars"), file.path(dir, "items"),
                 file.path(dir, "specs"))
 file <- tempfile(fileext = ".nex")
-mapping <- write_delta_nexus(p, file)
-head(mapping)
+written <- write_delta_nexus(p, file)
+written   # the numeric characters without key states are left out
+head(attr(written, "characters"))
 cat(readLines(file), sep = "\n")
 if (requireNamespace("ape", quietly = TRUE)) {
   ape::read.nexus.data(file)[["Quercus_robur_L."]]

@@ -9,9 +9,7 @@ write_delta_tnt(p, file, characters = NULL)
 \arguments{
 \item{p}{a \code{\link{DeltaParser}}, for example from \code{\link[=read_delta]{read_delta()}}.}
 
-\item{file}{the name of the file to write (replaced when it exists). The
-file is written whole or not at all: an error or Ctrl-C leaves it as it
-was.}
+\item{file}{the name of the file to write (replaced when it exists).}
 
 \item{characters}{the numbers of the characters to write: numeric and
 multistate characters. \code{NULL} (the default) writes every one.
@@ -19,10 +17,13 @@ TNT wants the continuous characters first: the numeric characters come
 first in the file, each kind in the order given.}
 }
 \value{
-Invisibly, a data frame with one row per character written: \code{tnt}
-(its number in the file, from 0), \code{character} (its DELTA number),
-\code{label} (its label) and \code{type} (\code{"continuous"} or
-\code{"discrete"}).
+\code{file}, invisibly, of class \code{"delta_export"}, with two attributes:
+\code{"characters"}, a data frame with one row per character written, \code{tnt}
+(its number in the file, from 0), \code{character} (its DELTA number), \code{label}
+(its label) and \code{type} (\code{"continuous"} or \code{"discrete"}); and
+\code{"left_out"}, a data frame of the characters left out, \code{character} and
+\code{reason}. Printing it names the file and lists the characters left out.
+Nothing is printed while the file is written.
 }
 \description{
 Writes the numeric and multistate characters of a DELTA data set as a
@@ -46,7 +47,10 @@ states renumbered from 0 with the symbols \samp{0}-\samp{9} and
 \samp{?} for unknown and variable, \samp{-} for inapplicable, implicit
 values and dependency rules applied. A \samp{*KEY STATES} directive of the
 specifications file regroups the states of a multistate character. A
-character of more than 32 states is left out with a warning.
+character of more than 32 states is left out: by default quietly, listed
+in the attribute \code{"left_out"} of the result, which its \code{print} shows;
+when it was asked for by number in \code{characters}, also with a warning of
+class \code{pellux_left_out_warning}.
 
 \strong{Names.} Taxon names are the plain item names with every blank and
 every character other than letters, digits, \samp{_}, \samp{.}, \samp{+}
@@ -54,13 +58,18 @@ and \samp{-} turned into \samp{_}; a name that occurs twice gets
 \samp{_item_5} (its item number) added. In \code{cnames}, characters are
 numbered from 0 in the file's order and named by their features, followed
 by their state texts, made safe the same way. The title says which DELTA
-characters the TNT characters are; the function returns the same mapping.
+characters the TNT characters are; the attribute \code{"characters"} of the result
+holds the same mapping.
 }
 \section{Errors}{
 
-An error names the problem when \code{file} is not one file name, when
-\code{characters} holds numbers out of range or text characters, and when
-there is no character or no item to write.
+An argument error (\code{pellux_argument_error}, see \code{\link{pellux_error}}) names
+the problem when \code{file} is not one file name or \code{characters} holds
+numbers out of range or text characters; a data error
+(\code{pellux_data_error}) says when there is no character or no item to
+write, or when the key states of the specifications file are wrong; a
+write error (\code{pellux_write_error}) says why the file cannot be written,
+which is written whole or not at all.
 }
 
 \examples{
@@ -68,8 +77,9 @@ dir <- system.file("extdata", "quercus", package = "Pellux")
 p <- read_delta(file.path(dir, "chars"), file.path(dir, "items"),
                 file.path(dir, "specs"))
 file <- tempfile(fileext = ".tnt")
-mapping <- write_delta_tnt(p, file)
-head(mapping)
+written <- write_delta_tnt(p, file)
+written
+head(attr(written, "characters"))
 cat(readLines(file), sep = "\n")
 unlink(file)
 

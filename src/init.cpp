@@ -5,7 +5,6 @@
 #include "binding/data_check.h"
 #include "binding/deferred_texts.h"
 #include "binding/export_columns.h"
-#include "binding/file_writing.h"
 #include "binding/identification.h"
 #include "binding/key_page.h"
 #include "binding/model_columns.h"
@@ -38,7 +37,6 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_key", reinterpret_cast<DL_FUNC>(&pellux_key), 4},
     {"pellux_rich_text", reinterpret_cast<DL_FUNC>(&pellux_rich_text), 2},
     {"pellux_threads", reinterpret_cast<DL_FUNC>(&pellux_threads), 0},
-    {"pellux_write_file", reinterpret_cast<DL_FUNC>(&pellux_write_file), 2},
     {nullptr, nullptr, 0},
 };
 }  // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a use of Pellux needs, when missing:
-#   tools/setup.sh SET...   SET: runtime, vignette, docs, test or bench
+#   tools/setup.sh SET...   SET: runtime, vignette, docs, site, test or bench
 # Prints one line; apt-get's output goes to build/setup.log (its tail on failure).
 set -euo pipefail
 
@@ -10,6 +10,8 @@ runtime=(r-base-dev r-cran-rcpp r-cran-cli)
 vignette=(r-cran-knitr r-cran-rmarkdown pandoc)
 # Writing the help pages and NAMESPACE from the roxygen2 blocks.
 docs=(r-cran-roxygen2)
+# Building the package's web site.
+site=(r-cran-pkgdown)
 # Every test: the C++ core and its unit tests, fuzzing and sanitizers, the core built with libc++
 # (with GoogleTest's sources), a locale with a decimal comma made for the tests, memory checks of
 # the R suite, the testthat suite with the suggested packages, and R CMD check --as-cran's helpers.
@@ -23,19 +25,20 @@ bench=(r-cran-data.table r-cran-ape python3)
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 log="$repo/build/setup.log"
 
-(($#)) || { echo "usage: tools/setup.sh runtime|vignette|docs|test|bench..." >&2; exit 2; }
+(($#)) || { echo "usage: tools/setup.sh runtime|vignette|docs|site|test|bench..." >&2; exit 2; }
 wanted=()
 for set in "$@"; do
   case "$set" in
     runtime) wanted+=("${runtime[@]}") ;;
     vignette) wanted+=("${runtime[@]}" "${vignette[@]}") ;;
     docs) wanted+=("${runtime[@]}" "${docs[@]}") ;;
+    site) wanted+=("${runtime[@]}" "${vignette[@]}" "${site[@]}") ;;
     test)
-      wanted+=("${runtime[@]}" "${vignette[@]}" "${docs[@]}" "${test[@]}")
+      wanted+=("${runtime[@]}" "${vignette[@]}" "${docs[@]}" "${site[@]}" "${test[@]}")
       command -v node > /dev/null && command -v npm > /dev/null || wanted+=("${node_packages[@]}")
       ;;
     bench) wanted+=("${runtime[@]}" "${bench[@]}") ;;
-    *) echo "setup: unknown set '$set' (runtime, vignette, docs, test, bench)" >&2; exit 2 ;;
+    *) echo "setup: unknown set '$set' (runtime, vignette, docs, site, test, bench)" >&2; exit 2 ;;
   esac
 done
 

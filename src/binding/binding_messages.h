@@ -33,8 +33,6 @@ constexpr const char* page_phrase_na = "A phrase of the page's descriptions is N
 constexpr const char* page_phrase_number = "A number of the page's descriptions names no phrase";
 constexpr const char* rich_text_format =
     "format must be \"text\", \"markdown\", \"html\", \"plain\" or \"label\"";
-constexpr const char* parts_to_write =
-    "The parts of a file to write must be raw vectors and character vectors without NA";
 constexpr const char* threads_option =
     "The option Pellux.threads must be one whole number, 1 or more: the threads a call uses";
 constexpr const char* threads_variable =

@@ -46,7 +46,6 @@ constexpr const char* key_states_no_state =
     "Key states of character %d: the character has no state %d";
 constexpr const char* work_stopped = "The computation was stopped before its end";
 constexpr const char* too_many_texts = "Too many distinct texts for one column";
-constexpr const char* cannot_write = "Cannot write %s: %s";
 constexpr const char* too_many_states = "Character %d has more than %d states";
 constexpr const char* distances_too_large =
     "The distances between %.0f items would take %.1f GB of memory (%.0f pairs of 8 bytes), more "

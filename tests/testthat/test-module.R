@@ -155,8 +155,7 @@ test_that("only the module's boot routine, and the internal functions are reacha
                 pellux_differences = 2L, pellux_key_states = 2L, pellux_discrete_rows = 4L,
                 pellux_discrete_patterns = 4L, pellux_continuous_rows = 2L,
                 pellux_item_distances = 3L, pellux_summary_counts = 1L, pellux_describe = 4L,
-                pellux_key = 4L, pellux_rich_text = 2L, pellux_threads = 0L,
-                pellux_write_file = 2L)
+                pellux_key = 4L, pellux_rich_text = 2L, pellux_threads = 0L)
   expect_identical(vapply(routines$.Call, `[[`, 0L, "numParameters"), expected)
   expect_identical(lengths(routines[c(".C", ".Fortran", ".External")]),
                    c(.C = 0L, .Fortran = 0L, .External = 0L))

@@ -7,9 +7,14 @@ as_ape <- function(cells) tolower(gsub("(?<=.)(?=.)", "/", gsub("[()]", "", cell
 test_that("every kind of value gets its NEXUS cell", {
   p <- fixture_parser(chars = nexus_chars, items = nexus_items, specs_lines = nexus_specs)
   file <- tempfile(fileext = ".nex")
-  expect_warning(mapping <- write_delta_nexus(p, file),
-                 "Numeric character 2 left out: it has no key states (give them with key_states or a *KEY STATES directive)",
-                 fixed = TRUE)
+  # Left out by default: a fact of the result, not a warning.
+  written <- expect_silent(write_delta_nexus(p, file))
+  expect_identical(as.character(written), file)
+  expect_identical(attr(written, "left_out"),
+                   data.frame(character = 2L,
+                              reason = "numeric, without key states",
+                              stringsAsFactors = FALSE))
+  mapping <- attr(written, "characters")
   expect_identical(mapping, data.frame(nexus = 1:5, character = c(1L, 3L, 4L, 5L, 6L),
                                        label = c("leaf shape", "O'Brien's (colour) index", "hairs",
                                                  "hair type", "scales"),
@@ -34,10 +39,21 @@ test_that("every kind of value gets its NEXUS cell", {
   expect_identical(names(read)[1:3], c("Carex_nigra", "Poa_annua", "Bare"))
 })
 
+test_that("the result prints the file and the characters left out, and why", {
+  p <- fixture_parser(chars = nexus_chars, items = nexus_items, specs_lines = nexus_specs)
+  file <- tempfile(fileext = ".nex")
+  written <- write_delta_nexus(p, file)
+  expect_identical(capture.output(print(written)),
+                   c(sprintf("NEXUS file %s: 5 characters written", file),
+                     "1 character left out:", "  2: numeric, without key states"))
+  expect_identical(capture.output(print(write_delta_nexus(p, file, characters = 1))),
+                   sprintf("NEXUS file %s: 1 character written", file))
+})
+
 test_that("the characters argument chooses and orders the characters", {
   p <- fixture_parser(chars = nexus_chars, items = nexus_items, specs_lines = nexus_specs)
   file <- tempfile(fileext = ".nex")
-  mapping <- write_delta_nexus(p, file, characters = c(6, 1, 6))
+  mapping <- attr(write_delta_nexus(p, file, characters = c(6, 1, 6)), "characters")
   expect_identical(mapping$character, c(6L, 1L))
   lines <- readLines(file)
   expect_true("    [DELTA 6] 1 'scales' / 's1' 's2' 's3' 's4' 's5' 's6' 's7' 's8' 's9' 's10' 's11' 's12'," %in% lines)
@@ -53,7 +69,7 @@ test_that("labels keep their meaning: a comment alone, repeated labels, RTF symb
              "#4. angle in \\deg{}/ 1. acute/ 2. obtuse\\emdash wide/")
   p <- fixture_parser(specs = FALSE, chars = chars, items = "# Poa\\endash annua/ 1,1 2,1 3,2 4,1")
   file <- tempfile(fileext = ".nex")
-  mapping <- write_delta_nexus(p, file)
+  mapping <- attr(write_delta_nexus(p, file), "characters")
   expect_identical(mapping$label, c("longevity of plants", "hairs (DELTA 2)", "hairs (DELTA 3)",
                                     "angle in \u00b0"))
   lines <- readLines(file, encoding = "UTF-8")
@@ -89,18 +105,20 @@ test_that("wrong arguments and characters that cannot be written are refused", {
   expect_error(write_delta_nexus(unserialize(serialize(p, NULL)), file), "This DeltaParser was restored from a saved session and holds no data set", fixed = TRUE)
 })
 
-test_that("a character with more than 36 states is left out with a warning", {
+test_that("a character with more than 36 states is left out, with a warning when asked for", {
   # One state a line: a line of the characters file holds at most 255 characters.
   pattern <- function(n) c("#1. pattern/", sprintf("   %d. p%d/", seq_len(n), seq_len(n)))
   many <- c(pattern(37), "#2. colour/ 1. red/ 2. blue/")
   p <- fixture_parser(specs = FALSE, chars = many, items = c("# A/ 1,37 2,1", "# B/ 1,1 2,2"))
   file <- tempfile(fileext = ".nex")
-  expect_warning(mapping <- write_delta_nexus(p, file),
+  written <- expect_silent(write_delta_nexus(p, file))
+  expect_identical(attr(written, "characters")$character, 2L)
+  expect_identical(attr(written, "left_out")$reason,
+                   "more than 36 states, which cannot be written with one symbol each")
+  expect_warning(expect_error(write_delta_nexus(p, file, characters = 1),
+                              "There is no character to write", fixed = TRUE),
                  "Character 1 left out: more than 36 states cannot be written with one symbol each",
                  fixed = TRUE)
-  expect_identical(mapping$character, 2L)
-  expect_warning(expect_error(write_delta_nexus(p, file, characters = 1),
-                              "There is no character to write", fixed = TRUE))
   p <- fixture_parser(specs = FALSE, chars = pattern(36), items = c("# A/ 1,36", "# B/ 1,35/36"))
   write_delta_nexus(p, file)
   expect_true(all(c("    'A'  Z", "    'B'  (YZ)") %in% readLines(file)))
@@ -134,8 +152,8 @@ states_written <- function(values, n, ordered) {
 nexus_disagreements <- function(p) {
   file <- tempfile(fileext = ".nex")
   on.exit(unlink(file))
-  # The numeric characters, without key states, are left out with a warning.
-  mapping <- suppressWarnings(write_delta_nexus(p, file))
+  # The numeric characters, without key states, are left out.
+  mapping <- attr(write_delta_nexus(p, file), "characters")
   read <- ape::read.nexus.data(file)
   if (length(read) != p$item_count()) return("number of taxa")
   symbols <- tolower(c(0:9, LETTERS))
@@ -179,7 +197,8 @@ test_that("the bundled oaks read back through ape as their values say", {
   p <- oaks()
   expect_identical(nexus_disagreements(p), character(0))
   file <- tempfile(fileext = ".nex")
-  expect_warning(write_delta_nexus(p, file), "Numeric characters 3, 5, 8, 9, 10, 13, 16, 20, 21 left out", fixed = TRUE)
+  expect_identical(attr(expect_silent(write_delta_nexus(p, file)), "left_out")$character,
+                   c(3L, 5L, 8L, 9L, 10L, 13L, 16L, 20L, 21L))
   read <- ape::read.nexus.data(file)
   expect_identical(names(read)[1:2], c("Quercus_robur_L.", "Quercus_petraea_(Matt.)_Liebl."))
   # Q. suber: leaf margin toothed (12,2) makes sinuses and lobe tips inapplicable;
@@ -199,10 +218,9 @@ test_that("the real data sets read back through ape as their values say", {
 test_that("numeric characters are written through their key states, multistate ones regrouped", {
   p <- fixture_parser(chars = keyed_chars, items = keyed_items, specs_lines = keyed_specs)
   file <- tempfile(fileext = ".nex")
-  expect_warning(mapping <- write_delta_nexus(p, file),
-                 "Numeric character 3 left out: it has no key states (give them with key_states or a *KEY STATES directive)",
-                 fixed = TRUE)
-  expect_identical(mapping$character, 1:2)
+  written <- expect_silent(write_delta_nexus(p, file))
+  expect_identical(attr(written, "left_out")$character, 3L)
+  expect_identical(attr(written, "characters")$character, 1:2)
   lines <- readLines(file)
   # Key states labelled as keys and descriptions label them.
   expect_true(all(c("    [DELTA 1] 1 'leaf shape' / 'ovate or lanceolate' 'linear or round',",
@@ -219,7 +237,8 @@ test_that("numeric characters are written through their key states, multistate o
 test_that("key_states adds key states and replaces those of the characters it names", {
   p <- fixture_parser(chars = keyed_chars, items = keyed_items, specs_lines = keyed_specs)
   file <- tempfile(fileext = ".nex")
-  mapping <- write_delta_nexus(p, file, key_states = c("3,~4/5~", "2,~15/15.1~"))
+  mapping <- attr(write_delta_nexus(p, file, key_states = c("3,~4/5~", "2,~15/15.1~")),
+                  "characters")
   expect_identical(mapping$character, 1:3)
   lines <- readLines(file)
   expect_true("    [DELTA 3] 3 'petals' / 'up to 4' '5 or more'" %in% lines)
@@ -229,8 +248,9 @@ test_that("key_states adds key states and replaces those of the characters it na
   # Without specifications, only the argument's key states count.
   p <- fixture_parser(chars = keyed_chars, items = keyed_items,
                       specs_lines = "*CHARACTER TYPES 2,RN 3,IN 4,TE")
-  mapping <- suppressWarnings(write_delta_nexus(p, file, characters = c(3, 2, 1),
-                                                key_states = "3,1-4/5"))
-  expect_identical(mapping$character, c(3L, 1L))
+  expect_warning(written <- write_delta_nexus(p, file, characters = c(3, 2, 1),
+                                              key_states = "3,1-4/5"),
+                 "Numeric character 2 left out: it has no key states", fixed = TRUE)
+  expect_identical(attr(written, "characters")$character, c(3L, 1L))
   expect_true("    [DELTA 1] 2 'leaf shape' / 'ovate' 'lanceolate' 'linear' 'round'" %in% readLines(file))
 })

@@ -40,9 +40,11 @@ test_that("every cell holds the set of states the item may show", {
   p <- fixture_parser(chars = nexus_chars, items = nexus_items, specs_lines = nexus_specs)
   states_nb <- c(3, 2, 2, 2, 12)
   for (inapplicable in c("missing", "state")) {
-    expect_warning(x <- as_phyDat(p, inapplicable = inapplicable),
-                   "Numeric character 2 left out: it has no key states (give them in a *KEY STATES directive of the specifications file)",
-                   fixed = TRUE)
+    x <- expect_silent(as_phyDat(p, inapplicable = inapplicable))
+    expect_identical(attr(x, "left_out"),
+                     data.frame(character = 2L,
+                                reason = "numeric, without key states",
+                                stringsAsFactors = FALSE))
     expect_s3_class(x, "phyDat")
     gap <- inapplicable == "state"
     levels <- c(as.character(0:11), if (gap) "-")
@@ -59,20 +61,21 @@ test_that("the object is the one phangorn::phyDat makes of the same cells", {
   skip_if_not_installed("phangorn")
   p <- fixture_parser(chars = nexus_chars, items = nexus_items, specs_lines = nexus_specs)
   for (inapplicable in c("missing", "state")) {
-    x <- suppressWarnings(as_phyDat(p, characters = c(6, 1, 3, 4, 5, 1), inapplicable = inapplicable))
+    x <- as_phyDat(p, characters = c(6, 1, 3, 4, 5, 1), inapplicable = inapplicable)
     contrast <- attr(x, "contrast")
     rownames(contrast) <- attr(x, "allLevels")
     cells <- do.call(rbind, lapply(x, function(rows) attr(x, "allLevels")[rows][attr(x, "index")]))
     made <- phangorn::phyDat(cells, type = "USER", contrast = contrast)
-    expect_identical(x, made, label = inapplicable)
+    # What was left out is told beside phangorn's attributes.
+    expect_identical(structure(x, left_out = NULL), made, label = inapplicable)
   }
 })
 
 test_that("parsimony runs on the bundled oaks, keeping polymorphic sites", {
   skip_if_not_installed("phangorn")
   p <- oaks()
-  expect_warning(x <- as_phyDat(p), "Numeric characters 3, 5, 8, 9, 10, 13, 16, 20, 21 left out",
-                 fixed = TRUE)
+  x <- expect_silent(as_phyDat(p))
+  expect_identical(attr(x, "left_out")$character, c(3L, 5L, 8L, 9L, 10L, 13L, 16L, 20L, 21L))
   expect_identical(length(attr(x, "index")), 14L)
   expect_identical(sum(attr(x, "weight")), 14L)
   set.seed(1)
@@ -81,7 +84,8 @@ test_that("parsimony runs on the bundled oaks, keeping polymorphic sites", {
   score <- phangorn::parsimony(tree, x)
   expect_true(is.numeric(score) && score > 0)
   # A numeric character without key states is left out.
-  x <- suppressWarnings(as_phyDat(p, characters = c(3, 12)))
+  expect_warning(x <- as_phyDat(p, characters = c(3, 12)),
+                 "Numeric character 3 left out: it has no key states", fixed = TRUE)
   expect_identical(length(attr(x, "index")), 1L)
 })
 
@@ -101,7 +105,7 @@ test_that("every cell of the real data sets is the model's set", {
   for (name in c("sample", "ponerini", "simple", "inapplicable", "linked")) {
     files <- data_set_files(name)
     p <- read_delta(files[1], files[2], files[3])
-    x <- suppressWarnings(as_phyDat(p, inapplicable = "state"))
+    x <- as_phyDat(p, inapplicable = "state")
     info <- delta_characters(p)
     chars <- info$character[info$states > 0L & info$states <= 64L]
     found <- phydat_sets(x)
@@ -126,7 +130,8 @@ test_that("wrong arguments are refused", {
   p <- fixture_parser(chars = nexus_chars, items = nexus_items, specs_lines = nexus_specs)
   expect_error(as_phyDat(p, characters = 7),
                "Only multistate and numeric characters can be coded; 7 is not", fixed = TRUE)
-  expect_error(as_phyDat(p, inapplicable = "gap"), "should be one of", fixed = TRUE)
+  expect_error(as_phyDat(p, inapplicable = "gap"),
+               "inapplicable must be one of \"missing\", \"state\", not \"gap\"", fixed = TRUE)
   expect_error(as_phyDat(p, characters = 0), "Character number out of range in characters: 0",
                fixed = TRUE)
   expect_warning(expect_error(as_phyDat(p, characters = 2), "There is no character to code",

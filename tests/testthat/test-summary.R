@@ -44,6 +44,15 @@ test_that("as.data.frame and as.matrix give delta_attributes and delta_matrix", 
   expect_identical(row.names(named)[c(1, 283)], c("a1", "a283"))
 })
 
+test_that("head and tail give the first and last rows of that data frame", {
+  p <- oaks()
+  attributes <- delta_attributes(p)
+  expect_identical(head(p), head(attributes))
+  expect_identical(tail(p, 3), tail(attributes, 3))
+  expect_identical(head(p, -280), head(attributes, -280))
+  expect_identical(nrow(head(p, 1000)), 283L)
+})
+
 test_that("summary counts the data set", {
   cases <- list(
     three_files = list(p = oaks(), expected = list(
@@ -182,7 +191,8 @@ test_that("the generics refuse a parser restored from a saved session", {
   restored <- restored_parser()
   calls <- list(dim = function(p) dim(p), summary = function(p) summary(p),
                 as.data.frame = function(p) as.data.frame(p),
-                as.matrix = function(p) as.matrix(p))
+                as.matrix = function(p) as.matrix(p), head = function(p) head(p),
+                tail = function(p) tail(p))
   for (name in names(calls)) {
     expect_error(calls[[name]](restored), restored_message, fixed = TRUE, label = name)
   }

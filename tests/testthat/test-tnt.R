@@ -35,7 +35,10 @@ read_tnt <- function(file) {
 test_that("numeric characters are continuous, multistate ones discrete, cell by cell", {
   p <- fixture_parser(chars = nexus_chars, items = nexus_items, specs_lines = nexus_specs)
   file <- tempfile(fileext = ".tnt")
-  mapping <- write_delta_tnt(p, file)
+  written <- expect_silent(write_delta_tnt(p, file))
+  expect_identical(as.character(written), file)
+  expect_identical(nrow(attr(written, "left_out")), 0L)
+  mapping <- attr(written, "characters")
   expect_identical(mapping, data.frame(
     tnt = 0:5, character = c(2L, 1L, 3L, 4L, 5L, 6L),
     label = c("leaf length", "leaf shape", "O'Brien's (colour) index", "hairs", "hair type", "scales"),
@@ -61,7 +64,7 @@ test_that("ranges are min-max of the normal values; anything else is ?", {
              "# D/ 2,- 3,2.25&3", "# E/ 2,(1-) 3,1e3")
   p <- fixture_parser(chars = keyed_chars, items = items, specs_lines = keyed_specs)
   file <- tempfile(fileext = ".tnt")
-  mapping <- write_delta_tnt(p, file, characters = c(3, 1, 2))
+  mapping <- attr(write_delta_tnt(p, file, characters = c(3, 1, 2)), "characters")
   expect_identical(mapping$character, c(3L, 2L, 1L))
   read <- read_tnt(file)
   expect_identical(unname(read$cells),
@@ -95,12 +98,16 @@ test_that("wrong arguments and characters of too many states are refused", {
   expect_false(file.exists(file))
   pattern <- c("#1. pattern/", sprintf("   %d. p%d/", 1:33, 1:33), "#2. colour/ 1. red/ 2. blue/")
   p <- fixture_parser(specs = FALSE, chars = pattern, items = c("# A/ 1,33 2,1", "# B/ 1,1 2,2"))
-  expect_warning(mapping <- write_delta_tnt(p, file),
+  written <- expect_silent(write_delta_tnt(p, file))
+  expect_identical(attr(written, "characters")$character, 2L)
+  expect_identical(attr(written, "left_out"),
+                   data.frame(character = 1L,
+                              reason = "more than 32 states, which cannot be written with one TNT symbol each",
+                              stringsAsFactors = FALSE))
+  expect_warning(expect_error(write_delta_tnt(p, file, characters = 1),
+                              "There is no character to write", fixed = TRUE),
                  "Character 1 left out: more than 32 states cannot be written with one TNT symbol each",
                  fixed = TRUE)
-  expect_identical(mapping$character, 2L)
-  expect_warning(expect_error(write_delta_tnt(p, file, characters = 1),
-                              "There is no character to write", fixed = TRUE))
 })
 
 # The normal range of a numeric values text, read here the simple way real
@@ -123,14 +130,14 @@ test_that("the real data sets read back as their values say", {
     files <- data_set_files(name)
     p <- read_delta(files[1], files[2], files[3])
     file <- tempfile(fileext = ".tnt")
-    mapping <- suppressWarnings(write_delta_tnt(p, file))
+    mapping <- attr(write_delta_tnt(p, file), "characters")
     read <- read_tnt(file)
     expect_identical(read$dims, c(nrow(mapping), p$item_count()), label = name)
     values <- delta_matrix(p)
     # The discrete cells are those of the NEXUS file, in brackets.
     discrete <- mapping$character[mapping$type == "discrete"]
     nexus <- tempfile(fileext = ".nex")
-    suppressWarnings(write_delta_nexus(p, nexus, characters = discrete))
+    write_delta_nexus(p, nexus, characters = discrete)
     lines <- readLines(nexus)
     rows <- sub("^    '.*' +", "", lines[seq(match("  MATRIX", lines) + 1L, length.out = p$item_count())])
     nexus_cells <- do.call(rbind, regmatches(rows, gregexpr("\\([^)]*\\)|.", rows)))

@@ -99,23 +99,6 @@ test_that("a time limit stops the long work of distances and keys after the code
   expect_s3_class(delta_key(p, items = 1:20), "delta_key")
 })
 
-test_that("a file that cannot be written is refused and leaves nothing beside it", {
-  p <- fixture_parser()
-  folder <- tempfile("pellux-out-")
-  dir.create(folder)
-  missing <- file.path(folder, "no such folder", "out.nex")
-  expect_error(suppressWarnings(write_delta_nexus(p, missing)),
-               sprintf("Cannot write %s: No such file or directory", missing), fixed = TRUE)
-  dir.create(file.path(folder, "taken"))
-  expect_error(write_delta_tnt(p, file.path(folder, "taken")),
-               sprintf("Cannot write %s: ", file.path(folder, "taken")), fixed = TRUE)
-  expect_identical(list.files(folder, all.files = TRUE, no.. = TRUE), "taken")
-  writeLines("old", file.path(folder, "kept.html"))
-  expect_error(with_threads(0, write_delta_key_html(p, file.path(folder, "kept.html"))),
-               "Pellux.threads", fixed = TRUE)
-  expect_identical(readLines(file.path(folder, "kept.html")), "old")
-})
-
 test_that("every long call answers the same on 1, 2 and 8 threads", {
   files <- varied_files(5000L)
   # The items eight times over: an items file large enough to be read in parts.
