@@ -3,6 +3,8 @@
 
 #include <Rcpp.h>
 
+// The package's internal function behind delta_check(): the data check of the
+// core (tDataCheck) as the columns of a table.
 extern "C" {
 
 // List of the columns severity, item, character, attribute, problem and

@@ -3,6 +3,9 @@
 
 #include <Rcpp.h>
 
+// The package's internal functions behind write_delta_key_html(): the page's
+// data, written by the core (append_key_page) from the texts R gives, and the
+// descriptions in phrases.
 extern "C" {
 
 // The data of write_delta_key_html's page as one JSON text, its UTF-8 bytes
