@@ -100,6 +100,7 @@ test_that("a time limit stops the long work of distances and keys after the code
 })
 
 test_that("every long call answers the same on 1, 2 and 8 threads", {
+  skip_if(nzchar(Sys.getenv("PELLUX_VALGRIND")), "too slow under valgrind")
   files <- varied_files(5000L)
   # The items eight times over: an items file large enough to be read in parts.
   items <- readLines(files[2])
