@@ -12,7 +12,7 @@ constexpr const char* version_text = "0.20 (August 2001) - R integration";
 // the lists built so far are released; a parse that merely stops short
 // leaves its list unparsed, which is checked here.
 Pellux::Pellux(const std::string& chars_name, const std::string& items_name) {
-  tRWork r_work("Reading the data set");
+  tRWork r_work(binding_msg::bar_reading_the_data_set);
   delta = r_work.run([&](tWork& work) {
     return std::make_unique<tDelta>(chars_name.c_str(), items_name.c_str(), 1, work);
   });
@@ -22,7 +22,7 @@ Pellux::Pellux(const std::string& chars_name, const std::string& items_name) {
 
 Pellux::Pellux(const std::string& chars_name, const std::string& items_name,
                const std::string& specs_name) {
-  tRWork r_work("Reading the data set");
+  tRWork r_work(binding_msg::bar_reading_the_data_set);
   delta = r_work.run([&](tWork& work) {
     return std::make_unique<tDelta>(chars_name.c_str(), items_name.c_str(), specs_name.c_str(), 1,
                                     work);
@@ -75,7 +75,7 @@ void Pellux::set_items_filename_parse(const tFileName& name, tFlag parse) {
 
 bool Pellux::parse_items() {
   drop_coded_matrix();
-  tRWork r_work("Reading the items file");
+  tRWork r_work(binding_msg::bar_reading_the_items_file);
   return r_work.run([&](tWork& work) { return delta->items->parse_items(work); }) == 1;
 }
 

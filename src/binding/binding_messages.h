@@ -38,6 +38,24 @@ constexpr const char* threads_option =
 constexpr const char* threads_variable =
     "The environment variable PELLUX_THREADS must be a whole number, 1 or more: the threads a "
     "call uses";
+
+// The names of the progress bars of long calls.
+constexpr const char* bar_building_the_key = "Building the key";
+constexpr const char* bar_checking_the_data_set = "Checking the data set";
+constexpr const char* bar_coding_the_characters = "Coding the characters";
+constexpr const char* bar_coding_the_matrix = "Coding the matrix";
+constexpr const char* bar_computing_distances = "Computing distances";
+constexpr const char* bar_counting = "Summarising the data set";
+constexpr const char* bar_describing_items = "Describing items";
+constexpr const char* bar_finding_differences = "Finding differences";
+constexpr const char* bar_identifying = "Identifying";
+constexpr const char* bar_making_the_attribute_table = "Making the attribute table";
+constexpr const char* bar_making_the_matrix = "Making the matrix";
+constexpr const char* bar_ranking_characters = "Ranking characters";
+constexpr const char* bar_reading_key_states = "Reading key states";
+constexpr const char* bar_reading_the_data_set = "Reading the data set";
+constexpr const char* bar_reading_the_items_file = "Reading the items file";
+constexpr const char* bar_writing_the_page = "Writing the page";
 }  // namespace binding_msg
 
 #endif

@@ -13,7 +13,7 @@
 extern "C" SEXP pellux_data_check(SEXP parser) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  tRWork r_work("Checking the data set");
+  tRWork r_work(binding_msg::bar_checking_the_data_set);
   const tDelta& data = pellux.data_set();
   const tDataCheck check(*data.chars, *data.items, data.specs.get(), pellux.coded_matrix(r_work));
   const std::vector<tDataCheck::tFinding>& findings = check.get_findings();

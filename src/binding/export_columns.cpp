@@ -33,7 +33,7 @@ Rcpp::CharacterVector utf8_strings(const std::vector<std::string>& texts) {
 extern "C" SEXP pellux_key_states(SEXP parser, SEXP key_states) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  tRWork r_work("Reading key states");
+  tRWork r_work(binding_msg::bar_reading_key_states);
   const tKeyStates keys = key_states_of(pellux.data_set(), key_states);
   const tDelta& data = pellux.data_set();
   const tDescription describer(*data.chars, *data.items, pellux.coded_matrix(r_work));
@@ -66,7 +66,7 @@ extern "C" SEXP pellux_key_states(SEXP parser, SEXP key_states) {
 extern "C" SEXP pellux_discrete_rows(SEXP parser, SEXP characters, SEXP key_states, SEXP brackets) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  tRWork r_work("Coding the characters");
+  tRWork r_work(binding_msg::bar_coding_the_characters);
   const std::vector<int> numbers = checked_characters(pellux, characters);
   const std::string pair = Rcpp::as<std::string>(brackets);
   if (pair.size() != 2) throw std::invalid_argument(binding_msg::brackets);
@@ -80,7 +80,7 @@ extern "C" SEXP pellux_discrete_patterns(SEXP parser, SEXP characters, SEXP key_
                                          SEXP gap_level) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  tRWork r_work("Coding the characters");
+  tRWork r_work(binding_msg::bar_coding_the_characters);
   const std::vector<int> numbers = checked_characters(pellux, characters);
   const bool with_gap = tFlag(gap_level);
   const tKeyStates keys = key_states_of(pellux.data_set(), key_states);
@@ -113,7 +113,7 @@ extern "C" SEXP pellux_discrete_patterns(SEXP parser, SEXP characters, SEXP key_
 extern "C" SEXP pellux_continuous_rows(SEXP parser, SEXP characters) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  tRWork r_work("Coding the characters");
+  tRWork r_work(binding_msg::bar_coding_the_characters);
   const std::vector<int> numbers = checked_characters(pellux, characters);
   return utf8_strings(tExportRows::continuous_rows(pellux.coded_matrix(r_work), numbers));
   END_RCPP
@@ -122,7 +122,7 @@ extern "C" SEXP pellux_continuous_rows(SEXP parser, SEXP characters) {
 extern "C" SEXP pellux_item_distances(SEXP parser, SEXP characters, SEXP items) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  tRWork r_work("Computing distances");
+  tRWork r_work(binding_msg::bar_computing_distances);
   const std::vector<int> numbers = checked_characters(pellux, characters);
   const Rcpp::IntegerVector item_numbers(items);
   tItemDistances::refuse_beyond(static_cast<double>(item_numbers.size()), machine_memory());

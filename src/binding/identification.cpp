@@ -73,7 +73,7 @@ extern "C" SEXP pellux_identify(SEXP parser, SEXP characters, SEXP values, SEXP 
                                 SEXP inapplicable, SEXP tolerance, SEXP use_extremes) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  tRWork r_work("Identifying");
+  tRWork r_work(binding_msg::bar_identifying);
   const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   tIdentification::tOptions options;
   options.match = match_of(match);
@@ -113,7 +113,7 @@ extern "C" SEXP pellux_identify(SEXP parser, SEXP characters, SEXP values, SEXP 
 extern "C" SEXP pellux_best(SEXP parser, SEXP items, SEXP observed, SEXP key_states) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  tRWork r_work("Ranking characters");
+  tRWork r_work(binding_msg::bar_ranking_characters);
   const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   const std::vector<int> set = checked_items(pellux, items);
   const std::vector<int> skipped = checked_characters(pellux, observed);
@@ -149,7 +149,7 @@ extern "C" SEXP pellux_best(SEXP parser, SEXP items, SEXP observed, SEXP key_sta
 extern "C" SEXP pellux_differences(SEXP parser, SEXP items) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  tRWork r_work("Finding differences");
+  tRWork r_work(binding_msg::bar_finding_differences);
   const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   const std::vector<int> given = checked_items(pellux, items);
   const std::vector<int> differing = tIdentification(matrix).find_differences(given);
@@ -175,7 +175,7 @@ extern "C" SEXP pellux_differences(SEXP parser, SEXP items) {
 extern "C" SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP implicit) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  tRWork r_work("Describing items");
+  tRWork r_work(binding_msg::bar_describing_items);
   const std::vector<int> described = checked_items(pellux, items);
   const std::vector<int> chars = checked_characters(pellux, characters);
   const bool with_implicit = tFlag(implicit);
@@ -196,7 +196,7 @@ extern "C" SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP i
 extern "C" SEXP pellux_key(SEXP parser, SEXP items, SEXP characters, SEXP max_states) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  tRWork r_work("Building the key");
+  tRWork r_work(binding_msg::bar_building_the_key);
   const std::vector<int> keyed_items = checked_items(pellux, items);
   const std::vector<int> chars = checked_characters(pellux, characters);
   const int most_states = Rcpp::as<int>(max_states);

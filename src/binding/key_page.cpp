@@ -90,7 +90,7 @@ std::vector<tPhraseColumn> phrase_columns_of(SEXP descriptions, int items_nb) {
 extern "C" SEXP pellux_description_phrases(SEXP parser) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  tRWork r_work("Describing items");
+  tRWork r_work(binding_msg::bar_describing_items);
   const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   const tDelta& data = pellux.data_set();
   const tDescription describer(*data.chars, *data.items, matrix);
@@ -118,7 +118,7 @@ extern "C" SEXP pellux_description_phrases(SEXP parser) {
 extern "C" SEXP pellux_key_page_data(SEXP parser, SEXP texts) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  tRWork r_work("Writing the page");
+  tRWork r_work(binding_msg::bar_writing_the_page);
   const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   const tDelta& delta = pellux.data_set();
   const int items_nb = matrix.get_items_nb();

@@ -5,6 +5,7 @@
 
 #include "binding/Pellux.h"
 #include "binding/arguments.h"
+#include "binding/binding_messages.h"
 #include "binding/deferred_texts.h"
 #include "binding/tRWork.h"
 #include "delta/tArena.h"
@@ -32,7 +33,7 @@ extern "C" SEXP pellux_attribute_table(SEXP parser, SEXP utf8) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
   const bool as_utf8 = tFlag(utf8);
-  tRWork r_work("Making the attribute table");
+  tRWork r_work(binding_msg::bar_making_the_attribute_table);
   const tDeltaItemList& items = *pellux.data_set().items;
   const size_t rows = tAttributeTable::count_rows(items);
   Rcpp::IntegerVector item = Rcpp::no_init(static_cast<R_xlen_t>(rows));
@@ -61,7 +62,7 @@ extern "C" SEXP pellux_value_matrix(SEXP parser, SEXP implicit, SEXP utf8) {
   Pellux& pellux = parser_of(parser);
   const bool with_implicit = tFlag(implicit);
   const bool as_utf8 = tFlag(utf8);
-  tRWork r_work("Making the matrix");
+  tRWork r_work(binding_msg::bar_making_the_matrix);
   const tDeltaItemList& items = *pellux.data_set().items;
   const int chars_nb = pellux.get_chars_nb();
   tValueMatrix values =
@@ -77,7 +78,7 @@ extern "C" SEXP pellux_value_matrix(SEXP parser, SEXP implicit, SEXP utf8) {
 extern "C" SEXP pellux_cell_kinds(SEXP parser, SEXP characters) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  tRWork r_work("Coding the matrix");
+  tRWork r_work(binding_msg::bar_coding_the_matrix);
   const std::vector<int> numbers = checked_characters(pellux, characters);
   const tCodedMatrix& coded = pellux.coded_matrix(r_work);
   const int items_nb = coded.get_items_nb();
@@ -94,7 +95,7 @@ extern "C" SEXP pellux_cell_kinds(SEXP parser, SEXP characters) {
 extern "C" SEXP pellux_state_sets(SEXP parser, SEXP characters) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  tRWork r_work("Coding the matrix");
+  tRWork r_work(binding_msg::bar_coding_the_matrix);
   const std::vector<int> numbers = checked_characters(pellux, characters);
   const tCodedMatrix& coded = pellux.coded_matrix(r_work);
   const int bytes_nb = (coded.get_items_nb() + 7) / 8;
@@ -120,7 +121,7 @@ extern "C" SEXP pellux_state_sets(SEXP parser, SEXP characters) {
 extern "C" SEXP pellux_summary_counts(SEXP parser) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  tRWork r_work("Counting");
+  tRWork r_work(binding_msg::bar_counting);
   const tDataCounts counts(pellux.data_set(), pellux.coded_matrix(r_work));
   return Rcpp::List::create(Rcpp::Named("attributes") = count_for_r(counts.attributes),
                             Rcpp::Named("coded_cells") = count_for_r(counts.coded_cells),
