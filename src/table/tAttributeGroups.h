@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "delta/tDeltaItemList.h"
+#include "work/tWork.h"
 
 // The attributes of a run of items, grouped by character number (group c -
 // 1 for character c, group chars_nb for any number outside the list), in
@@ -37,9 +38,11 @@ class tAttributeGroups {
   // an item's first for each character only, run of items after run of
   // items, character after character within a run; group is the
   // character's (0-based), or -1 for numbers outside the character list.
+  // Reports the items of each run done to work and checks it.
   template <typename Fill>
   static void for_each_by_character(const tDeltaItemList& items, int chars_nb, bool first_only,
-                                    int first, int last, std::ptrdiff_t first_row, Fill fill) {
+                                    int first, int last, std::ptrdiff_t first_row, tWork& work,
+                                    Fill fill) {
     tAttributeGroups groups(chars_nb, first_only);
     std::ptrdiff_t row = first_row;
     for (int run = first; run < last; run += run_items) {
@@ -52,6 +55,8 @@ class tAttributeGroups {
         }
       }
       for (int i = run; i < run_last; ++i) row += items.get_attributes_nb(i + 1);
+      work.advance(run_last - run);
+      work.check();
     }
   }
 

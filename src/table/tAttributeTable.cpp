@@ -9,6 +9,16 @@
 #include "table/tTextIndex.h"
 #include "work/task_runner.h"
 
+std::vector<int> tAttributeTable::part_firsts(int items_nb, int threads) {
+  const int most_parts = std::max(1, items_nb / task_size::table_items);
+  const int parts_nb = std::max(1, std::min(threads, most_parts));
+  std::vector<int> firsts;
+  for (int k = 0; k <= parts_nb; ++k) {
+    firsts.push_back(static_cast<int>(static_cast<long long>(items_nb) * k / parts_nb));
+  }
+  return firsts;
+}
+
 size_t tAttributeTable::count_rows(const tDeltaItemList& items) {
   size_t rows = 0;
   for (int i = 1; i <= items.get_items_nb(); ++i) rows += items.get_attributes_nb(i);
@@ -24,18 +34,16 @@ tAttributeTable::tAttributeTable(const tDeltaItemList& items, int chars_nb, bool
   values = std::make_shared<tTextColumn>(rows, utf8);
   work.add_total(items_nb);
 
-  // Parts of a fixed number of items, whatever the threads, each with texts
-  // of its own; the parts' texts are then taken over in part order, and
-  // their cells numbered anew.
-  const int part_items = task_size::table_items;
-  const size_t parts_nb = (static_cast<size_t>(items_nb) + part_items - 1) / part_items;
+  // A part of the items per thread, each with texts of its own, taken over
+  // in part order once all are done, their cells numbered anew. The parts
+  // follow the threads, unlike most tasks: a text kept in two parts is kept
+  // twice, but the texts of every cell are the same for any number of parts.
+  const std::vector<int> firsts = part_firsts(items_nb, work.threads());
+  const size_t parts_nb = firsts.size() - 1;
   std::vector<size_t> first_rows(parts_nb + 1, 0);
   for (size_t k = 0; k < parts_nb; ++k) {
-    const int last = std::min(items_nb, static_cast<int>(k + 1) * part_items);
     size_t part_rows = 0;
-    for (int i = static_cast<int>(k) * part_items; i < last; ++i) {
-      part_rows += items.get_attributes_nb(i + 1);
-    }
+    for (int i = firsts[k]; i < firsts[k + 1]; ++i) part_rows += items.get_attributes_nb(i + 1);
     first_rows[k + 1] = first_rows[k] + part_rows;
   }
   struct tPartTexts {
@@ -49,10 +57,10 @@ tAttributeTable::tAttributeTable(const tDeltaItemList& items, int chars_nb, bool
     tTextIndex attribute_index(chars_nb, texts.attribute);
     tTextIndex comment_index(chars_nb, texts.comment);
     tTextIndex values_index(chars_nb, texts.values);
-    const int first = static_cast<int>(k) * part_items;
-    const int last = std::min(items_nb, first + part_items);
+    const int first = firsts[k];
+    const int last = firsts[k + 1];
     tAttributeGroups::for_each_by_character(
-        items, chars_nb, false, first, last, static_cast<std::ptrdiff_t>(first_rows[k]),
+        items, chars_nb, false, first, last, static_cast<std::ptrdiff_t>(first_rows[k]), work,
         [&](int group, const tAttributeGroups::tEntry& entry) {
           const tAttrDescr& found = *entry.attribute;
           const auto at = static_cast<size_t>(entry.row);
@@ -69,7 +77,6 @@ tAttributeTable::tAttributeTable(const tDeltaItemList& items, int chars_nb, bool
                                                         found.write_text(text);
                                                       }));
         });
-    work.advance(last - first);
   });
   std::vector<tTextColumn::tNumber> shifts(3 * parts_nb);
   for (size_t k = 0; k < parts_nb; ++k) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "delta/tDeltaItemList.h"
 #include "table/tTextColumn.h"
@@ -18,6 +19,9 @@ class tAttributeTable {
  public:
   // The rows of a table of items: their attributes.
   static size_t count_rows(const tDeltaItemList& items);
+  // Where the parts of items_nb items for threads threads begin, and the end:
+  // one part per thread, of task_size::table_items items at least.
+  static std::vector<int> part_firsts(int items_nb, int threads);
 
   // Writes the item and character numbers of every attribute into item_at
   // and character_at (count_rows of each) and makes the text columns, UTF-8

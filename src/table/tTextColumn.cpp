@@ -130,14 +130,27 @@ tTextColumn::tNumber tTextColumn::add_text(std::string_view text) {
 }
 
 tTextColumn::tNumber tTextColumn::adopt_texts(tTextColumn& other) {
-  // Other's blank is this column's: its other texts follow this one's last.
-  if (static_cast<size_t>(count) + other.count - 1 >= na) {
+  if (static_cast<size_t>(count) + segment_size + other.count >= na) {
     throw std::length_error(msg::too_many_texts);
   }
-  const tNumber shift = count - 1;
-  for (tNumber number = 1; number < other.count; ++number) push_text(other.text(number));
   memory.adopt(other.memory);
   undefined_bytes = undefined_bytes || other.undefined_bytes;
+  tNumber shift = 0;
+  if (count == 1) {
+    // This column holds its blank alone: it takes other's texts as they are.
+    segments.swap(other.segments);
+    count = other.count;
+    free_at = other.free_at;
+    free_size = other.free_size;
+    next_block_size = other.next_block_size;
+  } else {
+    // Numbers padded to a whole segment, so that other's segments follow as
+    // they are: its text n is then this column's count + n.
+    while ((count & (segment_size - 1)) != 0) push_text(std::string_view());
+    shift = count;
+    segments.insert(segments.end(), other.segments.begin(), other.segments.end());
+    count += other.count;
+  }
   other.segments.clear();
   other.count = 0;
   other.free_at = nullptr;
@@ -147,6 +160,7 @@ tTextColumn::tNumber tTextColumn::adopt_texts(tTextColumn& other) {
 }
 
 void tTextColumn::shift_cells(size_t begin, size_t end, tNumber shift) {
+  if (shift == 0) return;
   for (size_t at = begin; at < end; ++at) {
     tNumber& number = cells[at];
     if (number != na && number != blank) number += shift;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "table/tAttributeGroups.h"
+#include "table/tAttributeTable.h"
 #include "table/tTextIndex.h"
 #include "work/task_runner.h"
 
@@ -15,23 +16,20 @@ tValueMatrix::tValueMatrix(const tDeltaItemList& items, int chars_nb, bool utf8,
   cells = std::make_shared<tTextColumn>(cells_nb, utf8);
   work.add_total(items_nb);
 
-  // Parts of a fixed number of items, whatever the threads, each with texts
-  // of its own; the parts' texts are then taken over in part order, and
-  // their cells numbered anew.
-  const int part_items = task_size::table_items;
-  const size_t parts_nb = (static_cast<size_t>(items_nb) + part_items - 1) / part_items;
+  // A part of the items per thread, as the attribute table's, each with
+  // texts of its own taken over in part order once all are done.
+  const std::vector<int> firsts = tAttributeTable::part_firsts(items_nb, work.threads());
+  const size_t parts_nb = firsts.size() - 1;
   std::vector<std::unique_ptr<tTextColumn>> parts(parts_nb);
   run_tasks(work, parts_nb, [&](size_t k) {
     parts[k] = std::make_unique<tTextColumn>(0, utf8);
     tTextIndex index(chars_nb, *parts[k]);
-    const int first = static_cast<int>(k) * part_items;
-    const int last = std::min(items_nb, first + part_items);
     tAttributeGroups::for_each_by_character(
-        items, chars_nb, true, first, last, 0, [&](int c, const tAttributeGroups::tEntry& entry) {
+        items, chars_nb, true, firsts[k], firsts[k + 1], 0, work,
+        [&](int c, const tAttributeGroups::tEntry& entry) {
           cells->set_cell(static_cast<size_t>(c) * items_nb + entry.item,
                           index.get(c, entry.attribute->shown_text()));
         });
-    work.advance(last - first);
   });
   std::vector<tTextColumn::tNumber> shifts(parts_nb);
   for (size_t k = 0; k < parts_nb; ++k) {
@@ -39,8 +37,8 @@ tValueMatrix::tValueMatrix(const tDeltaItemList& items, int chars_nb, bool utf8,
     parts[k].reset();
   }
   run_tasks(work, parts_nb, [&](size_t k) {
-    const size_t first = k * static_cast<size_t>(part_items);
-    const size_t last = std::min(static_cast<size_t>(items_nb), first + part_items);
+    const auto first = static_cast<size_t>(firsts[k]);
+    const auto last = static_cast<size_t>(firsts[k + 1]);
     for (int c = 0; c < chars_nb; ++c) {
       const size_t column = static_cast<size_t>(c) * items_nb;
       cells->shift_cells(column + first, column + last, shifts[k]);

@@ -34,7 +34,8 @@ namespace task_size {
 constexpr long items_file_bytes = 1L << 20;
 // Items coded into the coded matrix by one task (a multiple of 64).
 constexpr int coded_items = 2048;
-// Items whose attributes make one task of the attribute table and value matrix.
+// The fewest items of a part of the attribute table and the value matrix,
+// whose parts are one per thread (see tAttributeTable).
 constexpr int table_items = 2048;
 // Items described by one task.
 constexpr int described_items = 32;
