@@ -19,6 +19,8 @@ check_severities <- c("error", "warning", "note")
 #' @param encoding how the texts are read: `"auto"` or an encoding name
 #'   (see [read_delta()]); `NULL` takes the one given to
 #'   `read_delta`, else `"auto"`.
+#' @param inseparable whether to note the pairs of items that no character
+#'   separates, as [delta_inseparable()] finds them with its defaults.
 #' @param x the result of `delta_check`.
 #' @param n the number of rows to print; `Inf` prints them all.
 #' @param ... not used.
@@ -76,6 +78,11 @@ check_severities <- c("error", "warning", "note")
 #'   \samp{/} that ends a name was left out, and the next item was read
 #'   into it as part of its name, its attributes given to this item
 #'   (error).}
+#'   \item{items no character separates}{two items that no character tells
+#'   apart by the match rules of [delta_identify()]'s defaults, noted at
+#'   the first of the two (note): the problem names the other and the
+#'   characters whose unknown cell, in either item, might separate them once
+#'   coded (see [delta_inseparable()]). Not with `inseparable = FALSE`.}
 #'   \item{key states entry that does not read}{an entry of a
 #'   \samp{*KEY STATES} directive of the specifications file that names no
 #'   character, a character that is neither multistate nor numeric, a state
@@ -87,7 +94,8 @@ check_severities <- c("error", "warning", "note")
 #' An *error* is data that is lost or misread: a value or an attribute
 #' the tables and searches cannot use, an item read into another. A
 #' *warning* is data that reads, but contradicts itself or reads
-#' otherwise in other programs. A *note* is harmless.
+#' otherwise in other programs. A *note* is harmless to read, but worth a
+#' look before publishing.
 #'
 #' On the large benchmark data set (500 characters by 40,000 items, a
 #' 117 MB items file) the check takes about 0.15 seconds once the coded
@@ -145,10 +153,11 @@ check_severities <- c("error", "warning", "note")
 #'
 #' @keywords utilities
 #' @export
-delta_check <- function(p, encoding = NULL) {
+delta_check <- function(p, encoding = NULL, inseparable = TRUE) {
   check_parser(p)
   encoding <- parser_encoding(p, encoding)
-  columns <- run_core(.Call(pellux_data_check, p))
+  check_flag(inseparable, "inseparable")
+  columns <- run_core(.Call(pellux_data_check, p, inseparable))
   columns$attribute <- to_utf8(columns$attribute, encoding)
   columns$problem <- to_utf8(columns$problem, encoding)
   found <- new_data_frame(columns)

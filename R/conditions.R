@@ -48,6 +48,9 @@
 #'   \item{`pellux_left_out_warning`}{characters that were asked for by
 #'   number and cannot be exported, such as a numeric character without key
 #'   states. The field `characters` holds their numbers.}
+#'   \item{`pellux_truncated_warning`}{a result cut at a limit that the call
+#'   sets, such as the `max_pairs` of [delta_inseparable()]: raise the limit
+#'   for the rest. The field `limit` holds it.}
 #' }
 #'
 #' @examples
@@ -65,7 +68,7 @@
 #' @name pellux_error
 #' @aliases pellux_argument_error pellux_read_error pellux_write_error
 #'   pellux_data_error pellux_package_error pellux_warning
-#'   pellux_encoding_warning pellux_left_out_warning
+#'   pellux_encoding_warning pellux_left_out_warning pellux_truncated_warning
 #' @keywords error
 NULL
 
@@ -85,7 +88,7 @@ raise_error <- function(kind, message, ...) {
   stop(pellux_condition(kind, message, ..., type = "error"))
 }
 
-# Warns with a warning of the package of the given kind ("encoding", "left_out").
+# Warns with a warning of the package of the given kind ("encoding", "left_out", "truncated").
 raise_warning <- function(kind, message, ...) {
   warning(pellux_condition(kind, message, ..., type = "warning"))
 }

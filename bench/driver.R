@@ -66,6 +66,10 @@ exports <- c("write_delta_nexus", "delta_plot")
 # Into phylogenetic and phenetic tools; delta_dist is quadratic in items, so it takes the first
 # 1,000 items of the medium set and the first 5,000 of the large one.
 phylo <- c("as_phyDat", "write_delta_nexus-keyed", "write_delta_tnt")
+# What sets taxa apart, on the large set: one taxon among 40,000, and every taxon of the first
+# 5,000 (500 characters each) among themselves.
+separation <- c("delta_diagnose-one", "delta_diagnose-5000", "delta_separate", "delta_similar",
+                "delta_inseparable", "delta_inseparable-5000", "delta_summary")
 # The text tables again, with every text then asked for once.
 every_text <- c("delta_attributes-every-text", "delta_matrix-every-text", "fread-every-text")
 query_sets <- list(
@@ -73,7 +77,7 @@ query_sets <- list(
   medium = c(queries, tables, every_text, "delta_identify", "delta_best", exports, phylo,
              "delta_dist-1000", "delta_check", "delta_describe", "delta_key"),
   large = c(queries, tables, every_text, "delta_identify", "delta_best", "delta_differences",
-            exports, phylo, "delta_dist-5000", "delta_check")
+            exports, phylo, "delta_dist-5000", "delta_check", separation)
 )
 
 # ---- running the child processes ---------------------------------------------------------------
@@ -535,6 +539,13 @@ millisecond_target("delta_identify, five observations (large)", "delta_identify"
 millisecond_target("delta_best, every character for every item (large)", "delta_best", 200)
 ratio_target("delta_best / parse (large)", find_query("large", "delta_best"), large, 0.5)
 millisecond_target("delta_differences of two items (large)", "delta_differences", 5)
+# What sets taxa apart (issue 29).
+function_target("delta_inseparable", "large", 10)
+function_target("delta_inseparable-5000", "large", 1)
+function_target("delta_diagnose-5000", "large", 10)
+millisecond_target("delta_diagnose of one taxon among every one (large)", "delta_diagnose-one", 100)
+millisecond_target("delta_separate of one taxon from every one (large)", "delta_separate", 50)
+millisecond_target("delta_similar, the 10 nearest of one taxon (large)", "delta_similar", 50)
 # delta_dist over 5,000 items of the large set is a figure only, in the queries table.
 function_target("delta_dist-1000", "medium", 2)
 plot_s <- seconds_of(find_query("large", "delta_plot"))
@@ -556,7 +567,8 @@ md <- c(md, "", "## Targets", "",
               "the coded matrix and the functions built on it: issue 13 (ratios to the parse and",
               "to fread of the same run); the two-thread reading: issue 19; identification on",
               "the coded matrix: issue 15; the exports to phylogenetic and phenetic tools and",
-              "delta_dist: issue 16; the identification page: issue 18; N threads: issue 24."), "",
+              "delta_dist: issue 16; the identification page: issue 18; diagnoses, separation,",
+              "similar taxa and inseparable pairs: issue 29; N threads: issue 24."), "",
         row_md("figure", "target", "measured", "met"), row_md("---", "---", "---:", "---"),
         unlist(targets), "",
         sprintf("Finished in %.1f minutes.", as.numeric(Sys.time() - started, units = "mins")))

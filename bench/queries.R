@@ -178,6 +178,41 @@ setup <- function(operation) {
       list(run = function() f(p, compared),
            note = paste("items", paste(compared, collapse = " and ")))
     },
+    "delta_diagnose-one" = {
+      f <- exported("delta_diagnose")
+      if (is.null(f)) return(NULL)
+      item <- max(1L, items_nb %/% 2L)
+      list(run = function() f(p, items = item),
+           note = sprintf("item %d among every item, level 2", item))
+    },
+    "delta_diagnose-5000" = {
+      f <- exported("delta_diagnose")
+      if (is.null(f)) return(NULL)
+      first <- seq_len(min(5000L, items_nb))
+      list(run = function() f(p, items = first, from = first),
+           note = sprintf("each of the first %d items among them, level 2", length(first)))
+    },
+    "delta_separate" = {
+      f <- exported("delta_separate")
+      if (is.null(f)) return(NULL)
+      item <- max(1L, items_nb %/% 2L)
+      list(run = function() f(p, item), note = sprintf("item %d from every item", item))
+    },
+    "delta_similar" = {
+      f <- exported("delta_similar")
+      if (is.null(f)) return(NULL)
+      item <- max(1L, items_nb %/% 2L)
+      list(run = function() f(p, item), note = sprintf("the 10 items nearest item %d", item))
+    },
+    "delta_inseparable" = ,
+    "delta_inseparable-5000" = {
+      f <- exported("delta_inseparable")
+      if (is.null(f)) return(NULL)
+      first <- if (operation == "delta_inseparable") NULL else seq_len(min(5000L, items_nb))
+      list(run = function() f(p, items = first),
+           note = if (is.null(first)) "every pair of items" else
+             sprintf("every pair of the first %d items", length(first)))
+    },
     "delta_key" = {
       f <- exported("delta_key")
       if (is.null(f)) return(NULL)

@@ -5,7 +5,7 @@
 \alias{print.delta_check}
 \title{The Problems of a Data Set, as a Table}
 \usage{
-delta_check(p, encoding = NULL)
+delta_check(p, encoding = NULL, inseparable = TRUE)
 
 \method{print}{delta_check}(x, n = 20L, ...)
 }
@@ -15,6 +15,9 @@ delta_check(p, encoding = NULL)
 \item{encoding}{how the texts are read: \code{"auto"} or an encoding name
 (see \code{\link[=read_delta]{read_delta()}}); \code{NULL} takes the one given to
 \code{read_delta}, else \code{"auto"}.}
+
+\item{inseparable}{whether to note the pairs of items that no character
+separates, as \code{\link[=delta_inseparable]{delta_inseparable()}} finds them with its defaults.}
 
 \item{x}{the result of \code{delta_check}.}
 
@@ -107,6 +110,11 @@ other readers take it for a blank between two attributes.}
 \samp{/} that ends a name was left out, and the next item was read
 into it as part of its name, its attributes given to this item
 (error).}
+\item{items no character separates}{two items that no character tells
+apart by the match rules of \code{\link[=delta_identify]{delta_identify()}}'s defaults, noted at
+the first of the two (note): the problem names the other and the
+characters whose unknown cell, in either item, might separate them once
+coded (see \code{\link[=delta_inseparable]{delta_inseparable()}}). Not with \code{inseparable = FALSE}.}
 \item{key states entry that does not read}{an entry of a
 \samp{*KEY STATES} directive of the specifications file that names no
 character, a character that is neither multistate nor numeric, a state
@@ -118,7 +126,8 @@ page) stop with the error it gives, naming the file.}
 An \emph{error} is data that is lost or misread: a value or an attribute
 the tables and searches cannot use, an item read into another. A
 \emph{warning} is data that reads, but contradicts itself or reads
-otherwise in other programs. A \emph{note} is harmless.
+otherwise in other programs. A \emph{note} is harmless to read, but worth a
+look before publishing.
 
 On the large benchmark data set (500 characters by 40,000 items, a
 117 MB items file) the check takes about 0.15 seconds once the coded

@@ -8,6 +8,7 @@
 #include "binding/identification.h"
 #include "binding/key_page.h"
 #include "binding/model_columns.h"
+#include "binding/separation.h"
 #include "binding/tRWork.h"
 
 // The boot routine that RCPP_MODULE(delta_module) defines in binding/delta_module.cpp.
@@ -21,7 +22,7 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_value_matrix", reinterpret_cast<DL_FUNC>(&pellux_value_matrix), 3},
     {"pellux_cell_kinds", reinterpret_cast<DL_FUNC>(&pellux_cell_kinds), 2},
     {"pellux_state_sets", reinterpret_cast<DL_FUNC>(&pellux_state_sets), 2},
-    {"pellux_data_check", reinterpret_cast<DL_FUNC>(&pellux_data_check), 1},
+    {"pellux_data_check", reinterpret_cast<DL_FUNC>(&pellux_data_check), 2},
     {"pellux_key_page_data", reinterpret_cast<DL_FUNC>(&pellux_key_page_data), 2},
     {"pellux_description_phrases", reinterpret_cast<DL_FUNC>(&pellux_description_phrases), 1},
     {"pellux_identify", reinterpret_cast<DL_FUNC>(&pellux_identify), 8},
@@ -36,6 +37,11 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_describe", reinterpret_cast<DL_FUNC>(&pellux_describe), 4},
     {"pellux_key", reinterpret_cast<DL_FUNC>(&pellux_key), 4},
     {"pellux_rich_text", reinterpret_cast<DL_FUNC>(&pellux_rich_text), 2},
+    {"pellux_diagnose", reinterpret_cast<DL_FUNC>(&pellux_diagnose), 10},
+    {"pellux_separate", reinterpret_cast<DL_FUNC>(&pellux_separate), 8},
+    {"pellux_similar", reinterpret_cast<DL_FUNC>(&pellux_similar), 9},
+    {"pellux_inseparable", reinterpret_cast<DL_FUNC>(&pellux_inseparable), 8},
+    {"pellux_item_summary", reinterpret_cast<DL_FUNC>(&pellux_item_summary), 3},
     {"pellux_threads", reinterpret_cast<DL_FUNC>(&pellux_threads), 0},
     {nullptr, nullptr, 0},
 };

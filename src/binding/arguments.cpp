@@ -21,6 +21,14 @@ std::vector<int> checked_items(const Pellux& pellux, SEXP items) {
   return std::vector<int>(numbers.begin(), numbers.end());
 }
 
+tIdentification::tMatch match_of(SEXP match) {
+  const std::string name = Rcpp::as<std::string>(match);
+  if (name == "overlap") return tIdentification::match_overlap;
+  if (name == "subset") return tIdentification::match_subset;
+  if (name == "exact") return tIdentification::match_exact;
+  throw std::invalid_argument(binding_msg::unknown_match);
+}
+
 tKeyStates key_states_of(const tDelta& data, SEXP replacement) {
   tKeyStates keys;
   if (data.specs && data.specs->is_parsed()) keys = data.specs->require_key_states();

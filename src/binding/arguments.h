@@ -10,6 +10,7 @@
 #include "binding/binding_messages.h"
 #include "delta/tDelta.h"
 #include "delta/tKeyStates.h"
+#include "model/tIdentification.h"
 
 // What the binding's entry points share to check their arguments: the
 // argument types of the R methods that refuse an NA where Rcpp would turn it
@@ -63,6 +64,9 @@ Pellux& parser_of(SEXP parser);
 std::vector<int> checked_characters(const Pellux& pellux, SEXP characters);
 // The item numbers of an integer vector, each checked; raises "Item number out of range".
 std::vector<int> checked_items(const Pellux& pellux, SEXP items);
+
+// The match named "overlap", "subset" or "exact"; raises for any other.
+tIdentification::tMatch match_of(SEXP match);
 
 // The key states of the specifications file's KEY STATES directives (none
 // without specifications; the first entry that does not read raises its

@@ -33,6 +33,10 @@ constexpr const char* page_phrase_na = "A phrase of the page's descriptions is N
 constexpr const char* page_phrase_number = "A number of the page's descriptions names no phrase";
 constexpr const char* rich_text_format =
     "format must be \"text\", \"markdown\", \"html\", \"plain\" or \"label\"";
+constexpr const char* not_a_level = "The level is a whole number, 1 or more";
+constexpr const char* not_reliabilities =
+    "Reliabilities are numbers from 0 to 10, one per character";
+constexpr const char* not_max_pairs = "The number of pairs is a number, 0 or more";
 constexpr const char* threads_option =
     "The option Pellux.threads must be one whole number, 1 or more: the threads a call uses";
 constexpr const char* threads_variable =
@@ -56,6 +60,11 @@ constexpr const char* bar_reading_key_states = "Reading key states";
 constexpr const char* bar_reading_the_data_set = "Reading the data set";
 constexpr const char* bar_reading_the_items_file = "Reading the items file";
 constexpr const char* bar_writing_the_page = "Writing the page";
+constexpr const char* bar_comparing_items = "Comparing items";
+constexpr const char* bar_diagnosing = "Diagnosing";
+constexpr const char* bar_finding_inseparable_items = "Finding inseparable items";
+constexpr const char* bar_separating = "Separating";
+constexpr const char* bar_summarizing_items = "Summarizing items";
 }  // namespace binding_msg
 
 #endif

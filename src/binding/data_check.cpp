@@ -10,12 +10,16 @@
 #include "binding/tRWork.h"
 #include "model/tDataCheck.h"
 
-extern "C" SEXP pellux_data_check(SEXP parser) {
+extern "C" SEXP pellux_data_check(SEXP parser, SEXP inseparable) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
   tRWork r_work(binding_msg::bar_checking_the_data_set);
   const tDelta& data = pellux.data_set();
-  const tDataCheck check(*data.chars, *data.items, data.specs.get(), pellux.coded_matrix(r_work));
+  const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
+  const tDataCheck check = r_work.run([&](tWork& work) {
+    return tDataCheck(*data.chars, *data.items, data.specs.get(), matrix,
+                      tFlag(inseparable) ? &work : nullptr);
+  });
   const std::vector<tDataCheck::tFinding>& findings = check.get_findings();
   const R_xlen_t rows = static_cast<R_xlen_t>(findings.size());
   Rcpp::CharacterVector severity(rows);

@@ -11,8 +11,9 @@ extern "C" {
 // kind: one row per finding of the data check of a DeltaParser's data set,
 // in the check's order; no rows for a clean data set. item, character and
 // attribute are NA where a finding is about no item, character or
-// attribute; texts are the files' bytes.
-SEXP pellux_data_check(SEXP parser);
+// attribute; texts are the files' bytes. With inseparable TRUE, the pairs
+// of items that no character separates are notes too.
+SEXP pellux_data_check(SEXP parser, SEXP inseparable);
 }
 
 #endif

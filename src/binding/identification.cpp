@@ -19,14 +19,6 @@
 
 namespace {
 
-tIdentification::tMatch match_of(SEXP match) {
-  const std::string name = Rcpp::as<std::string>(match);
-  if (name == "overlap") return tIdentification::match_overlap;
-  if (name == "subset") return tIdentification::match_subset;
-  if (name == "exact") return tIdentification::match_exact;
-  throw std::invalid_argument(binding_msg::unknown_match);
-}
-
 // The observations of characters and values, each checked against the matrix.
 std::vector<tIdentification::tObservation> observations_of(const Pellux& pellux,
                                                            const tCodedMatrix& matrix,

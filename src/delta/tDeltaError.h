@@ -44,6 +44,9 @@ constexpr const char* key_states_not_keyable =
 constexpr const char* key_states_spec = "Key states of character %d: \"%s\" is not a key state";
 constexpr const char* key_states_no_state =
     "Key states of character %d: the character has no state %d";
+constexpr const char* diagnoses_too_large =
+    "The diagnoses of %d items would name more than %.0f unresolved items in all: diagnose fewer "
+    "items at a time, or among fewer";
 constexpr const char* work_stopped = "The computation was stopped before its end";
 constexpr const char* too_many_texts = "Too many distinct texts for one column";
 constexpr const char* too_many_states = "Character %d has more than %d states";

@@ -471,6 +471,30 @@ void tCodedMatrix::apply_rules(const tDeltaSpecs& specs, tWork& work) {
   }
 }
 
+tItemBits tCodedMatrix::get_ranged_items(int char_num) const {
+  const tColumn* column = find_column(char_num);
+  if (!column || column->char_class != class_numeric) return tItemBits();
+  return view(*column, set_ranged);
+}
+
+tItemBits tCodedMatrix::get_extreme_items(int char_num) const {
+  const tColumn* column = find_column(char_num);
+  if (!column || column->char_class != class_numeric) return tItemBits();
+  return view(*column, set_extreme);
+}
+
+const double* tCodedMatrix::get_word_ranges(int char_num, size_t word) const {
+  const tColumn* column = find_column(char_num);
+  if (!column || column->char_class != class_numeric || word >= words_nb) return nullptr;
+  return normal_blocks[static_cast<size_t>(column->numeric_index) * words_nb + word];
+}
+
+const double* tCodedMatrix::get_word_extremes(int char_num, size_t word) const {
+  const tColumn* column = find_column(char_num);
+  if (!column || column->char_class != class_numeric || word >= words_nb) return nullptr;
+  return extreme_blocks[static_cast<size_t>(column->numeric_index) * words_nb + word];
+}
+
 const tCodedMatrix::tColumn* tCodedMatrix::find_column(int char_num) const {
   if (char_num < 1 || char_num > get_chars_nb()) return nullptr;
   return &columns[char_num - 1];

@@ -94,6 +94,18 @@ class tCodedMatrix {
   tItemBits get_variable_items(int char_num) const;
   // The range of a coded numeric cell; all NaN for any other cell or out of range.
   tRange get_range(int item, int char_num) const;
+  // The items whose cell of a numeric character is coded (its range NaN
+  // where it is no number); empty for any other character or out of range.
+  tItemBits get_ranged_items(int char_num) const;
+  // The items of get_ranged_items whose cell also has extreme values.
+  tItemBits get_extreme_items(int char_num) const;
+  // The normal ranges, min and max, of the ranged items of word w (items
+  // 64 w + 1 to 64 w + 64) one after another in item order, for reading a
+  // column without a call per cell; nullptr out of range.
+  const double* get_word_ranges(int char_num, size_t word) const;
+  // The extreme values, min and max, of the items of word w with extremes,
+  // as get_word_ranges; nullptr out of range.
+  const double* get_word_extremes(int char_num, size_t word) const;
 
  private:
   enum tCharClass : std::uint8_t { class_text, class_multistate, class_numeric };

@@ -10,6 +10,8 @@
 #include <utility>
 
 #include "delta/number_reading.h"
+#include "model/tInseparable.h"
+#include "model/tSeparation.h"
 
 namespace {
 
@@ -51,6 +53,13 @@ std::string listed(const std::vector<std::string>& words, const char* last_joine
   return text;
 }
 
+// "character 3", "characters 3 and 7", "characters 3, 5 and 7".
+std::string characters_phrase(const std::vector<int>& numbers) {
+  std::vector<std::string> words;
+  for (const int c : numbers) words.push_back(number(c));
+  return (numbers.size() == 1 ? "character " : "characters ") + listed(words, " and ");
+}
+
 std::string in_quotes(std::string_view text) {
   return "\"" + std::string(text) + "\"";
 }
@@ -78,7 +87,7 @@ bool is_pseudo_value(double value) {
 }  // namespace
 
 tDataCheck::tDataCheck(const tDeltaCharList& chars, const tDeltaItemList& items,
-                       const tDeltaSpecs* specs, const tCodedMatrix& matrix)
+                       const tDeltaSpecs* specs, const tCodedMatrix& matrix, tWork* inseparable)
     : chars(chars),
       items(items),
       specs(specs && specs->is_parsed() ? specs : nullptr),
@@ -92,6 +101,7 @@ tDataCheck::tDataCheck(const tDeltaCharList& chars, const tDeltaItemList& items,
   check_names();
   check_attributes();
   check_flagged_cells();
+  if (inseparable) check_inseparable(*inseparable);
   std::stable_sort(findings.begin(), findings.end(), [](const tFinding& a, const tFinding& b) {
     return std::tie(a.item, a.char_num, a.attribute) < std::tie(b.item, b.char_num, b.attribute);
   });
@@ -137,8 +147,39 @@ const char* tDataCheck::problem_name(tProblem problem) {
       return "tab in an attribute";
     case problem_name_runs_on:
       return "item name runs on";
+    case problem_inseparable:
+      return "items no character separates";
   }
   return "";
+}
+
+void tDataCheck::check_inseparable(tWork& work) {
+  std::vector<int> every_item(static_cast<size_t>(matrix.get_items_nb()));
+  std::vector<int> every_character(static_cast<size_t>(matrix.get_chars_nb()));
+  for (size_t k = 0; k < every_item.size(); ++k) every_item[k] = static_cast<int>(k) + 1;
+  for (size_t k = 0; k < every_character.size(); ++k) every_character[k] = static_cast<int>(k) + 1;
+  const tSeparation separation(matrix, tIdentification::tOptions());
+  const tInseparable::tFound found =
+      tInseparable(separation, every_character, every_item).find_pairs(work, max_inseparable);
+  if (found.more) {
+    add(severity_note, problem_inseparable, 0, 0,
+        "more than " + number(max_inseparable) +
+            " pairs of items are separated by no character: the first " + number(max_inseparable) +
+            " are noted");
+  }
+  for (const tInseparable::tPair& pair : found.pairs) {
+    std::string sentence = "no character separates it from item " + number(pair.second) + ", " +
+                           in_quotes(name_key(items.get_item(pair.second)->name));
+    if (!pair.score_first.empty() || !pair.score_second.empty()) {
+      std::vector<std::string> cells;
+      if (!pair.score_first.empty()) cells.push_back(characters_phrase(pair.score_first) + " here");
+      if (!pair.score_second.empty()) {
+        cells.push_back(characters_phrase(pair.score_second) + " of item " + number(pair.second));
+      }
+      sentence += "; coding " + listed(cells, " or ") + " might";
+    }
+    add(severity_note, problem_inseparable, pair.first, 0, std::move(sentence));
+  }
 }
 
 void tDataCheck::add(tSeverity severity, tProblem problem, int item, int char_num,

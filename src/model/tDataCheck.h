@@ -9,6 +9,7 @@
 #include "delta/tDeltaItemList.h"
 #include "delta/tDeltaSpecs.h"
 #include "model/tCodedMatrix.h"
+#include "work/tWork.h"
 
 // The problems of a data set that a taxonomist fixes before publishing:
 // what the files say that the coded matrix cannot hold, or holds otherwise
@@ -18,10 +19,12 @@
 //
 // Severities: an error is data that is lost or misread (a value naming no
 // state, an attribute for no character, a second attribute for a character,
-// an item read into another, key states that do not read); a warning is data that reads but
-// contradicts itself or is read otherwise elsewhere (a value for an inapplicable character, counts
-// the specifications declare, a duplicated name, a tab); a note is harmless (a declared maximum
-// above what the files need).
+// an item read into another, key states that do not read); a warning is
+// data that reads but contradicts itself or is read otherwise elsewhere (a
+// value for an inapplicable character, counts the specifications declare, a
+// duplicated name, a tab); a note is harmless to read but worth a look (a
+// declared maximum above what the files need, two items that no character
+// separates by the match rules of identification's defaults).
 class tDataCheck {
  public:
   enum tSeverity { severity_error, severity_warning, severity_note };
@@ -39,9 +42,13 @@ class tDataCheck {
     problem_duplicated_name,  // an item name that an earlier item has
     problem_tab,              // a tab inside an attribute
     problem_name_runs_on,     // an item name holding " #": its '/' is missing
+    problem_inseparable,      // two items that no character separates
     problem_key_states,       // a KEY STATES entry that does not read
   };
   static constexpr int problems_nb = problem_key_states + 1;
+  // The pairs of items that no character separates noted at most, beyond
+  // which a note about the whole data set says there are more.
+  static constexpr int max_inseparable = 1000;
 
   struct tFinding {
     tSeverity severity;
@@ -54,9 +61,11 @@ class tDataCheck {
   };
 
   // Checks the lists (specs may be null; unparsed specifications count as
-  // none) against the coded matrix built from them.
+  // none) against the coded matrix built from them; with inseparable, the
+  // work on whose threads to find them, also the pairs of items that no
+  // character separates.
   tDataCheck(const tDeltaCharList& chars, const tDeltaItemList& items, const tDeltaSpecs* specs,
-             const tCodedMatrix& matrix);
+             const tCodedMatrix& matrix, tWork* inseparable = nullptr);
 
   // The findings: those about the whole data set first, then by item and
   // character, each item's in written order; empty for a clean data set.
@@ -82,6 +91,8 @@ class tDataCheck {
   void check_names();
   void check_attributes();
   void check_flagged_cells();
+  // The pairs of items that no character separates (tInseparable), on the threads of work.
+  void check_inseparable(tWork& work);
   void check_cell(int item, int char_num, int flags);
   // The findings about the values of one attribute of a multistate or numeric character.
   void check_values(int item, int attribute_num, const tAttrDescr& attribute);

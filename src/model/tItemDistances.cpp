@@ -96,11 +96,15 @@ tItemDistances::tItemDistances(const tCodedMatrix& matrix, const std::vector<int
     // The character's range over every item, whichever items are compared.
     double low = infinity;
     double high = -infinity;
-    for (int i = 1; i <= matrix.get_items_nb(); ++i) {
-      const tCodedMatrix::tRange range = matrix.get_range(i, c);
-      if (std::isnan(range.min)) continue;
-      low = std::min(low, range.min);
-      high = std::max(high, range.max);
+    const tItemBits ranged = matrix.get_ranged_items(c);
+    for (size_t w = 0; w < ranged.words_nb(); ++w) {
+      // The ranges of a word's items lie one after another.
+      const double* range = matrix.get_word_ranges(c, w);
+      for (int k = __builtin_popcountll(ranged.words()[w]); k > 0; --k, range += 2) {
+        if (std::isnan(range[0])) continue;
+        low = std::min(low, range[0]);
+        high = std::max(high, range[1]);
+      }
     }
     numeric_scales.push_back(high > low ? 1.0 / (high - low) : 0.0);
     for (size_t r = 0; r < items.size(); ++r) {
@@ -224,4 +228,9 @@ void tItemDistances::compute(double* distances, tWork& work) const {
   work.add_total(static_cast<long long>(get_pairs_nb()));
   run_tasks(work, firsts.size() - 1,
             [&](size_t k) { compute_rows(firsts[k], firsts[k + 1], distances, work); });
+}
+
+void tItemDistances::compute_from_first(double* distances) const {
+  tWork work;
+  if (items_nb > 0) compute_rows(0, 1, distances, work);
 }

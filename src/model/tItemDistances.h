@@ -39,6 +39,9 @@ class tItemDistances {
   // reporting a pair as a unit of progress; throws tWorkStopped when the
   // work is stopped.
   void compute(double* distances, tWork& work) const;
+  // Writes the distances from the first item to each other one, (1, 2),
+  // (1, 3), ..., (1, n): n - 1 of them.
+  void compute_from_first(double* distances) const;
 
  private:
   // The characters of each kind, their cells stored item by item: a row

@@ -44,6 +44,11 @@ constexpr int described_items = 32;
 constexpr int phrase_items = 1024;
 // Pairs of items times compared words and ranges of one task of the distances.
 constexpr double distance_work = 2e6;
+// Items diagnosed by one task, times the words of the items they are told
+// from and the characters they may be told by.
+constexpr double diagnosis_work = 2e6;
+// Items whose inseparable pairs one task finds.
+constexpr int inseparable_items = 512;
 }  // namespace task_size
 
 // Runs task(k) once for every k from 0 to tasks_nb - 1, on up to

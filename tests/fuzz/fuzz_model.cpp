@@ -3,8 +3,11 @@
 // parse goes; then its coded matrix, read on one thread and on three: both
 // give the same cells, and every set agrees with the kinds of the cells;
 // then the data check, whose findings name items and characters that exist;
-// then what is built on them: the tables' columns, the exports' rows, the
-// descriptions and the labels of the key states.
+// then what separates the items: each diagnosis rules out the items it
+// resolves at its level, and no character separates an inseparable pair;
+// then what else is built on them: the tables' columns, the exports' rows,
+// the descriptions and the labels of the key states.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -16,8 +19,13 @@
 #include "model/tCodedMatrix.h"
 #include "model/tDataCheck.h"
 #include "model/tDescription.h"
+#include "model/tDiagnosis.h"
 #include "model/tDiscreteCoding.h"
 #include "model/tExportRows.h"
+#include "model/tInseparable.h"
+#include "model/tItemSummary.h"
+#include "model/tSeparation.h"
+#include "model/tSimilarity.h"
 #include "table/tAttributeTable.h"
 #include "table/tValueMatrix.h"
 #include "work/tWork.h"
@@ -104,6 +112,49 @@ bool findings_sound(const tDataCheck& check, int items_nb) {
   return true;
 }
 
+// Whether the diagnoses at level 2 and the inseparable pairs hold, by the
+// pairwise rule, under options, and the nearest items and summaries are
+// whole.
+bool separations_sound(const tCodedMatrix& matrix, const tIdentification::tOptions& options) {
+  const tSeparation separation(matrix, options);
+  std::vector<int> items, characters;
+  for (int i = 1; i <= matrix.get_items_nb(); ++i) items.push_back(i);
+  for (int c = 1; c <= matrix.get_chars_nb(); ++c) characters.push_back(c);
+  constexpr int level = 2;
+  const tDiagnosis diagnosis(separation, characters, {}, items, level);
+  tWork work(2, nullptr);
+  for (const tDiagnosis::tResult& found : diagnosis.diagnose_each(items, work)) {
+    for (const int other : items) {
+      if (other == found.item) continue;
+      int ruled_out = 0;
+      for (const int c : found.characters) ruled_out += separation.rules_out(found.item, other, c);
+      const bool unresolved = std::find(found.unresolved.begin(), found.unresolved.end(), other) !=
+                              found.unresolved.end();
+      if (unresolved != (ruled_out < level)) return false;
+    }
+  }
+  for (const tInseparable::tPair& pair :
+       tInseparable(separation, characters, items).find_pairs(work, 100).pairs) {
+    for (const int c : characters) {
+      if (separation.rules_out(pair.first, pair.second, c) ||
+          separation.rules_out(pair.second, pair.first, c)) {
+        return false;
+      }
+    }
+  }
+  for (const int item : items) {
+    for (const auto& near : tSimilarity(separation, characters).find_nearest(item, items, 3)) {
+      if (near.differences + near.agreements > matrix.get_chars_nb()) return false;
+    }
+  }
+  for (const auto& row : tItemSummary(matrix).summarize(items, characters)) {
+    if (row.recorded + row.unknown + row.inapplicable + row.not_coded != matrix.get_items_nb()) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -119,11 +170,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   parse_quietly([&] { items.parse_items(); });
   parse_quietly([&] { specs.parse_specs(); });
 
-  const tCodedMatrix one(chars, items, &specs);
+  tWork work;
   tWork three(3, nullptr);
+  const tCodedMatrix one(chars, items, &specs, work);
   const tCodedMatrix two(chars, items, &specs, three);
   if (!same_cells(one, two) || !sets_agree(one)) __builtin_trap();
-  if (!findings_sound(tDataCheck(chars, items, &specs, one), items.get_items_nb()))
+  if (!findings_sound(tDataCheck(chars, items, &specs, one, &work), items.get_items_nb()))
+    __builtin_trap();
+  tIdentification::tOptions strict;
+  strict.match = tIdentification::match_subset;
+  strict.unknown = false;
+  strict.use_extremes = true;
+  if (!separations_sound(one, tIdentification::tOptions()) || !separations_sound(one, strict))
     __builtin_trap();
 
   const int chars_nb = chars.get_chars_nb();

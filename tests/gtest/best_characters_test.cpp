@@ -11,23 +11,13 @@
 #include "coded_data_set.h"
 #include "delta/tKeyStates.h"
 #include "model/tBestCharacters.h"
+#include "plant_characters.h"
 
 namespace {
 
-// 1 and 6 multistate (a flat shape leaves no hairs), 2 multistate that no
-// item codes, 3 and 7 numeric, 4 text, 5 grey for every item by its implicit value.
-const char* const chars =
-    "#1. shape/ 1. round/ 2. oval/ 3. square/ 4. flat/\n"
-    "#2. size/ 1. small/ 2. medium/ 3. large/ 4. huge/\n"
-    "#3. length/ mm/\n"
-    "#4. notes/\n"
-    "#5. colour/ 1. green/ 2. grey/ 3. red/\n"
-    "#6. hairs/ 1. absent/ 2. present/\n"
-    "#7. hair length/ mm/\n";
-const char* const specs =
-    "*CHARACTER TYPES 2,OM 3,RN 7,RN\n"
-    "*IMPLICIT VALUES 5,2\n"
-    "*DEPENDENT CHARACTERS 1,4:6 6,1:7\n";
+// No item codes character 2; colour is grey for every item by its implicit value.
+using plant_characters::chars;
+using plant_characters::specs;
 const char* const items =
     "# A/ 1,1 3,1 4<note> 6,1 7,2\n"
     "# B/ 1,2 3,5 6,2\n"

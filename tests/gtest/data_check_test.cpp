@@ -42,9 +42,10 @@ std::ostream& operator<<(std::ostream& out, const Found& found) {
              << found.sentence << "\"}";
 }
 
-// A data set written to temporary files (specs empty for none), parsed, and its findings.
+// A data set written to temporary files (specs empty for none), parsed, and
+// its findings; with inseparable, those of the pairs no character separates too.
 std::vector<Found> check(const std::string& chars, const std::string& items,
-                         const std::string& specs) {
+                         const std::string& specs, bool inseparable = false) {
   const TempFile chars_file(chars);
   const TempFile items_file(items);
   const TempFile specs_file(specs);
@@ -53,7 +54,9 @@ std::vector<Found> check(const std::string& chars, const std::string& items,
           ? std::make_unique<tDelta>(chars_file.path(), items_file.path(), 1)
           : std::make_unique<tDelta>(chars_file.path(), items_file.path(), specs_file.path(), 1);
   const tCodedMatrix matrix(*delta->chars, *delta->items, delta->specs.get());
-  const tDataCheck data_check(*delta->chars, *delta->items, delta->specs.get(), matrix);
+  tWork work;
+  const tDataCheck data_check(*delta->chars, *delta->items, delta->specs.get(), matrix,
+                              inseparable ? &work : nullptr);
   std::vector<Found> found;
   for (const tDataCheck::tFinding& finding : data_check.get_findings()) {
     found.push_back({tDataCheck::severity_name(finding.severity),
@@ -435,6 +438,29 @@ TEST(DataCheck, NameWithoutItsSlashSwallowsTheNextItem) {
   EXPECT_EQ(found[0].item, 1);
   EXPECT_EQ(found[0].severity, "error");
   EXPECT_EQ(found[0].problem, "item name runs on");
+}
+
+TEST(DataCheck, NotesThePairsNoCharacterSeparatesWhenAsked) {
+  const std::string items =
+      "*ITEM DESCRIPTIONS\n"
+      "# Alpha/ 1,1 2,1 5,1\n"
+      "# Beta/ 1,1 2,1\n"
+      "# Gamma/ 1,2\n"
+      "# Delta/ 1,2 2,2 5,1/2\n"
+      "# Epsilon/ 1,3\n"
+      "# Zeta/ 1,3\n";
+  EXPECT_TRUE(check(planted_chars, items, planted_types).empty());
+  const std::vector<Found> found = check(planted_chars, items, planted_types, true);
+  // Delta's hairs may be either state: coding Gamma's would not tell them apart.
+  const std::vector<Found> expected{
+      {"note", "items no character separates", 1, 0, "",
+       "no character separates it from item 2, \"Beta\"; coding character 5 of item 2 might"},
+      {"note", "items no character separates", 3, 0, "",
+       "no character separates it from item 4, \"Delta\"; coding character 2 here might"},
+      {"note", "items no character separates", 5, 0, "",
+       "no character separates it from item 6, \"Zeta\""},
+  };
+  EXPECT_EQ(found, expected);
 }
 
 // ---------------------------------------------------------------------------

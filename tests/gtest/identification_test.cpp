@@ -11,6 +11,7 @@
 
 #include "coded_data_set.h"
 #include "model/tIdentification.h"
+#include "plant_characters.h"
 
 namespace {
 
@@ -20,21 +21,8 @@ constexpr tIdentification::tMatch overlap = tIdentification::match_overlap;
 constexpr tIdentification::tMatch subset = tIdentification::match_subset;
 constexpr tIdentification::tMatch exact = tIdentification::match_exact;
 
-// 1 unordered, 2 ordered, 5 and 6 multistate, 3 and 7 numeric, 4 text. A
-// flat shape leaves no hairs, and absent hairs no hair length; colour is
-// grey unless coded.
-const char* const chars =
-    "#1. shape/ 1. round/ 2. oval/ 3. square/ 4. flat/\n"
-    "#2. size/ 1. small/ 2. medium/ 3. large/ 4. huge/\n"
-    "#3. length/ mm/\n"
-    "#4. notes/\n"
-    "#5. colour/ 1. green/ 2. grey/ 3. red/\n"
-    "#6. hairs/ 1. absent/ 2. present/\n"
-    "#7. hair length/ mm/\n";
-const char* const specs =
-    "*CHARACTER TYPES 2,OM 3,RN 7,RN\n"
-    "*IMPLICIT VALUES 5,2\n"
-    "*DEPENDENT CHARACTERS 1,4:6 6,1:7\n";
+using plant_characters::chars;
+using plant_characters::specs;
 
 tObservation states(int c, std::vector<int> observed) {
   tObservation observation;

@@ -29,9 +29,11 @@ planted_items <- c(
   "# Delta/ 1,2"
 )
 
+# The planted faults alone: the pairs of items no character separates are
+# noted apart (below).
 planted_check <- function() {
   delta_check(fixture_parser(chars = check_chars, items = planted_items,
-                             specs_lines = planted_specs))
+                             specs_lines = planted_specs), inseparable = FALSE)
 }
 
 test_that("a fault of every kind is found, whole data set first, then by item and character", {
@@ -112,10 +114,46 @@ test_that("a clean data set gives no rows, with the columns", {
 test_that("the real data sets are clean", {
   for (name in c("sample", "ponerini", "simple", "inapplicable", "linked")) {
     files <- data_set_files(name)
-    found <- delta_check(read_delta(files[1], files[2], files[3]))
+    found <- delta_check(read_delta(files[1], files[2], files[3]), inseparable = FALSE)
     expect_identical(nrow(found), 0L, label = name)
     # Without their specifications they have nothing to be checked against but the characters.
-    expect_identical(nrow(delta_check(read_delta(files[1], files[2]))), 0L, label = name)
+    expect_identical(nrow(delta_check(read_delta(files[1], files[2]), inseparable = FALSE)), 0L,
+                     label = name)
+  }
+})
+
+test_that("the pairs of items that no character separates are notes", {
+  p <- fixture_parser(chars = check_chars, specs_lines = "*CHARACTER TYPES 3,RN",
+                      items = c("*ITEM DESCRIPTIONS", "# Alpha/ 1,1 2,1 5,1", "# Beta/ 1,1 2,1",
+                                "# Gamma/ 1,2", "# Delta/ 1,2 2,2", "# Epsilon/ 1,3",
+                                "# Zeta/ 1,3"))
+  found <- delta_check(p)
+  expect_identical(found$severity, rep("note", 3))
+  expect_identical(found$kind, rep("items no character separates", 3))
+  expect_identical(found$item, c(1L, 3L, 5L))
+  expect_identical(found$character, rep(NA_integer_, 3))
+  expect_identical(found$problem, c(
+    "no character separates it from item 2, \"Beta\"; coding character 5 of item 2 might",
+    "no character separates it from item 4, \"Delta\"; coding character 2 here might",
+    "no character separates it from item 6, \"Zeta\""))
+  expect_identical(nrow(delta_check(p, inseparable = FALSE)), 0L)
+  expect_error(delta_check(p, inseparable = NA), "inseparable must be TRUE or FALSE, not NA",
+               fixed = TRUE)
+})
+
+test_that("the notes of the real data sets are the pairs delta_inseparable() finds", {
+  for (name in c("sample", "ponerini", "simple", "inapplicable", "linked")) {
+    files <- data_set_files(name)
+    p <- read_delta(files[1], files[2], files[3])
+    found <- delta_check(p)
+    pairs <- delta_inseparable(p)
+    expect_identical(unique(found$kind[found$severity == "note"]),
+                     if (nrow(pairs) > 0L) "items no character separates" else character(0),
+                     label = name)
+    expect_identical(found$item, pairs$item_1, label = name)
+    expect_identical(sub(",.*", "", sub("^no character separates it from item ", "",
+                                        found$problem)),
+                     as.character(pairs$item_2), label = name)
   }
 })
 
@@ -132,11 +170,14 @@ test_that("the check follows the parser's lists as they change", {
 test_that("texts reach R as UTF-8", {
   p <- fixture_parser(chars = check_chars, specs = FALSE,
                       items = c("*ITEM DESCRIPTIONS", "# Caf\xe9/ 1,4<s\xe9rie>", "# Caf\xe9/ 1,1"))
-  found <- delta_check(p)
+  found <- delta_check(p, inseparable = FALSE)
   expect_identical(found$attribute, c("1,4<s\u00e9rie>", NA))
   expect_identical(found$problem[2], "the name \"Caf\u00e9\" is also the name of item 1")
-  latin <- delta_check(p, encoding = "latin1")
+  latin <- delta_check(p, encoding = "latin1", inseparable = FALSE)
   expect_identical(latin$attribute, found$attribute)
+  # The first item's state 4 does not exist: nothing tells the two apart.
+  expect_identical(delta_check(p)$problem[1],
+                   "no character separates it from item 2, \"Caf\u00e9\"; coding character 1 here might")
 })
 
 test_that("print gives a count per kind of problem, then the rows", {
@@ -194,7 +235,7 @@ test_that("a KEY STATES entry that does not read is a finding, and stops the cal
                        p$get_specs_filename()), fixed = TRUE)
   # Key states are read again by the types the characters have now.
   p <- fixture_parser(specs_lines = "*KEY STATES 4,~5/6~")
-  expect_identical(delta_check(p)$problem,
+  expect_identical(delta_check(p, inseparable = FALSE)$problem,
                    "*KEY STATES holds \"4,~5/6~\", which does not read: Key states: character 4 is neither multistate nor numeric")
   p$set_char_type_by_name(4L, "real_numeric")
   expect_false("key states entry that does not read" %in% delta_check(p)$kind)
