@@ -56,7 +56,6 @@ constexpr const char* bar_identifying = "Identifying";
 constexpr const char* bar_making_the_attribute_table = "Making the attribute table";
 constexpr const char* bar_making_the_matrix = "Making the matrix";
 constexpr const char* bar_ranking_characters = "Ranking characters";
-constexpr const char* bar_reading_key_states = "Reading key states";
 constexpr const char* bar_reading_the_data_set = "Reading the data set";
 constexpr const char* bar_reading_the_items_file = "Reading the items file";
 constexpr const char* bar_writing_the_page = "Writing the page";

@@ -33,10 +33,8 @@ Rcpp::CharacterVector utf8_strings(const std::vector<std::string>& texts) {
 extern "C" SEXP pellux_key_states(SEXP parser, SEXP key_states) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  tRWork r_work(binding_msg::bar_reading_key_states);
   const tKeyStates keys = key_states_of(pellux.data_set(), key_states);
-  const tDelta& data = pellux.data_set();
-  const tDescription describer(*data.chars, *data.items, pellux.coded_matrix(r_work));
+  const tDeltaCharList& chars = *pellux.data_set().chars;
   const int chars_nb = pellux.get_chars_nb();
   Rcpp::List result(chars_nb);
   for (int c = 1; c <= chars_nb; ++c) {
@@ -49,7 +47,7 @@ extern "C" SEXP pellux_key_states(SEXP parser, SEXP key_states) {
       low[k] = of_char[k].low;
       high[k] = of_char[k].high;
       states[k] = Rcpp::IntegerVector(of_char[k].states.begin(), of_char[k].states.end());
-      labels.push_back(describer.key_state_label(c, of_char[k]));
+      labels.push_back(tDescription::key_state_label(chars, c, of_char[k]));
     }
     Rcpp::CharacterVector label_texts(static_cast<R_xlen_t>(labels.size()));
     for (size_t k = 0; k < labels.size(); ++k) {
@@ -86,10 +84,16 @@ extern "C" SEXP pellux_discrete_patterns(SEXP parser, SEXP characters, SEXP key_
   const tKeyStates keys = key_states_of(pellux.data_set(), key_states);
   const tExportRows rows(pellux.coded_matrix(r_work), keys, numbers, tDiscreteCoding::max_states);
   const tExportRows::tPatterns patterns = rows.patterns(with_gap);
-  Rcpp::List data(static_cast<R_xlen_t>(patterns.data.size()));
-  for (size_t i = 0; i < patterns.data.size(); ++i) {
-    data[static_cast<R_xlen_t>(i)] =
-        Rcpp::IntegerVector(patterns.data[i].begin(), patterns.data[i].end());
+  // phyDat's data: per item, its row of each pattern.
+  const int items_nb = pellux.get_items_nb();
+  const size_t patterns_nb = patterns.columns.size();
+  Rcpp::List data(items_nb);
+  for (int i = 0; i < items_nb; ++i) {
+    Rcpp::IntegerVector row(static_cast<R_xlen_t>(patterns_nb));
+    for (size_t p = 0; p < patterns_nb; ++p) {
+      row[static_cast<R_xlen_t>(p)] = patterns.columns[p][static_cast<size_t>(i)];
+    }
+    data[i] = row;
   }
   const int levels_nb = static_cast<int>(patterns.levels.size());
   const int sets_nb = static_cast<int>(patterns.all_levels.size());

@@ -311,22 +311,40 @@ std::string tDescription::lead_words(int c, bool keyed, const std::vector<int>& 
   return capitalized(describe_states(c, held));
 }
 
-std::string tDescription::key_state_label(int c, const tKeyStates::tKeyState& key) const {
-  if (c < 1 || c > static_cast<int>(words.size())) return {};
-  const tCharWords& said = words[c - 1];
+namespace {
+
+// The label of a key state from the words of its character's unit and states.
+std::string label_of(const tKeyStates::tKeyState& key, const std::string& unit,
+                     const std::vector<std::string>& states_said) {
   if (!key.states.empty()) {
     std::vector<std::string> states;
     for (const int s : key.states) {
-      if (s >= 1 && s <= static_cast<int>(said.states.size())) states.push_back(said.states[s - 1]);
+      if (s >= 1 && s <= static_cast<int>(states_said.size())) states.push_back(states_said[s - 1]);
     }
     return listed(states, "or");
   }
-  const std::string with_unit = said.unit.empty() ? "" : " " + said.unit;
+  const std::string with_unit = unit.empty() ? "" : " " + unit;
   if (std::isinf(key.low) && std::isinf(key.high)) return "any";
-  if (std::isinf(key.low)) return "up to " + number_text(key.high) + with_unit;
-  if (std::isinf(key.high)) return number_text(key.low) + with_unit + " or more";
-  if (key.low == key.high) return number_text(key.low) + with_unit;
-  return number_text(key.low) + en_dash + number_text(key.high) + with_unit;
+  if (std::isinf(key.low)) return "up to " + tDescription::number_text(key.high) + with_unit;
+  if (std::isinf(key.high)) return tDescription::number_text(key.low) + with_unit + " or more";
+  if (key.low == key.high) return tDescription::number_text(key.low) + with_unit;
+  return tDescription::number_text(key.low) + en_dash + tDescription::number_text(key.high) +
+         with_unit;
+}
+
+}  // namespace
+
+std::string tDescription::key_state_label(int c, const tKeyStates::tKeyState& key) const {
+  if (c < 1 || c > static_cast<int>(words.size())) return {};
+  return label_of(key, words[c - 1].unit, words[c - 1].states);
+}
+
+std::string tDescription::key_state_label(const tDeltaCharList& chars, int c,
+                                          const tKeyStates::tKeyState& key) {
+  if (c < 1 || c > chars.get_chars_nb()) return {};
+  std::vector<std::string> states;
+  for (int s = 1; s <= chars.get_states_nb(c); ++s) states.push_back(words_of(chars.get_state(c, s)));
+  return label_of(key, words_of(chars.get_char_unit(c)), states);
 }
 
 std::string tDescription::describe_key_ranges(

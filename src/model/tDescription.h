@@ -49,6 +49,9 @@ class tDescription {
   // with the unit ("up to 5 mm", "6\endash{}10 mm", "11 mm or more", "7 mm"),
   // a multistate one's states ("white or yellow"); RTF marks kept.
   std::string key_state_label(int char_number, const tKeyStates::tKeyState& key) const;
+  // The same from the character list alone, for a caller without a describer.
+  static std::string key_state_label(const tDeltaCharList& chars, int char_number,
+                                     const tKeyStates::tKeyState& key);
   // The words of a lead by key states of a numeric character: the feature
   // and their labels, "up to 5 mm", "6-10 mm" or "11 mm or more".
   std::string describe_key_ranges(int char_number,

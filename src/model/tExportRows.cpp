@@ -111,7 +111,7 @@ tExportRows::tPatterns tExportRows::patterns(bool gap_level) const {
   // Each character's column of rows; equal columns make one site pattern,
   // numbered in the order first met.
   tPatterns made;
-  std::vector<std::vector<int>> columns;
+  std::vector<std::vector<int>>& columns = made.columns;
   std::unordered_map<std::string, int> pattern_numbers;
   std::vector<int> column(static_cast<size_t>(items_nb));
   for (size_t k = 0; k < characters.size(); ++k) {
@@ -130,12 +130,7 @@ tExportRows::tPatterns tExportRows::patterns(bool gap_level) const {
     made.index.push_back(found.first->second);
   }
 
-  const size_t patterns_nb = columns.size();
-  made.data.assign(static_cast<size_t>(items_nb), std::vector<int>(patterns_nb));
-  for (size_t p = 0; p < patterns_nb; ++p) {
-    for (int i = 0; i < items_nb; ++i) made.data[i][p] = columns[p][static_cast<size_t>(i)];
-  }
-  made.weight.assign(patterns_nb, 0);
+  made.weight.assign(columns.size(), 0);
   for (const int p : made.index) ++made.weight[p - 1];
 
   const int columns_nb = levels_nb + (gap_level ? 1 : 0);

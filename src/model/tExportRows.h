@@ -21,14 +21,14 @@ class tExportRows {
   static constexpr char state_symbols[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   static constexpr int symbols_nb = sizeof(state_symbols) - 1;
 
-  // The given characters as phyDat holds them: per item, the row of
-  // all_levels of each site pattern; the weight of each pattern and the
-  // pattern of each character; the levels ("0", "1", ..., and "-" with a
-  // gap level); all_levels (the levels, "?", then each other set of states
-  // met, such as "0/2"); and contrast, a row of 0 and 1 per element of
-  // all_levels, a column per level, row after row.
+  // The given characters as phyDat holds them: per site pattern, the row of
+  // all_levels of each item; the weight of each pattern and the pattern of
+  // each character; the levels ("0", "1", ..., and "-" with a gap level);
+  // all_levels (the levels, "?", then each other set of states met, such as
+  // "0/2"); and contrast, a row of 0 and 1 per element of all_levels, a
+  // column per level, row after row.
   struct tPatterns {
-    std::vector<std::vector<int>> data;  // item i at i - 1, one row number per pattern
+    std::vector<std::vector<int>> columns;  // pattern p at p - 1, item i at i - 1
     std::vector<int> weight;
     std::vector<int> index;
     std::vector<std::string> levels;

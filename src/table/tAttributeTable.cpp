@@ -85,9 +85,11 @@ tAttributeTable::tAttributeTable(const tDeltaItemList& items, int chars_nb, bool
     shifts[3 * k + 2] = values->adopt_texts(parts[k]->values);
     parts[k].reset();
   }
-  run_tasks(work, parts_nb, [&](size_t k) {
-    attribute->shift_cells(first_rows[k], first_rows[k + 1], shifts[3 * k]);
-    comment->shift_cells(first_rows[k], first_rows[k + 1], shifts[3 * k + 1]);
-    values->shift_cells(first_rows[k], first_rows[k + 1], shifts[3 * k + 2]);
+  // A task per part and column: the first part's shift is 0, and the other
+  // columns of a part share out among the threads.
+  tTextColumn* const columns[] = {attribute.get(), comment.get(), values.get()};
+  run_tasks(work, 3 * parts_nb, [&](size_t t) {
+    const size_t k = t / 3;
+    columns[t % 3]->shift_cells(first_rows[k], first_rows[k + 1], shifts[t]);
   });
 }

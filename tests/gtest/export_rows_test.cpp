@@ -59,7 +59,9 @@ TEST(ExportRows, PatternsAreTheDistinctColumnsWithTheirWeights) {
     const int unknown = gap ? 5 : 4;
     const int both = unknown + 1;
     // Item C: states 1 and 2 of character 1, unknown for character 3.
-    EXPECT_EQ(patterns.data[2], (std::vector<int>{both, unknown}));
+    ASSERT_EQ(patterns.columns.size(), 2u);
+    EXPECT_EQ(patterns.columns[0][2], both);
+    EXPECT_EQ(patterns.columns[1][2], unknown);
     const size_t width = levels.size();
     const std::vector<double> both_row(patterns.contrast.begin() + (both - 1) * width,
                                        patterns.contrast.begin() + both * width);
