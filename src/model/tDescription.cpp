@@ -343,7 +343,8 @@ std::string tDescription::key_state_label(const tDeltaCharList& chars, int c,
                                           const tKeyStates::tKeyState& key) {
   if (c < 1 || c > chars.get_chars_nb()) return {};
   std::vector<std::string> states;
-  for (int s = 1; s <= chars.get_states_nb(c); ++s) states.push_back(words_of(chars.get_state(c, s)));
+  for (int s = 1; s <= chars.get_states_nb(c); ++s)
+    states.push_back(words_of(chars.get_state(c, s)));
   return label_of(key, words_of(chars.get_char_unit(c)), states);
 }
 
