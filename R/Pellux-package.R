@@ -8,10 +8,13 @@
 #' compiled parser holds the data set; R code asks it questions.
 #'
 #' @details \describe{
-#'   \item{[read_delta()]}{checks the file names and returns a
-#'   [`DeltaParser`], which answers one question per method call:
+#'   \item{[read_delta()]}{reads a data set's folder (or its files) and
+#'   returns a [`DeltaParser`], which answers one question per method call:
 #'   `p$char_feature(3)`, `p$states(12)`,
 #'   `p$find_all_matching(12, 3, TRUE, TRUE)`, and about ninety more.}
+#'   \item{[delta_directives()]}{reads the directive files of the DELTA
+#'   programs beside the data (`tonat`, `tokey`, `toint`, ...), with the files
+#'   they name, one row per directive with its arguments.}
 #'   \item{[delta_characters()], [delta_states()],
 #'   [delta_items()], [delta_attributes()],
 #'   [delta_matrix()]}{gather the answers into plain data frames

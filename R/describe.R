@@ -115,13 +115,9 @@ description_document <- function(texts, names, format) {
   )
 }
 
-# The names of the given items without their comments, in the parser's
-# encoding: only those asked for are made plain.
+# The names of the given items without their comments and a variant's "+",
+# in the parser's encoding: only those asked for are made plain.
 item_plain_names <- function(p, items) {
-  if (length(items) * 50L > p$item_count()) {
-    names <- as.character(p$item_names_comments(FALSE))[items]
-  } else {
-    names <- vapply(items, p$item_name_comments, "", FALSE)
-  }
+  names <- .Call(pellux_item_variants, p)$plain_name[items]
   plain_text(to_utf8(names, parser_encoding(p)))
 }

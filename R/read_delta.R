@@ -1,27 +1,45 @@
-# Reads a DELTA data set. The file names are checked first, so that one
-# message names every missing file; every failure is an error of class
-# "pellux_read_error" that says which file failed, where and, when the cause
-# can be recognised, why.
+# Reads a DELTA data set, from its folder or from its files. The file names
+# are checked first, so that one message names every missing file; every
+# failure is an error of class "pellux_read_error" that says which file
+# failed, where and, when the cause can be recognised, why.
 
 #' Read a DELTA Data Set
 #'
 #' @description Checks that the files of a DELTA data set exist, parses them and returns
 #' the [`DeltaParser`] that holds the data set, with the encoding in
-#' which the table functions read its texts. A failure is an error that says
-#' which file failed, at which line and, when it can tell, why.
+#' which the table functions read its texts. A data set is given as its
+#' folder, or as its files. A failure is an error that says which file
+#' failed, at which line and, when it can tell, why.
 #'
-#' @param chars the characters file (`*CHARACTER LIST`).
-#' @param items the items file (`*ITEM DESCRIPTIONS`).
+#' @param chars the folder of the data set, which holds its files under their
+#'   usual names `chars`, `items` and (optionally) `specs`; or, with `items`,
+#'   the characters file (`*CHARACTER LIST`).
+#' @param items the items file (`*ITEM DESCRIPTIONS`); `NULL` when `chars` is
+#'   the folder.
 #' @param specs the specifications file, or `NULL` for a data set of two
-#'   files.
+#'   files (or one read from its folder).
 #' @param encoding how the texts of the files are read by
 #'   [delta_characters()] and the other table functions:
 #'   `"auto"`, or the name of an encoding that [iconv()] knows
 #'   (`"latin1"`, `"CP1252"`, `"UTF-8"`, ...).
 #'
-#' @details A leading `~` in a file name is expanded. Every file name is checked
+#' @details A data set's folder holds its characters, items and specifications
+#' files beside the directive files that its authors wrote for the DELTA
+#' programs (`tonat`, `tokey`, `toint`, `layout`, `cnotes`, ...).
+#' `read_delta(folder)` reads `chars`, `items` and, when it is there, `specs`
+#' (a name in another case, such as `CHARS`, is found too); the parser keeps
+#' the folder in its attribute `"delta_folder"`, where [delta_directives()]
+#' finds the directive files by name.
+#'
+#' A leading `~` in a file name is expanded. Every file name is checked
 #' before anything is read, and one error names all the files that are
 #' missing (a folder counts as missing).
+#'
+#' A `*CHARACTER TYPES` entry that a character's type cannot take (a type the
+#' characters file contradicts, such as `IN` for a character the characters
+#' file gives numbered states) leaves the character its type, as the DELTA
+#' programs do, and the parse goes on with the next entries; one warning
+#' lists every such entry, and [delta_check()] reports each.
 #'
 #' DELTA files are 8-bit text, by convention in the Windows-1252 encoding. With
 #' `"auto"`, a text that is valid UTF-8 (ASCII included) is kept as it is
@@ -36,7 +54,8 @@
 #' returned object, where the table functions find it; their own
 #' `encoding` argument overrides it.
 #'
-#' @return A [`DeltaParser`], with the attribute `"delta_encoding"`.
+#' @return A [`DeltaParser`], with the attribute `"delta_encoding"` (and
+#'   `"delta_folder"` when read from a folder).
 #'
 #' @section Errors:
 #' Every failure to read the data set is an error of class
@@ -62,7 +81,9 @@
 #' it is not DELTA text, declares itself another file of the set, or is an
 #' empty characters or items file; the first line then reads
 #' `"Not a DELTA <which> file: '<path>'"`. Missing files give
-#' `"DELTA file not found: '<path>'"`.
+#' `"DELTA file not found: '<path>'"`, those missing from a folder included;
+#' a `chars` that is neither a folder nor given with `items` gives
+#' `"'<path>' is no folder: ..."`.
 #'
 #' The condition has the fields `file` (the path), `which`
 #' (`"characters"`, `"items"` or `"specifications"`; a vector
@@ -71,15 +92,21 @@
 #' rare case where the failing file cannot be told. Arguments of the wrong
 #' kind (not one file name, an unknown encoding) are plain errors.
 #'
-#' @seealso [`DeltaParser`] for its methods; [delta_characters()],
+#' @seealso [`DeltaParser`] for its methods; [delta_directives()] for the
+#'   directive files of a data set's folder; [delta_characters()],
 #'   [delta_states()], [delta_items()],
 #'   [delta_attributes()], [delta_matrix()].
 #'
 #' @examples
 #' dir <- system.file("extdata", "quercus", package = "Pellux")
+#' # The data set's folder
+#' p <- read_delta(dir)
+#' p
+#' attr(p, "delta_folder")
+#'
+#' # Its files, one by one
 #' p <- read_delta(file.path(dir, "chars"), file.path(dir, "items"),
 #'                 file.path(dir, "specs"))
-#' p
 #'
 #' # Two files: no specifications
 #' read_delta(file.path(dir, "chars"), file.path(dir, "items"), encoding = "CP1252")
@@ -95,14 +122,20 @@
 #'
 #' @keywords file
 #' @export
-read_delta <- function(chars, items, specs = NULL, encoding = "auto") {
+read_delta <- function(chars, items = NULL, specs = NULL, encoding = "auto") {
   encoding <- check_encoding(encoding)
-  files <- list(chars = chars, items = items, specs = specs)
-  files <- files[!vapply(files, is.null, TRUE)]
-  for (name in names(files)) {
-    check_file(files[[name]], name)
+  folder <- NULL
+  if (is.null(items)) {
+    folder <- check_folder(chars, specs)
+    files <- folder_files(folder)
+  } else {
+    files <- list(chars = chars, items = items, specs = specs)
+    files <- files[!vapply(files, is.null, TRUE)]
+    for (name in names(files)) {
+      check_file(files[[name]], name)
+    }
+    files <- lapply(files, path.expand)
   }
-  files <- lapply(files, path.expand)
   # A folder is no DELTA file either.
   missing <- names(files)[!file.exists(unlist(files)) | dir.exists(unlist(files))]
   if (length(missing) > 0L) {
@@ -121,6 +154,59 @@ read_delta <- function(chars, items, specs = NULL, encoding = "auto") {
                       files[[name]], file_roles[[name]], diagnosis = problem))
     }
   }
+  warn_type_conflicts(p)
   attr(p, "delta_encoding") <- encoding
+  if (!is.null(folder)) attr(p, "delta_folder") <- normalizePath(folder)
   p
+}
+
+# The folder of a data set: one existing folder, named alone.
+check_folder <- function(folder, specs) {
+  if (!is.character(folder) || length(folder) != 1L || is.na(folder) || !nzchar(folder)) {
+    stop(sprintf("chars must be a data set's folder, or its characters file with items, not %s",
+                 show_value(folder)), call. = FALSE)
+  }
+  folder <- path.expand(folder)
+  if (!dir.exists(folder)) {
+    stop(read_error(sprintf(paste("'%s' is no folder: give a data set's folder, or its characters",
+                                  "and items files (read_delta(chars, items, specs))"), folder),
+                    folder, NA_character_))
+  }
+  if (!is.null(specs)) {
+    stop("specs is found in the folder: read_delta(folder) takes no other file", call. = FALSE)
+  }
+  folder
+}
+
+# The data files of a folder by their usual names, chars, items and specs
+# (in any case, as data sets made on Windows may write them); specs only
+# when it is there.
+folder_files <- function(folder) {
+  present <- list.files(folder, all.files = TRUE, no.. = TRUE)
+  files <- list()
+  for (role in c("chars", "items", "specs")) {
+    found <- present[present == role]
+    if (length(found) == 0L) found <- present[tolower(present) == role]
+    if (length(found) == 1L) {
+      files[[role]] <- file.path(folder, found)
+    } else if (role != "specs") {
+      files[[role]] <- file.path(folder, role)
+    }
+  }
+  files
+}
+
+# One warning for the CHARACTER TYPES entries the characters could not take.
+warn_type_conflicts <- function(p) {
+  conflicts <- .Call(pellux_type_conflicts, p)
+  n <- length(conflicts$sentence)
+  if (n == 0L) return(invisible())
+  shown <- conflicts$sentence[seq_len(min(n, 10L))]
+  warning(paste0(
+    sprintf(paste("The specifications give %s a type the characters file does not allow;",
+                  "%s the type it has (delta_check() reports each):\n"),
+            plural(n, "character"), if (n == 1L) "it keeps" else "each keeps"),
+    paste0("  ", shown, collapse = "\n"),
+    if (n > length(shown)) sprintf("\n  ... and %s", plural(n - length(shown), "more")) else ""
+  ), call. = FALSE)
 }

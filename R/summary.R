@@ -35,8 +35,8 @@
 #' \item{attributes}{the number of attributes of all items.}
 #' \item{coded_cells}{the number of item by character cells that an item
 #'   describes: characters of the data set for which the item has an
-#'   attribute, a character described twice counting once (the non-`NA`
-#'   cells of [delta_matrix()]).}
+#'   attribute (a variant item, or its main item), a character described
+#'   twice counting once (the non-`NA` cells of [delta_matrix()]).}
 #' \item{cells}{the number of items times the number of characters; the
 #'   printed percentage is `coded_cells` of `cells`.}
 #' \item{specifications}{whether the data set has a specifications file.}

@@ -131,8 +131,8 @@ delta_states <- function(p, encoding = NULL) {
 
 #' Table of the Items of a DELTA Data Set
 #'
-#' @description One row per item (taxon): its name as written, a plain name and its number of
-#' attributes.
+#' @description One row per item (taxon): its name as written, a plain name, its number of
+#' attributes and, for a variant item, its main item.
 #'
 #' @param p a [`DeltaParser`].
 #' @param encoding how the texts are read: `"auto"` or an encoding name
@@ -146,8 +146,24 @@ delta_states <- function(p, encoding = NULL) {
 #'   formatting marks such as \code{\\i\{\}} and \code{\\i0\{\}}, blanks at the
 #'   ends removed and runs of blanks squeezed to one; the RTF control words
 #'   \code{\\endash}, \code{\\emdash} and \code{\\deg} give an en dash, an em
-#'   dash and a degree sign.}
-#' \item{attributes}{integer: the number of attributes of the item.}
+#'   dash and a degree sign. A variant item's name is without the \samp{+}
+#'   that marks it.}
+#' \item{attributes}{integer: the number of attributes of the item, as written.}
+#' \item{variant_of}{integer: for a variant item (\samp{#+ name/}), the main
+#'   item it is a variant of, the last item before it whose name does not
+#'   begin with \samp{+}; `NA` for a main item.}
+#'
+#' @details A taxon of several forms is written as a main item followed by its
+#' variant items (\samp{#+ Species B (New Guinea)/ 3,2 5,U}), which code only
+#' what differs from the main item. Pellux describes a variant by its main
+#' item's attributes with the variant's own in their place; implicit values and
+#' dependency rules then apply as to any item, so that the variant's own value
+#' of a controlling character decides its dependents. The coded matrix, and so
+#' [delta_matrix()], the identification, keys, exports, distances,
+#' descriptions and the identification page, hold the variant so described;
+#' the [`DeltaParser`] methods and [delta_attributes()] give the attributes
+#' as written. A \samp{#+} item with no main item before it is an item of its
+#' own (and [delta_check()] reports it).
 #'
 #' @seealso [delta_attributes()], [`DeltaParser`].
 #'
@@ -163,19 +179,21 @@ delta_items <- function(p, encoding = NULL) {
   check_parser(p)
   encoding <- parser_encoding(p, encoding)
   numbers <- seq_len(p$item_count())
+  variants <- .Call(pellux_item_variants, p)
   data.frame(
     item = numbers,
     name = to_utf8(as.character(p$item_names()), encoding),
-    plain_name = plain_names(p, encoding),
+    plain_name = plain_text(to_utf8(variants$plain_name, encoding)),
     attributes = vapply(numbers, p$attribute_count, 0L),
+    variant_of = variants$variant_of,
     stringsAsFactors = FALSE
   )
 }
 
-# Item names without their comments (removed by the parser) and their RTF
-# formatting marks.
+# Item names without their comments and a variant's "+" (removed by the
+# parser) and their RTF formatting marks.
 plain_names <- function(p, encoding) {
-  plain_text(to_utf8(as.character(p$item_names_comments(FALSE)), encoding))
+  plain_text(to_utf8(.Call(pellux_item_variants, p)$plain_name, encoding))
 }
 
 # A data frame of the columns, as data.frame() would make it, without its
@@ -268,8 +286,9 @@ delta_attributes <- function(p, encoding = NULL) {
 #' its brackets. A cell is `NA` where the item does not describe the
 #' character (unless `implicit` fills it); when an
 #' item describes a character twice the first attribute counts, as in the
-#' matching searches. Attributes of character numbers outside the data set are
-#' left out. The row names are the plain item names of
+#' matching searches. A variant item (see [delta_items()]) holds its main
+#' item's values where it codes none itself. Attributes of character numbers
+#' outside the data set are left out. The row names are the plain item names of
 #' [delta_items()]; the column names are the character numbers.
 #'
 #' @seealso [delta_attributes()], [`DeltaParser`].

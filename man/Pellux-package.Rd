@@ -15,10 +15,13 @@ compiled parser holds the data set; R code asks it questions.
 }
 \details{
 \describe{
-\item{\code{\link[=read_delta]{read_delta()}}}{checks the file names and returns a
-\code{\link{DeltaParser}}, which answers one question per method call:
+\item{\code{\link[=read_delta]{read_delta()}}}{reads a data set's folder (or its files) and
+returns a \code{\link{DeltaParser}}, which answers one question per method call:
 \code{p$char_feature(3)}, \code{p$states(12)},
 \code{p$find_all_matching(12, 3, TRUE, TRUE)}, and about ninety more.}
+\item{\code{\link[=delta_directives]{delta_directives()}}}{reads the directive files of the DELTA
+programs beside the data (\code{tonat}, \code{tokey}, \code{toint}, ...), with the files
+they name, one row per directive with its arguments.}
 \item{\code{\link[=delta_characters]{delta_characters()}}, \code{\link[=delta_states]{delta_states()}},
 \code{\link[=delta_items]{delta_items()}}, \code{\link[=delta_attributes]{delta_attributes()}},
 \code{\link[=delta_matrix]{delta_matrix()}}}{gather the answers into plain data frames

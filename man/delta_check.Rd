@@ -51,10 +51,11 @@ Checks a data set the way a taxonomist does before publishing it: values
 that name no state, attributes for characters that do not exist, a
 character coded twice, values of characters that a dependency rule makes
 inapplicable, implicit values and rules that name no state, counts of the
-specifications file that the files disagree with, \samp{*KEY STATES}
-entries that do not read, duplicated item names, tabs inside attributes
-and item names that ran into the next item. One row per finding; no rows
-when the data set is clean.
+specifications file that the files disagree with, character types the
+characters file contradicts, duplicated item names, tabs inside
+attributes, item names that ran into the next item and variant items
+without their main item. One row per finding; no rows when the data set
+is clean.
 }
 \details{
 The check reads the parser's coded matrix (built on the first call that
@@ -98,6 +99,12 @@ is not multistate, or holds an entry that does not read as
 \samp{from-to,n}. A multistate character it does not list has two
 states, as in DELTA. A \samp{*MAXIMUM NUMBER OF STATES} above every
 character's number of states is a note.}
+\item{character type not applied}{a \samp{*CHARACTER TYPES} entry that
+the character's type cannot take (warning): a multistate character stays
+multistate, a numeric one numeric, and a text character becomes numeric
+or stays text. The character keeps the type the characters file gave it
+(or an earlier entry), as the DELTA programs read it; one row per
+character, and \code{\link[=read_delta]{read_delta()}} warns once for them all.}
 \item{duplicated item name}{an item whose name, as written with its
 comments, an earlier item has too; runs of blanks count as one
 (warning). Names that differ only in their comments
@@ -115,13 +122,11 @@ apart by the match rules of \code{\link[=delta_identify]{delta_identify()}}'s de
 the first of the two (note): the problem names the other and the
 characters whose unknown cell, in either item, might separate them once
 coded (see \code{\link[=delta_inseparable]{delta_inseparable()}}). Not with \code{inseparable = FALSE}.}
-\item{key states entry that does not read}{an entry of a
-\samp{*KEY STATES} directive of the specifications file that names no
-character, a character that is neither multistate nor numeric, a state
-the character lacks, or is no key state (\samp{2,~5-}) (error): the
-calls that key characters by the specifications (\code{\link[=delta_best]{delta_best()}},
-\code{\link[=delta_key]{delta_key()}}, \code{\link[=write_delta_nexus]{write_delta_nexus()}}, \code{\link[=as_phyDat]{as_phyDat()}}, the identification
-page) stop with the error it gives, naming the file.}
+\item{variant without main item}{an item whose name begins with
+\samp{+}, which makes it a variant of the main item before it, but
+which no main item precedes (warning): it is read as an item of its
+own. A variant's findings are those of its own attributes; what it
+takes from its main item is reported for the main item.}
 }
 An \emph{error} is data that is lost or misread: a value or an attribute
 the tables and searches cannot use, an item read into another. A

@@ -28,8 +28,9 @@ or an unknown value (\code{"7<not seen>"}), gives that comment, without
 its brackets. A cell is \code{NA} where the item does not describe the
 character (unless \code{implicit} fills it); when an
 item describes a character twice the first attribute counts, as in the
-matching searches. Attributes of character numbers outside the data set are
-left out. The row names are the plain item names of
+matching searches. A variant item (see \code{\link[=delta_items]{delta_items()}}) holds its main
+item's values where it codes none itself. Attributes of character numbers
+outside the data set are left out. The row names are the plain item names of
 \code{\link[=delta_items]{delta_items()}}; the column names are the character numbers.
 }
 \description{

@@ -4,15 +4,18 @@
 \alias{read_delta}
 \title{Read a DELTA Data Set}
 \usage{
-read_delta(chars, items, specs = NULL, encoding = "auto")
+read_delta(chars, items = NULL, specs = NULL, encoding = "auto")
 }
 \arguments{
-\item{chars}{the characters file (\verb{*CHARACTER LIST}).}
+\item{chars}{the folder of the data set, which holds its files under their
+usual names \code{chars}, \code{items} and (optionally) \code{specs}; or, with \code{items},
+the characters file (\verb{*CHARACTER LIST}).}
 
-\item{items}{the items file (\verb{*ITEM DESCRIPTIONS}).}
+\item{items}{the items file (\verb{*ITEM DESCRIPTIONS}); \code{NULL} when \code{chars} is
+the folder.}
 
 \item{specs}{the specifications file, or \code{NULL} for a data set of two
-files.}
+files (or one read from its folder).}
 
 \item{encoding}{how the texts of the files are read by
 \code{\link[=delta_characters]{delta_characters()}} and the other table functions:
@@ -20,18 +23,34 @@ files.}
 (\code{"latin1"}, \code{"CP1252"}, \code{"UTF-8"}, ...).}
 }
 \value{
-A \code{\link{DeltaParser}}, with the attribute \code{"delta_encoding"}.
+A \code{\link{DeltaParser}}, with the attribute \code{"delta_encoding"} (and
+\code{"delta_folder"} when read from a folder).
 }
 \description{
 Checks that the files of a DELTA data set exist, parses them and returns
 the \code{\link{DeltaParser}} that holds the data set, with the encoding in
-which the table functions read its texts. A failure is an error that says
-which file failed, at which line and, when it can tell, why.
+which the table functions read its texts. A data set is given as its
+folder, or as its files. A failure is an error that says which file
+failed, at which line and, when it can tell, why.
 }
 \details{
+A data set's folder holds its characters, items and specifications
+files beside the directive files that its authors wrote for the DELTA
+programs (\code{tonat}, \code{tokey}, \code{toint}, \code{layout}, \code{cnotes}, ...).
+\code{read_delta(folder)} reads \code{chars}, \code{items} and, when it is there, \code{specs}
+(a name in another case, such as \code{CHARS}, is found too); the parser keeps
+the folder in its attribute \code{"delta_folder"}, where \code{\link[=delta_directives]{delta_directives()}}
+finds the directive files by name.
+
 A leading \code{~} in a file name is expanded. Every file name is checked
 before anything is read, and one error names all the files that are
 missing (a folder counts as missing).
+
+A \verb{*CHARACTER TYPES} entry that a character's type cannot take (a type the
+characters file contradicts, such as \code{IN} for a character the characters
+file gives numbered states) leaves the character its type, as the DELTA
+programs do, and the parse goes on with the next entries; one warning
+lists every such entry, and \code{\link[=delta_check]{delta_check()}} reports each.
 
 DELTA files are 8-bit text, by convention in the Windows-1252 encoding. With
 \code{"auto"}, a text that is valid UTF-8 (ASCII included) is kept as it is
@@ -71,7 +90,9 @@ A file that the parser reads without an error is refused all the same when
 it is not DELTA text, declares itself another file of the set, or is an
 empty characters or items file; the first line then reads
 \code{"Not a DELTA <which> file: '<path>'"}. Missing files give
-\code{"DELTA file not found: '<path>'"}.
+\code{"DELTA file not found: '<path>'"}, those missing from a folder included;
+a \code{chars} that is neither a folder nor given with \code{items} gives
+\code{"'<path>' is no folder: ..."}.
 
 The condition has the fields \code{file} (the path), \code{which}
 (\code{"characters"}, \code{"items"} or \code{"specifications"}; a vector
@@ -83,9 +104,14 @@ kind (not one file name, an unknown encoding) are plain errors.
 
 \examples{
 dir <- system.file("extdata", "quercus", package = "Pellux")
+# The data set's folder
+p <- read_delta(dir)
+p
+attr(p, "delta_folder")
+
+# Its files, one by one
 p <- read_delta(file.path(dir, "chars"), file.path(dir, "items"),
                 file.path(dir, "specs"))
-p
 
 # Two files: no specifications
 read_delta(file.path(dir, "chars"), file.path(dir, "items"), encoding = "CP1252")
@@ -101,7 +127,8 @@ c(e$which, e$line)
 
 }
 \seealso{
-\code{\link{DeltaParser}} for its methods; \code{\link[=delta_characters]{delta_characters()}},
+\code{\link{DeltaParser}} for its methods; \code{\link[=delta_directives]{delta_directives()}} for the
+directive files of a data set's folder; \code{\link[=delta_characters]{delta_characters()}},
 \code{\link[=delta_states]{delta_states()}}, \code{\link[=delta_items]{delta_items()}},
 \code{\link[=delta_attributes]{delta_attributes()}}, \code{\link[=delta_matrix]{delta_matrix()}}.
 }

@@ -53,8 +53,8 @@ names of \code{\link[=delta_characters]{delta_characters()}}: \code{unordered_mu
 \item{attributes}{the number of attributes of all items.}
 \item{coded_cells}{the number of item by character cells that an item
 describes: characters of the data set for which the item has an
-attribute, a character described twice counting once (the non-\code{NA}
-cells of \code{\link[=delta_matrix]{delta_matrix()}}).}
+attribute (a variant item, or its main item), a character described
+twice counting once (the non-\code{NA} cells of \code{\link[=delta_matrix]{delta_matrix()}}).}
 \item{cells}{the number of items times the number of characters; the
 printed percentage is \code{coded_cells} of \code{cells}.}
 \item{specifications}{whether the data set has a specifications file.}

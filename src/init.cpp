@@ -4,6 +4,7 @@
 
 #include "binding/data_check.h"
 #include "binding/deferred_texts.h"
+#include "binding/directives.h"
 #include "binding/export_columns.h"
 #include "binding/identification.h"
 #include "binding/key_page.h"
@@ -43,6 +44,9 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_inseparable", reinterpret_cast<DL_FUNC>(&pellux_inseparable), 8},
     {"pellux_item_summary", reinterpret_cast<DL_FUNC>(&pellux_item_summary), 3},
     {"pellux_threads", reinterpret_cast<DL_FUNC>(&pellux_threads), 0},
+    {"pellux_directives", reinterpret_cast<DL_FUNC>(&pellux_directives), 2},
+    {"pellux_item_variants", reinterpret_cast<DL_FUNC>(&pellux_item_variants), 1},
+    {"pellux_type_conflicts", reinterpret_cast<DL_FUNC>(&pellux_type_conflicts), 1},
     {nullptr, nullptr, 0},
 };
 }  // namespace

@@ -42,6 +42,9 @@ constexpr const char* threads_option =
 constexpr const char* threads_variable =
     "The environment variable PELLUX_THREADS must be a whole number, 1 or more: the threads a "
     "call uses";
+constexpr const char* directive_too_many_numbers =
+    "*%s (%s, line %d) lists more than 16,777,216 numbers: read it with its data set, whose "
+    "counts bound them";
 
 // The names of the progress bars of long calls.
 constexpr const char* bar_building_the_key = "Building the key";

@@ -44,3 +44,19 @@ extern "C" SEXP pellux_data_check(SEXP parser, SEXP inseparable) {
                             Rcpp::Named("kind") = kind);
   END_RCPP
 }
+
+extern "C" SEXP pellux_type_conflicts(SEXP parser) {
+  BEGIN_RCPP
+  const tDelta& data = parser_of(parser).data_set();
+  std::vector<tDeltaSpecs::tTypeConflict> conflicts;
+  if (data.specs && data.specs->is_parsed()) conflicts = data.specs->get_type_conflicts();
+  Rcpp::IntegerVector character(conflicts.size());
+  Rcpp::CharacterVector sentence(conflicts.size());
+  for (size_t k = 0; k < conflicts.size(); ++k) {
+    character[k] = conflicts[k].char_number;
+    SET_STRING_ELT(sentence, k, Rf_mkChar(tDeltaSpecs::describe(conflicts[k]).c_str()));
+  }
+  return Rcpp::List::create(Rcpp::Named("character") = character,
+                            Rcpp::Named("sentence") = sentence);
+  END_RCPP
+}

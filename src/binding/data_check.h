@@ -14,6 +14,11 @@ extern "C" {
 // attribute; texts are the files' bytes. With inseparable TRUE, the pairs
 // of items that no character separates are notes too.
 SEXP pellux_data_check(SEXP parser, SEXP inseparable);
+
+// List of character and sentence: the CHARACTER TYPES entries of the
+// specifications that the characters could not take (each keeps its type),
+// in file order; empty without specifications.
+SEXP pellux_type_conflicts(SEXP parser);
 }
 
 #endif

@@ -151,9 +151,12 @@ extern "C" SEXP pellux_differences(SEXP parser, SEXP items) {
   Rcpp::CharacterMatrix texts(rows, static_cast<int>(given.size()));
   SEXP const out = texts;
   for (size_t k = 0; k < given.size(); ++k) {
-    const tDeltaItemList::tItemDescr& item = *item_list.get_item(given[k]);
     for (int row = 0; row < rows; ++row) {
-      const tAttrDescr* attribute = item.find_attribute(differing[row]);
+      // A variant shows its main item's value where it takes it from there.
+      const int c = differing[row];
+      const int described =
+          matrix.is_inherited(given[k], c) ? item_list.get_main_item(given[k]) : given[k];
+      const tAttrDescr* attribute = item_list.get_item(described)->find_attribute(c);
       SET_STRING_ELT(out, static_cast<R_xlen_t>(k) * rows + row,
                      attribute ? file_text_string(attribute->shown_text()) : NA_STRING);
     }

@@ -67,6 +67,7 @@ extern "C" SEXP pellux_value_matrix(SEXP parser, SEXP implicit, SEXP utf8) {
   const int chars_nb = pellux.get_chars_nb();
   tValueMatrix values =
       r_work.run([&](tWork& work) { return tValueMatrix(items, chars_nb, as_utf8, work); });
+  if (items.has_variants()) values.add_inherited_values(pellux.coded_matrix(r_work), items);
   if (with_implicit) values.add_implicit_values(pellux.coded_matrix(r_work));
   Rcpp::Shield<SEXP> matrix(deferred_texts(values.cells));
   Rf_setAttrib(matrix, R_DimSymbol, Rcpp::IntegerVector::create(items.get_items_nb(), chars_nb));
@@ -128,5 +129,22 @@ extern "C" SEXP pellux_summary_counts(SEXP parser) {
                             Rcpp::Named("implicit_values") = counts.implicit_values,
                             Rcpp::Named("dependency_rules") = counts.dependency_rules,
                             Rcpp::Named("directives") = counts.directives);
+  END_RCPP
+}
+
+extern "C" SEXP pellux_item_variants(SEXP parser) {
+  BEGIN_RCPP
+  const tDeltaItemList& items = *parser_of(parser).data_set().items;
+  const int items_nb = items.get_items_nb();
+  Rcpp::IntegerVector variant_of(items_nb);
+  Rcpp::CharacterVector plain_name(items_nb);
+  for (int i = 1; i <= items_nb; ++i) {
+    const int main_item = items.get_main_item(i);
+    variant_of[i - 1] = main_item == 0 ? NA_INTEGER : main_item;
+    const std::string name = items.get_plain_name(i);
+    SET_STRING_ELT(plain_name, i - 1, Rf_mkCharLen(name.data(), static_cast<int>(name.size())));
+  }
+  return Rcpp::List::create(Rcpp::Named("variant_of") = variant_of,
+                            Rcpp::Named("plain_name") = plain_name);
   END_RCPP
 }

@@ -38,6 +38,11 @@ SEXP pellux_state_sets(SEXP parser, SEXP characters);
 // implicit value), dependency_rules (distinct pairs of a controlling
 // character and its dependents) and directives of the specifications file.
 SEXP pellux_summary_counts(SEXP parser);
+
+// List of variant_of (each item's main item when it is a variant, NA
+// otherwise) and plain_name (each name without its comments, the blanks at
+// its ends and a variant's '+'; the files' bytes).
+SEXP pellux_item_variants(SEXP parser);
 }
 
 #endif

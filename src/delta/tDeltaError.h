@@ -18,6 +18,14 @@ class tDeltaError : public std::runtime_error {
 #endif
     ;
 
+// The text of format filled in printf-style, as raise_error makes it,
+// without raising it.
+std::string formatted(const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 1, 2)))
+#endif
+    ;
+
 // Every parse message, in one place.
 namespace msg {
 constexpr const char* unable_to_open = "Unable to open %s";
@@ -29,8 +37,12 @@ constexpr const char* error_parsing = "Error parsing %s";
 constexpr const char* item_name_without_attributes =
     "Error parsing %s : item name without attributes";
 constexpr const char* erroneous_character_type = "Error parsing %s : erroneous character type";
-constexpr const char* incompatible_character_type =
-    "Error parsing %s : incompatible character type between chars and specs file for character %d";
+constexpr const char* type_conflict =
+    "*CHARACTER TYPES gives character %d type %s, which its type %s cannot become (%s): it stays "
+    "%s";
+constexpr const char* type_conflict_multistate = "a multistate character stays multistate";
+constexpr const char* type_conflict_numeric = "a numeric character stays numeric";
+constexpr const char* type_conflict_text = "a text character becomes numeric or stays text";
 constexpr const char* error_parsing_rule = "Error parsing %s : %s";
 constexpr const char* character_out_of_range =
     "Error parsing %s : character number %d out of range";
@@ -53,6 +65,58 @@ constexpr const char* too_many_states = "Character %d has more than %d states";
 constexpr const char* distances_too_large =
     "The distances between %.0f items would take %.1f GB of memory (%.0f pairs of 8 bytes), more "
     "than the %.1f GB this machine has";
+
+// Directive files: the error of a directive names its file, line and name,
+// then one of the details after it says what is malformed.
+constexpr const char* directive_error = "Error parsing %s, line %d, *%s: %s";
+constexpr const char* directive_no_arguments = "it takes no arguments, but \"%s\" follows";
+constexpr const char* directive_file_name_missing = "a file name is missing";
+constexpr const char* directive_file_name_line =
+    "the file name \"%s\" takes its line, but \"%s\" follows on the next";
+constexpr const char* directive_number = "\"%s\" is not a number";
+constexpr const char* directive_number_missing = "a number is missing";
+constexpr const char* directive_one_character = "one character number is expected, not \"%s\"";
+constexpr const char* directive_character_range =
+    "\"%s\" is not a character number or range such as 12 or 3-5";
+constexpr const char* directive_item_range =
+    "\"%s\" is not an item number or range such as 12 or 3-5";
+constexpr const char* directive_number_range = "\"%s\" is not a number or range such as 0 or 3-5";
+constexpr const char* directive_character_out_of_range =
+    "character %d is out of range (the data set has %d characters)";
+constexpr const char* directive_item_out_of_range =
+    "item %d is out of range (the data set has %d items)";
+constexpr const char* directive_entry = "\"%s\" is not an entry such as %s";
+constexpr const char* directive_type_code =
+    "\"%s\" is not a character type: UM, OM, IN, RN or TE follows the comma";
+constexpr const char* directive_set = "\"%s\" is not a set of characters such as 2-3:5";
+constexpr const char* directive_before_entries =
+    "\"%s\" comes before the first entry (an entry begins with #)";
+constexpr const char* directive_entry_start = "\"%s\" does not begin an entry such as %s";
+constexpr const char* directive_item_name_end = "the item name \"%s\" has no \"/\" to end it";
+constexpr const char* directive_delimiter_end = "the text \"%s\" has no closing %s";
+constexpr const char* image_comment_end = "the annotation \"%s\" has no closing \">\"";
+constexpr const char* image_before_file =
+    "the annotation \"%s\" comes before the image file it belongs to";
+constexpr const char* image_position = "in @%s, \"%s\" is not a position or size";
+constexpr const char* image_parameter =
+    "in @%s, \"%s\" is not a parameter (x= y= w= h= m c n e p f= t= are)";
+constexpr const char* input_file_loop =
+    "Error parsing %s, line %d, *%s: %s is being read already: the files would name each other "
+    "without end";
+constexpr const char* input_file_depth =
+    "Error parsing %s, line %d, *%s: more than %d directive files are nested";
+constexpr const char* input_file_not_regular =
+    "Error parsing %s, line %d, *%s: %s is not a file that can be read as directives";
+constexpr const char* input_file_count =
+    "Error parsing %s, line %d, *%s: more than %d directive files are read";
+// The notes of a directive file: what was left unread, without an error.
+constexpr const char* note_input_missing =
+    "%s, line %d: *%s %s: there is no such file (%s); its directives are left out";
+constexpr const char* note_item_not_found =
+    "%s, line %d: *%s names the item \"%s\", which the data set does not have";
+constexpr const char* note_key_states_unread =
+    "%s, line %d: *KEY STATES is read against a data set's characters: its entries are kept as "
+    "text";
 }  // namespace msg
 
 #endif

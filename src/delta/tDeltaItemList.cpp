@@ -28,7 +28,6 @@ tDeltaItemList::~tDeltaItemList() = default;
 void tDeltaItemList::set_filename(const char* name, int parse_now) {
   file = std::make_unique<tDeltaFile>(name);
   parsed = 0;
-  items_read = 0;
   if (parse_now) parse_items();
 }
 
@@ -137,8 +136,9 @@ bool tDeltaItemList::join_parts(const std::vector<long>& splits, tWork& work) {
   for (const auto& tail : tails) {
     for (tItemDescr& item : tail->items) items.push_back(std::move(item));
     for (std::string& directive : tail->directives) directives.push_back(std::move(directive));
-    items_read += tail->items_read;
   }
+  // A variant at the start of a part has its main item in the part before.
+  link_variants();
   parsed = 1;
   return true;
 }
@@ -146,10 +146,10 @@ bool tDeltaItemList::join_parts(const std::vector<long>& splits, tWork& work) {
 int tDeltaItemList::parse_part(long begin, long end, tWork& work) {
   items.clear();
   directives.clear();
+  main_items.clear();
   current_item = tItemDescr();
   arena.release();
   parsed = 0;
-  items_read = 0;
   tParseCloser closer(*file);
   open_for_parse(*file, begin, end);
   tArenaScope records_in_arena(arena);
@@ -162,12 +162,22 @@ int tDeltaItemList::parse_part(long begin, long end, tWork& work) {
 
   char line[tDeltaFile::line_capacity];
   char* cursor = nullptr;
+  // An item read and not yet stored: it is stored when what ends it comes,
+  // the next item, a directive or the end of the file, so that an error
+  // after it leaves it stored.
+  bool item_pending = false;
+  auto store_item = [&] {
+    if (!item_pending) return;
+    items.push_back(std::move(current_item));
+    current_item = tItemDescr();
+    item_pending = false;
+  };
   for (;;) {
     if (cursor == nullptr || *cursor == '\0') {
       if (!file->next_line(line, tDeltaFile::line_capacity)) {
         if (!file->eof()) raise_error(msg::error_reading, file->get_name());
-        if (items_read) items.push_back(std::move(current_item));
-        current_item = tItemDescr();
+        store_item();
+        link_variants();
         work.advance(file->get_bytes_read() - reported);
         parsed = 1;
         return 1;
@@ -181,13 +191,12 @@ int tDeltaItemList::parse_part(long begin, long end, tWork& work) {
       work.check();
     }
     if (*cursor == '*') {
+      store_item();
       read_directive(line, cursor);
     } else if (*cursor == '#') {
-      if (items_read) {
-        items.push_back(std::move(current_item));
-        current_item = tItemDescr();
-      }
+      store_item();
       if (!read_item(line, cursor)) return 0;
+      item_pending = true;
     } else {
       raise_error(msg::error_parsing, file->get_name());
     }
@@ -201,7 +210,6 @@ int tDeltaItemList::read_directive(char* line, char*& cursor) {
 }
 
 int tDeltaItemList::read_item(char* line, char*& cursor) {
-  ++items_read;
   cursor = skip_blanks(cursor + 1);
   std::string& name = current_item.name;
   name.clear();
@@ -293,11 +301,40 @@ std::string tDeltaItemList::get_item_name(int item, int with_comments) const {
 }
 
 std::string tDeltaItemList::get_plain_name(int item) const {
-  const std::string name = get_item_name(item, 0);
-  constexpr std::string_view blanks = " \t\r\n";
-  const size_t first = name.find_first_not_of(blanks);
+  const tItemDescr* found = get_item(item);
+  if (!found) return {};
+  std::string_view name = found->name;
+  if (is_variant(item)) name.remove_prefix(1);
+  std::string plain = remove_comments(name);
+  const size_t first = plain.find_first_not_of(" \t");
   if (first == std::string::npos) return {};
-  return name.substr(first, name.find_last_not_of(blanks) - first + 1);
+  return plain.substr(first, plain.find_last_not_of(" \t") - first + 1);
+}
+
+bool tDeltaItemList::is_variant(int item) const {
+  const tItemDescr* found = get_item(item);
+  return found && !found->name.empty() && found->name[0] == '+';
+}
+
+int tDeltaItemList::get_main_item(int item) const {
+  if (item < 1 || static_cast<size_t>(item) > main_items.size()) return 0;
+  return main_items[item - 1];
+}
+
+bool tDeltaItemList::has_variants() const {
+  return std::any_of(main_items.begin(), main_items.end(), [](int main_item) { return main_item; });
+}
+
+void tDeltaItemList::link_variants() {
+  main_items.assign(items.size(), 0);
+  int main_item = 0;
+  for (int item = 1; item <= get_items_nb(); ++item) {
+    if (is_variant(item)) {
+      main_items[item - 1] = main_item;
+    } else {
+      main_item = item;
+    }
+  }
 }
 
 int tDeltaItemList::get_attributes_nb(int item) const {

@@ -92,9 +92,18 @@ class tDeltaItemList {
   const tItemDescr* get_item(int item) const;
   // The name, as written or without its comments; empty when item is out of range.
   std::string get_item_name(int item, int with_comments) const;
-  // The name without its comments and the blanks at its ends, as the item is
-  // named in answers; empty when item is out of range.
+  // The name without its comments, its ends trimmed, and for a variant item
+  // without the '+' that marks it; empty when item is out of range.
   std::string get_plain_name(int item) const;
+  // Whether the item is a variant ("#+ name/": its name begins with '+');
+  // false when item is out of range.
+  bool is_variant(int item) const;
+  // The main item of a variant item: the last item before it whose name
+  // does not begin with '+'. 0 for a main item, for a variant with no main
+  // item before it, for an item out of range, and after a failed parse.
+  int get_main_item(int item) const;
+  // Whether some item is the variant of a main item.
+  bool has_variants() const;
   // Number of attributes of the item; 0 when item is out of range.
   int get_attributes_nb(int item) const;
   // The attribute written anew; empty when either number is out of range.
@@ -129,6 +138,8 @@ class tDeltaItemList {
   bool join_parts(const std::vector<long>& starts, tWork& work);
   int match_from(int first_index, int char_number, const double* query, int count,
                  int exclude_unknown, int use_extremes);
+  // Finds the main item of every variant item, once the items are read.
+  void link_variants();
 
   // Holds the records' memory; declared first, so that it outlives them.
   tArena arena;
@@ -136,8 +147,8 @@ class tDeltaItemList {
   tItemDescr current_item;
   std::vector<tItemDescr> items;
   std::vector<std::string> directives;
+  std::vector<int> main_items;  // of item i at i - 1; empty until a parse completes
   int parsed = 0;
-  int items_read = 0;
   // The item last returned by a search; 0 before any and after a failed first_matching.
   int match_cursor = 0;
 

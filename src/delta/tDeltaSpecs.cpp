@@ -52,19 +52,28 @@ std::pair<int, int> read_range(const char*& p, const char* end) {
   return {from, read_number(++p, end)};
 }
 
+const struct {
+  char letters[3];
+  int type;
+} type_codes[] = {{"UM", char_unordered_multistate},
+                  {"OM", char_ordered_multistate},
+                  {"IN", char_integer_numeric},
+                  {"RN", char_real_numeric},
+                  {"TE", char_text}};
+
 int type_of_code(const char* code) {
-  static const struct {
-    char letters[3];
-    int type;
-  } codes[] = {{"UM", char_unordered_multistate},
-               {"OM", char_ordered_multistate},
-               {"IN", char_integer_numeric},
-               {"RN", char_real_numeric},
-               {"TE", char_text}};
-  for (const auto& entry : codes) {
+  for (const auto& entry : type_codes) {
     if (code[0] == entry.letters[0] && code[1] == entry.letters[1]) return entry.type;
   }
   return 0;
+}
+
+// The code of a type, "UM"; "an unknown type" for any other number.
+const char* code_of_type(int type) {
+  for (const auto& entry : type_codes) {
+    if (entry.type == type) return entry.letters;
+  }
+  return "an unknown type";
 }
 
 // Whether a character of type current may take type wanted: a multistate
@@ -75,6 +84,13 @@ bool is_compatible(int current, int wanted) {
   if ((current & 4) && !(wanted & 4)) return false;
   if ((current & 8) && !(current & 4) && !(wanted & (4 | 8))) return false;
   return true;
+}
+
+// Why a character of type current cannot take type wanted.
+const char* conflict_reason(int current) {
+  if (current & 2) return msg::type_conflict_multistate;
+  if (current & 4) return msg::type_conflict_numeric;
+  return msg::type_conflict_text;
 }
 
 bool starts_with(const std::string& text, std::string_view name) {
@@ -138,6 +154,7 @@ int tDeltaSpecs::parse_specs() {
   key_states_errors.clear();
   declared_counts.clear();
   numbers_of_states_declared = false;
+  type_conflicts.clear();
   impl_values.assign(chars_nb(), tImplVal());
   open_for_parse(*file);
   tParseCloser closer(*file);
@@ -264,8 +281,12 @@ void tDeltaSpecs::parse_char_types(const std::string& text) {
     p += 2;
     for (long long c = from; c <= to; ++c) {
       check_character(static_cast<int>(c));
-      if (!is_compatible(char_list->get_char_type(static_cast<int>(c)), type)) {
-        raise_error(msg::incompatible_character_type, get_filename().c_str(), static_cast<int>(c));
+      const int current = char_list->get_char_type(static_cast<int>(c));
+      if (!is_compatible(current, type)) {
+        // Published data sets declare types their characters files contradict,
+        // and the DELTA programs read them: the characters file's type stays.
+        type_conflicts.push_back({static_cast<int>(c), current, type});
+        continue;
       }
       char_list->set_char_type(static_cast<int>(c), type);
     }
@@ -348,6 +369,12 @@ void tDeltaSpecs::parse_char_dependencies(const std::string& text) {
     }
     char_deps.push_back(std::move(rule));
   }
+}
+
+std::string tDeltaSpecs::describe(const tTypeConflict& conflict) {
+  return formatted(msg::type_conflict, conflict.char_number, code_of_type(conflict.written_type),
+                   code_of_type(conflict.kept_type), conflict_reason(conflict.kept_type),
+                   code_of_type(conflict.kept_type));
 }
 
 const tDeltaSpecs::tCharDep* tDeltaSpecs::find_rule(int char_number, int state) const {

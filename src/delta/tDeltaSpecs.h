@@ -69,6 +69,15 @@ class tDeltaSpecs {
     int get_dependent(int dep_index, int limit) const;
   };
 
+  // A CHARACTER TYPES entry that a character's type could not take: the
+  // character keeps its type (from the characters file, or an earlier
+  // entry) and the parse goes on.
+  struct tTypeConflict {
+    int char_number = 0;
+    int kept_type = 0;     // the type code the character keeps
+    int written_type = 0;  // the type code of the entry
+  };
+
   // An object without file or character list; parsing it answers 0.
   tDeltaSpecs();
   // An object on the named file and the character list (not owned), parsed
@@ -117,6 +126,11 @@ class tDeltaSpecs {
   // out: the dependent characters in increasing order; empty without a rule.
   std::vector<int> get_all_depchar(int char_number, int state) const;
 
+  // The CHARACTER TYPES entries the last parse could not apply, in file order; empty when none.
+  const std::vector<tTypeConflict>& get_type_conflicts() const { return type_conflicts; }
+  // The sentence that says what a conflict is and what was done.
+  static std::string describe(const tTypeConflict& conflict);
+
   // The directive texts (after their '*', continuation lines joined).
   const std::vector<std::string>& get_directives() const { return directives; }
   // The dependency rules in file order.
@@ -160,6 +174,7 @@ class tDeltaSpecs {
   std::vector<tKeyStatesError> key_states_errors;
   std::vector<tDeclaredCount> declared_counts;
   bool numbers_of_states_declared = false;
+  std::vector<tTypeConflict> type_conflicts;
   tDeltaCharList* char_list = nullptr;
 };
 

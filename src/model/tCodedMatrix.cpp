@@ -210,20 +210,29 @@ void tCodedMatrix::build(const tDeltaCharList& chars, const tDeltaItemList& item
   words_nb = (static_cast<size_t>(items_nb) + 63) / 64;
   if (specs && !specs->is_parsed()) specs = nullptr;
   lay_out(chars, specs);
+  if (items.has_variants()) {
+    inherited.assign(static_cast<size_t>(get_chars_nb()) * words_nb, 0);
+    main_items.resize(items_nb);
+    for (int i = 1; i <= items_nb; ++i) main_items[i - 1] = items.get_main_item(i);
+  }
   work.add_total(items_nb);
 
   // Parts of a fixed number of items, whatever the threads: each writes its
-  // own words of the sets and its own ranges, room for one per attribute
-  // taken from one block in part order.
+  // own words of the sets and its own ranges, room for one per attribute an
+  // item reads (its own, and a variant's main item's) taken from one block in
+  // part order.
+  const auto attributes_read = [&](int item) {
+    const int main_item = items.get_main_item(item);
+    return static_cast<size_t>(items.get_attributes_nb(item)) +
+           (main_item != 0 ? static_cast<size_t>(items.get_attributes_nb(main_item)) : 0);
+  };
   const int part_items = task_size::coded_items;
   std::vector<tPart> parts;
   size_t attributes_nb = 0;
   for (int begin = 0; begin < items_nb; begin += part_items) {
     const int end = std::min(items_nb, begin + part_items);
     parts.push_back({begin, end, nullptr, nullptr});
-    for (int item = begin + 1; item <= end; ++item) {
-      attributes_nb += static_cast<size_t>(items.get_attributes_nb(item));
-    }
+    for (int item = begin + 1; item <= end; ++item) attributes_nb += attributes_read(item);
   }
   if (!normal_blocks.empty()) {
     double* normal = static_cast<double*>(memory.allocate(2 * attributes_nb * sizeof(double)));
@@ -232,7 +241,7 @@ void tCodedMatrix::build(const tDeltaCharList& chars, const tDeltaItemList& item
       part.normal = normal;
       part.extreme = extreme;
       for (int item = part.begin + 1; item <= part.end; ++item) {
-        const size_t room = 2 * static_cast<size_t>(items.get_attributes_nb(item));
+        const size_t room = 2 * attributes_read(item);
         normal += room;
         extreme += room;
       }
@@ -285,11 +294,13 @@ void tCodedMatrix::code_items(const tDeltaItemList& items, tPart part, tWork& wo
   std::vector<std::uint8_t> block_cells(static_cast<size_t>(chars_nb) * 64);
   std::vector<std::uint64_t> block_states(block_states_nb);
   std::vector<tRange> block_ranges(static_cast<size_t>(numeric_nb) * 64);
+  std::vector<std::uint64_t> block_inherited(inherited.empty() ? 0 : chars_nb);
   tCellReader reader(*this);
   for (int first = part.begin; first < part.end; first += 64) {
     const int last = std::min(first + 64, part.end);
     std::fill(block_cells.begin(), block_cells.end(), cell_not_coded);
     std::fill(block_states.begin(), block_states.end(), 0);
+    std::fill(block_inherited.begin(), block_inherited.end(), 0);
     for (int i = first; i < last; ++i) {
       for (const tAttrDescr& attribute : items.get_item(i + 1)->attributes) {
         const int c = attribute.char_number();
@@ -303,8 +314,21 @@ void tCodedMatrix::code_items(const tDeltaItemList& items, tPart part, tWork& wo
         }
         cell = reader.read(attribute, c - 1, i, block_states.data(), block_ranges.data());
       }
+      const int main_item = items.get_main_item(i + 1);
+      if (main_item == 0) continue;
+      // A variant takes the main item's first attribute for each character
+      // it does not code itself; the main item's repeats were its own to report.
+      for (const tAttrDescr& attribute : items.get_item(main_item)->attributes) {
+        const int c = attribute.char_number();
+        if (c < 1 || c > chars_nb) continue;
+        std::uint8_t& cell = block_cells[static_cast<size_t>(c - 1) * 64 + (i - first)];
+        if (cell != cell_not_coded) continue;
+        cell = reader.read(attribute, c - 1, i, block_states.data(), block_ranges.data());
+        block_inherited[c - 1] |= std::uint64_t{1} << (i - first);
+      }
     }
-    store_block(first, last, block_cells.data(), block_states.data(), block_ranges.data(), part);
+    store_block(first, last, block_cells.data(), block_states.data(), block_ranges.data(),
+                block_inherited.data(), part);
     work.advance(last - first);
     work.check();
   }
@@ -312,7 +336,7 @@ void tCodedMatrix::code_items(const tDeltaItemList& items, tPart part, tWork& wo
 
 void tCodedMatrix::store_block(int first, int last, std::uint8_t* block_cells,
                                std::uint64_t* block_states, const tRange* block_ranges,
-                               tPart& part) {
+                               const std::uint64_t* block_inherited, tPart& part) {
   const size_t word = static_cast<size_t>(first) / 64;
   const int block_size = last - first;
   for (int c = 0; c < get_chars_nb(); ++c) {
@@ -359,6 +383,8 @@ void tCodedMatrix::store_block(int first, int last, std::uint8_t* block_cells,
       item_set(c, set_extreme)[word] = extreme;
     }
     std::memcpy(cells + static_cast<size_t>(c) * items_nb + first, block, block_size);
+    if (!inherited.empty())
+      inherited[static_cast<size_t>(c) * words_nb + word] = block_inherited[c];
   }
 }
 
@@ -416,6 +442,40 @@ void tCodedMatrix::apply_rules(const tDeltaSpecs& specs, tWork& work) {
     if (controlling_nb[d] > 0) order.push_back(d);
   }
 
+  auto bit_of = [](const std::uint64_t* set, int i) { return set[i / 64] >> (i % 64) & 1u; };
+  // Whether the rule of controlling character c for the states holds for item index i.
+  auto holds = [&](int c, std::uint32_t states, int i) {
+    if (bit_of(item_set(c, set_inapplicable), i)) return true;
+    bool shown_in_rule = false;
+    for (int s = 1; s <= columns[c].states_nb; ++s) {
+      if (!bit_of(state_set(c, s), i)) continue;
+      if (s > 32 || !(states >> (s - 1) & 1u)) return false;
+      shown_in_rule = true;
+    }
+    return shown_in_rule;
+  };
+  // Whether items i and j have the same cell for character c: kind and states.
+  auto same_cell = [&](int c, int i, int j) {
+    const std::uint8_t* column_cells = cells + static_cast<size_t>(c) * items_nb;
+    if ((column_cells[i] & kind_bits) != (column_cells[j] & kind_bits)) return false;
+    for (int s = 1; s <= columns[c].states_nb; ++s) {
+      if (bit_of(state_set(c, s), i) != bit_of(state_set(c, s), j)) return false;
+    }
+    return true;
+  };
+  // Whether a rule makes dependent d inapplicable for variant item index i
+  // through a controlling value the variant does not share with its main
+  // item: a value it inherits then gives way. A rule its main item has as
+  // well leaves the inherited value as the main item keeps it.
+  auto rules_by_its_own_values = [&](int d, int i) {
+    const int main_index = main_items[i] - 1;
+    for (size_t k = first_link[d]; k < links.size() && std::get<0>(links[k]) == d; ++k) {
+      const int c = std::get<1>(links[k]);
+      if (holds(c, std::get<2>(links[k]), i) && !same_cell(c, i, main_index)) return true;
+    }
+    return false;
+  };
+
   std::vector<std::uint64_t> ruled(words_nb);
   std::vector<std::uint64_t> shown(words_nb);
   std::vector<std::uint64_t> not_shown(words_nb);
@@ -453,14 +513,23 @@ void tCodedMatrix::apply_rules(const tDeltaSpecs& specs, tWork& work) {
           std::uint8_t& cell = column_cells[i];
           const int kind = cell & kind_bits;
           if (kind == cell_inapplicable || kind == cell_inapplicable_by_rule) continue;
-          if (kind != cell_not_coded && kind != cell_implicit) {
+          const bool is_inherited_cell =
+              !inherited.empty() && is_inherited(i + 1, d + 1) && rules_by_its_own_values(d, i);
+          if (kind != cell_not_coded && kind != cell_implicit && !is_inherited_cell) {
             cell |= flag_coded_though_inapplicable;  // a coded value wins
             continue;
+          }
+          if (is_inherited_cell) {
+            clear_bit(inherited.data() + static_cast<size_t>(d) * words_nb, i);
+            for (int s = 1; s <= column.states_nb; ++s) clear_bit(state_set(d, s), i);
+            clear_bit(item_set(d, set_variable), i);
           }
           if (kind == cell_implicit && (cell & flag_state_outside) == 0) {
             clear_bit(state_set(d, column.implicit_value), i);
           }
-          if (kind == cell_not_coded) clear_bit(item_set(d, set_unknown), i);
+          if (kind == cell_not_coded || kind == cell_unknown) {
+            clear_bit(item_set(d, set_unknown), i);
+          }
           set_bit(item_set(d, set_inapplicable), i);
           cell = cell_inapplicable_by_rule;
           changed = true;
@@ -559,10 +628,22 @@ tItemBits tCodedMatrix::get_variable_items(int char_num) const {
   return column ? view(*column, set_variable) : tItemBits();
 }
 
+tItemBits tCodedMatrix::get_inherited_items(int char_num) const {
+  if (!find_column(char_num) || inherited.empty()) return tItemBits();
+  return tItemBits(inherited.data() + static_cast<size_t>(char_num - 1) * words_nb, words_nb);
+}
+
+bool tCodedMatrix::is_inherited(int item, int char_num) const {
+  return get_inherited_items(char_num).contains(item);
+}
+
 tCodedMatrix::tRange tCodedMatrix::get_range(int item, int char_num) const {
   tRange range{not_a_number, not_a_number, not_a_number, not_a_number};
   const tColumn* column = find_column(char_num);
   if (!column || column->char_class != class_numeric || item < 1 || item > items_nb) return range;
+  // A value inherited and overruled keeps its place among the ranges, but
+  // the cell is no longer coded.
+  if (get_kind(item, char_num) != cell_coded) return range;
   // The ranges of a block follow one another: the item's comes after those
   // of the items before it in its word.
   const size_t word = static_cast<size_t>(item - 1) / 64;

@@ -16,9 +16,14 @@
 // from the parsed lists: the kind of each cell, the states an item may show
 // for each multistate character (as sets of items, one per state), and the
 // ranges of the numeric characters. The first attribute of an item for a
-// character counts. Where an item gives no attribute, a dependency rule
-// makes the character inapplicable (down a chain of rules), else its
-// implicit value applies, else it is unknown. Numbers are 1-based.
+// character counts. A variant item ("#+ name/") is described by its main
+// item's attributes with its own in their place: the cells it takes from
+// the main item are marked as inherited. Where an item gives no attribute,
+// a dependency rule makes the character inapplicable (down a chain of
+// rules), else its implicit value applies, else it is unknown; a rule also
+// overrules a value a variant inherits (unless the main item codes it
+// against the rule as well), so that the variant's own value of a
+// controlling character decides its dependents. Numbers are 1-based.
 class tCodedMatrix {
  public:
   // The kind of a cell, in the low bits of its byte.
@@ -92,6 +97,11 @@ class tCodedMatrix {
   tItemBits get_inapplicable_items(int char_num) const;
   // The items coded 'V'.
   tItemBits get_variable_items(int char_num) const;
+  // The variant items whose cell is their main item's; empty when out of
+  // range or the data set has no variant item.
+  tItemBits get_inherited_items(int char_num) const;
+  // Whether the item's cell is its main item's; false when out of range.
+  bool is_inherited(int item, int char_num) const;
   // The range of a coded numeric cell; all NaN for any other cell or out of range.
   tRange get_range(int item, int char_num) const;
   // The items whose cell of a numeric character is coded (its range NaN
@@ -150,9 +160,10 @@ class tCodedMatrix {
   // implicit values, sets and ranges. Parts are coded on separate threads.
   void code_items(const tDeltaItemList& items, tPart part, tWork& work);
   // Stores the cells, states and ranges of items [first, last), gathered
-  // in the buffers of one block, after filling in the implicit values.
+  // in the buffers of one block, after filling in the implicit values; the
+  // inherited cells of the block's items, a word per character.
   void store_block(int first, int last, std::uint8_t* block_cells, std::uint64_t* block_states,
-                   const tRange* block_ranges, tPart& part);
+                   const tRange* block_ranges, const std::uint64_t* block_inherited, tPart& part);
   // Marks the cells that the dependency rules make inapplicable, following chains to their end.
   void apply_rules(const tDeltaSpecs& specs, tWork& work);
 
@@ -183,6 +194,10 @@ class tCodedMatrix {
   // in a block follow one another, in item order.
   std::vector<const double*> normal_blocks;
   std::vector<const double*> extreme_blocks;
+  // The inherited cells of variant items, words_nb words per character, and
+  // the main item of each item (0 for none); both empty without variant items.
+  std::vector<std::uint64_t> inherited;
+  std::vector<int> main_items;
 };
 
 #endif

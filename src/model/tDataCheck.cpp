@@ -94,6 +94,7 @@ tDataCheck::tDataCheck(const tDeltaCharList& chars, const tDeltaItemList& items,
       matrix(matrix) {
   if (this->specs) {
     check_declared_counts();
+    check_type_conflicts();
     check_key_states();
     check_implicit_values();
     check_rules();
@@ -149,6 +150,10 @@ const char* tDataCheck::problem_name(tProblem problem) {
       return "item name runs on";
     case problem_inseparable:
       return "items no character separates";
+    case problem_type_conflict:
+      return "character type not applied";
+    case problem_variant_alone:
+      return "variant without main item";
   }
   return "";
 }
@@ -309,6 +314,13 @@ void tDataCheck::check_implicit_values() {
   }
 }
 
+void tDataCheck::check_type_conflicts() {
+  for (const tDeltaSpecs::tTypeConflict& conflict : specs->get_type_conflicts()) {
+    add(severity_warning, problem_type_conflict, 0, conflict.char_number,
+        tDeltaSpecs::describe(conflict));
+  }
+}
+
 void tDataCheck::check_rules() {
   const int chars_nb = chars.get_chars_nb();
   for (const tDeltaSpecs::tCharDep& rule : specs->get_char_deps()) {
@@ -350,6 +362,12 @@ void tDataCheck::check_names() {
           "the name " + in_quotes(name) +
               " holds \" #\": the \"/\" that ends an item name is missing, and the next item "
               "was read into this one");
+    }
+    if (items.is_variant(i) && items.get_main_item(i) == 0) {
+      add(severity_warning, problem_variant_alone, i, 0,
+          "the name " + in_quotes(name) +
+              " begins with \"+\", which makes the item a variant of the item before it, but no "
+              "main item comes before it: it is read as an item of its own");
     }
     std::string key = name_key(name);
     if (key.empty()) continue;

@@ -22,7 +22,9 @@
 // an item read into another, key states that do not read); a warning is
 // data that reads but contradicts itself or is read otherwise elsewhere (a
 // value for an inapplicable character, counts the specifications declare, a
-// duplicated name, a tab); a note is harmless to read but worth a look (a
+// character type the characters file contradicts, a duplicated name, a tab,
+// a variant item without its main item); a note is harmless to read but
+// worth a look (a
 // declared maximum above what the files need, two items that no character
 // separates by the match rules of identification's defaults).
 class tDataCheck {
@@ -43,6 +45,8 @@ class tDataCheck {
     problem_tab,              // a tab inside an attribute
     problem_name_runs_on,     // an item name holding " #": its '/' is missing
     problem_inseparable,      // two items that no character separates
+    problem_type_conflict,    // a CHARACTER TYPES entry the character's type cannot take
+    problem_variant_alone,    // a variant item ("#+") with no main item before it
     problem_key_states,       // a KEY STATES entry that does not read
   };
   static constexpr int problems_nb = problem_key_states + 1;
@@ -77,8 +81,10 @@ class tDataCheck {
   static const char* problem_name(tProblem problem);
 
  private:
-  // The checks of the specifications: declared counts, implicit values, rules.
+  // The checks of the specifications: declared counts, character types,
+  // implicit values, rules.
   void check_declared_counts();
+  void check_type_conflicts();
   // One entry of NUMBERS OF STATES; marks the characters it lists.
   void check_numbers_of_states(const tDeltaSpecs::tDeclaredCount& entry,
                                std::vector<bool>& listed_chars);

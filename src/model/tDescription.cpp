@@ -236,6 +236,16 @@ std::vector<std::string> tDescription::phrases(int item, const std::vector<int>&
       }
     }
   }
+  // A variant item says in its main item's words what it takes from it.
+  if (const int main_item = items.get_main_item(item)) {
+    for (const tAttrDescr& attribute : items.get_item(main_item)->attributes) {
+      const int c = attribute.char_number();
+      if (c >= 1 && c < static_cast<int>(first.size()) && first[c] == nullptr &&
+          matrix.is_inherited(item, c)) {
+        first[c] = &attribute;
+      }
+    }
+  }
   size_t first_said = said.size();
   size_t last_said = said.size();
   for (size_t k = 0; k < characters.size(); ++k) {

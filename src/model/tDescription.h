@@ -17,7 +17,8 @@
 // its values ("Leaf blade length (4-)6-12(-14) cm"), the characters joined
 // by "; " and the whole ending with a full stop. The coded matrix says which
 // characters an item describes; the item's first attribute for a character
-// gives its words in written order, with their comments. The texts keep the
+// gives its words in written order, with their comments (for a value a
+// variant item inherits, its main item's attribute). The texts keep the
 // RTF marks of the files (tRichText formats them) and are the files' bytes.
 class tDescription {
  public:

@@ -46,6 +46,21 @@ tValueMatrix::tValueMatrix(const tDeltaItemList& items, int chars_nb, bool utf8,
   });
 }
 
+void tValueMatrix::add_inherited_values(const tCodedMatrix& coded, const tDeltaItemList& items) {
+  if (coded.get_items_nb() != items_nb) return;
+  const int chars_shared = std::min(chars_nb, coded.get_chars_nb());
+  for (int c = 1; c <= chars_shared; ++c) {
+    const tItemBits variants = coded.get_inherited_items(c);
+    const size_t column = static_cast<size_t>(c - 1) * items_nb;
+    for (size_t w = 0; w < variants.words_nb(); ++w) {
+      for (std::uint64_t word = variants.words()[w]; word != 0; word &= word - 1) {
+        const int i = static_cast<int>(w * 64) + __builtin_ctzll(word);
+        cells->set_cell(column + i, cells->cell(column + items.get_main_item(i + 1) - 1));
+      }
+    }
+  }
+}
+
 void tValueMatrix::add_implicit_values(const tCodedMatrix& coded) {
   const int chars_shared = std::min(chars_nb, coded.get_chars_nb());
   for (int c = 1; c <= chars_shared; ++c) {

@@ -21,6 +21,9 @@ class tValueMatrix {
   // when the work is stopped.
   tValueMatrix(const tDeltaItemList& items, int chars_nb, bool utf8, tWork& work);
 
+  // Gives every cell that a variant item takes from its main item (the coded
+  // matrix of the same items says which) the main item's text.
+  void add_inherited_values(const tCodedMatrix& coded, const tDeltaItemList& items);
   // Puts the number of its implicit value into every cell the coded matrix
   // of the same items codes as implicit.
   void add_implicit_values(const tCodedMatrix& coded);

@@ -339,6 +339,151 @@ TEST(UncodedCells, RulesOfSeveralDirectivesAndStatesAddUp) {
   EXPECT_EQ(data.kind(2, 2), tCodedMatrix::cell_not_coded);
 }
 
+// ---------------------------------------------------------------------------
+// Variant items
+
+struct VariantRow {
+  const char* name;
+  const char* main_attributes;
+  const char* variant_attributes;
+  std::vector<tKind> kinds;  // of the variant's characters 1 to 4
+  const char* inherited;     // of characters 1 to 4, "1" where inherited
+  std::vector<int> blade;    // the variant's states of character 2
+  int blade_flags;
+};
+
+class VariantItems : public testing::TestWithParam<VariantRow> {};
+
+TEST_P(VariantItems, TakeWhatTheyDoNotCodeFromTheirMainItem) {
+  const VariantRow& row = GetParam();
+  const tCodedDataSet data(rules_chars,
+                           std::string("# Other/ 2,1\n# A/ ") + row.main_attributes +
+                               "\n#+ A var/ " + row.variant_attributes + "\n",
+                           rules_specs);
+  const std::vector<tKind> kinds{data.kind(3, 1), data.kind(3, 2), data.kind(3, 3),
+                                 data.kind(3, 4)};
+  EXPECT_EQ(kinds, row.kinds);
+  std::string inherited;
+  for (int c = 1; c <= 4; ++c) inherited += data.matrix.is_inherited(3, c) ? '1' : '0';
+  EXPECT_EQ(inherited, row.inherited);
+  EXPECT_EQ(data.states(3, 2), row.blade);
+  EXPECT_EQ(data.flags(3, 2), row.blade_flags);
+  // The main item is described by its own attributes alone.
+  for (int c = 1; c <= 5; ++c) EXPECT_FALSE(data.matrix.is_inherited(2, c));
+}
+
+constexpr tKind variable = tCodedMatrix::cell_variable;
+constexpr tKind unknown = tCodedMatrix::cell_unknown;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, VariantItems,
+    testing::Values(
+        VariantRow{
+            "Inherits", "1,3 2,2 4,5", "4,7", {coded, coded, by_rule, coded}, "1100", {2}, 0},
+        VariantRow{"InheritsWhatItsMainItemCodesAgainstARule",
+                   "1,3 2,2 3,1",
+                   "4,7",
+                   {coded, coded, coded, coded},
+                   "1110",
+                   {2},
+                   0},
+        VariantRow{"OwnValueInItsPlace",
+                   "1,3 2,2",
+                   "2,1",
+                   {coded, coded, not_coded, not_coded},
+                   "1000",
+                   {1},
+                   0},
+        VariantRow{"OwnControllingValueRulesTheInherited",
+                   "1,3 2,2 3,1 4,5",
+                   "1,1",
+                   {coded, by_rule, by_rule, by_rule},
+                   "0000",
+                   {},
+                   0},
+        VariantRow{"ImplicitWhereNeitherCodes",
+                   "1,3",
+                   "3,2",
+                   {coded, implicit, coded, not_coded},
+                   "1000",
+                   {1},
+                   0},
+        VariantRow{"OwnValueAgainstItsOwnRuleIsFlagged",
+                   "1,3",
+                   "1,1 2,2",
+                   {coded, coded, by_rule, by_rule},
+                   "0000",
+                   {2},
+                   though_inapplicable},
+        VariantRow{"FirstOfTheMainItemsRepeatsWithoutFlag",
+                   "2,2 2,1",
+                   "1,3",
+                   {coded, coded, by_rule, not_coded},
+                   "0100",
+                   {2},
+                   0},
+        VariantRow{"UnknownAndVariableInherited",
+                   "2,U 1,V",
+                   "3,1",
+                   {variable, unknown, coded, not_coded},
+                   "1100",
+                   {},
+                   0}),
+    [](const testing::TestParamInfo<VariantRow>& info) { return info.param.name; });
+
+TEST(VariantItems, ManyVariantsOfAMainItemOfManyRangesKeepEveryRange) {
+  // The variants code none of their own: each holds the main item's twelve
+  // ranges, room for which comes from the main item's attributes.
+  std::string chars, main_item = "# Main/";
+  for (int c = 1; c <= 12; ++c) {
+    chars += "#" + std::to_string(c) + ". length " + std::to_string(c) + "/ mm/\n";
+    main_item += " " + std::to_string(c) + "," + std::to_string(c) + "-" + std::to_string(c + 1);
+  }
+  std::string items = main_item + "\n";
+  for (int v = 1; v <= 20; ++v) items += "#+ Variant " + std::to_string(v) + "/\n";
+  items += "# Last/ 1,1\n";  // an item without attributes cannot end the file
+  const TempFile chars_file(chars), items_file(items), specs_file("*CHARACTER TYPES 1-12,RN\n");
+  const tDelta delta(chars_file.path(), items_file.path(), specs_file.path(), 1);
+  const tCodedMatrix matrix(*delta.chars, *delta.items, delta.specs.get());
+  for (int i = 1; i <= 21; ++i) {
+    for (int c = 1; c <= 12; ++c) {
+      const tCodedMatrix::tRange range = matrix.get_range(i, c);
+      ASSERT_EQ(range.min, c) << "item " << i << " character " << c;
+      ASSERT_EQ(range.max, c + 1) << "item " << i << " character " << c;
+    }
+  }
+}
+
+TEST(VariantItems, AValueCodedAgainstARuleIsFlaggedWhereItIsWritten) {
+  const tCodedDataSet data(rules_chars, "# A/ 1,3 2,2 3,1\n#+ A1/ 4,7\n", rules_specs);
+  EXPECT_EQ(data.flags(1, 3), though_inapplicable);
+  EXPECT_EQ(data.flags(2, 3), though_inapplicable);
+}
+
+TEST(VariantItems, RangesAreInheritedUntilARuleOverrulesThem) {
+  const tCodedDataSet data(rules_chars, "# A/ 1,3 4,(2-)5-6\n#+ A1/ 2,2\n#+ A2/ 1,1\n#+ A3/ 4,8\n",
+                           rules_specs);
+  const tCodedMatrix::tRange main_range = data.matrix.get_range(1, 4);
+  const tCodedMatrix::tRange inherited = data.matrix.get_range(2, 4);
+  EXPECT_EQ(inherited.min, main_range.min);
+  EXPECT_EQ(inherited.max, 6);
+  EXPECT_EQ(inherited.extreme_min, 2);
+  EXPECT_TRUE(std::isnan(data.matrix.get_range(3, 4).min));  // A2 has leaves absent
+  EXPECT_EQ(data.matrix.get_range(4, 4).min, 8);
+  EXPECT_EQ(data.matrix.get_inherited_items(4).count(), 1);
+  EXPECT_EQ(data.matrix.get_unknown_items(4).count(), 0);
+  EXPECT_EQ(data.matrix.get_inapplicable_items(4).count(), 1);
+}
+
+TEST(VariantItems, AVariantWithoutAMainItemIsAnItemLikeAnyOther) {
+  const tCodedDataSet data(rules_chars, "#+ Alone/ 1,3\n# B/ 2,2\n", rules_specs);
+  EXPECT_EQ(data.kind(1, 2), implicit);
+  EXPECT_EQ(data.matrix.get_inherited_items(2).words_nb(), 0u);
+  const tCodedDataSet plain(rules_chars, "# A/ 1,3\n", rules_specs);
+  EXPECT_FALSE(plain.matrix.is_inherited(1, 1));
+  EXPECT_FALSE(plain.matrix.is_inherited(0, 1));
+}
+
 // A chain of n characters of two states, each controlling the next (or, in
 // reverse, the one before) when it takes state 1; with a cycle the last one
 // also controls the first.
@@ -407,11 +552,12 @@ TEST(DependencyChains, AnInapplicableImplicitValueLeavesTheStateSet) {
 
 // Items coding every character with values of every kind, in an order
 // that changes from item to item.
-std::string varied_items(int items_nb, int chars_nb) {
+// With variants, every third item is a variant of the one before it.
+std::string varied_items(int items_nb, int chars_nb, bool variants = false) {
   const char* const values[] = {"1", "2/3", "1-3", "U", "V", "-", "1&2", "3<rare>", "2.5", "9"};
   std::string text;
   for (int i = 1; i <= items_nb; ++i) {
-    text += "# Item " + std::to_string(i) + "/";
+    text += (variants && i % 3 == 0 ? "#+ Item " : "# Item ") + std::to_string(i) + "/";
     for (int c = 1; c <= chars_nb; ++c) {
       if ((i + c) % 5 == 0) continue;
       const int k = (i * 7 + c * 3) % 10;
@@ -468,6 +614,31 @@ TEST(Threads, GiveTheMatrixOfOne) {
     EXPECT_EQ(work.get_done(), items_nb);
     expect_same_matrices(one, two, items_nb, chars_nb);
   }
+}
+
+TEST(Threads, GiveTheVariantsOfOne) {
+  // Variants in several parts of task_size::coded_items items.
+  const int items_nb = 2 * task_size::coded_items + 100;
+  std::string chars;
+  for (int c = 1; c <= 12; ++c) {
+    chars += "#" + std::to_string(c) + (c % 3 == 0 ? ". length/ mm/\n" : ". part/ 1. a/ 2. b/\n");
+  }
+  const TempFile chars_file(chars);
+  const TempFile items_file(varied_items(items_nb, 12, true));
+  const TempFile specs_file("*DEPENDENT CHARACTERS 1,1:4:5\n");
+  tDelta delta(chars_file.path(), items_file.path(), specs_file.path(), 1);
+  const tCodedMatrix one(*delta.chars, *delta.items, delta.specs.get());
+  tWork work(8, nullptr);
+  const tCodedMatrix eight(*delta.chars, *delta.items, delta.specs.get(), work);
+  int inherited = 0;
+  for (int c = 1; c <= 12; ++c) {
+    for (int i = 1; i <= items_nb; ++i) {
+      ASSERT_EQ(one.get_cell(i, c), eight.get_cell(i, c)) << "item " << i << " character " << c;
+      ASSERT_EQ(one.is_inherited(i, c), eight.is_inherited(i, c));
+      inherited += one.is_inherited(i, c);
+    }
+  }
+  EXPECT_GT(inherited, 0);
 }
 
 }  // namespace

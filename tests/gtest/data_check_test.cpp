@@ -440,6 +440,45 @@ TEST(DataCheck, NameWithoutItsSlashSwallowsTheNextItem) {
   EXPECT_EQ(found[0].problem, "item name runs on");
 }
 
+TEST(DataCheck, AVariantWithoutItsMainItemIsReported) {
+  const std::vector<Found> found = check(
+      planted_chars, "*ITEM DESCRIPTIONS\n#+ Early/ 1,1\n# A/ 1,2\n#+ A var/ 1,3\n", planted_types);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0],
+            (Found{"warning", "variant without main item", 1, 0, "",
+                   "the name \"+ Early\" begins with \"+\", which makes the item a variant of the "
+                   "item before it, but no main item comes before it: it is read as an item of its "
+                   "own"}));
+}
+
+TEST(DataCheck, AVariantDoesNotRepeatItsMainItemsFindings) {
+  // A's value names no state: A is reported, not the variant that inherits it.
+  const std::vector<Found> found =
+      check(planted_chars, "*ITEM DESCRIPTIONS\n# A/ 1,7 2,1\n#+ A var/ 2,2\n", planted_types);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].item, 1);
+  EXPECT_EQ(found[0].problem, "state the character lacks");
+}
+
+// ---------------------------------------------------------------------------
+// Character types the characters file contradicts
+
+TEST(DataCheck, ReportsEachTypeEntryACharacterCannotTake) {
+  const std::vector<Found> found =
+      check(planted_chars, "*ITEM DESCRIPTIONS\n# A/ 1,1\n", "*CHARACTER TYPES 1,IN 3,UM 4,OM\n");
+  EXPECT_EQ(found,
+            (std::vector<Found>{
+                {"warning", "character type not applied", 0, 1, "",
+                 "*CHARACTER TYPES gives character 1 type IN, which its type UM cannot become (a "
+                 "multistate character stays multistate): it stays UM"},
+                {"warning", "character type not applied", 0, 3, "",
+                 "*CHARACTER TYPES gives character 3 type UM, which its type IN cannot become (a "
+                 "numeric character stays numeric): it stays IN"},
+                {"warning", "character type not applied", 0, 4, "",
+                 "*CHARACTER TYPES gives character 4 type OM, which its type TE cannot become (a "
+                 "text character becomes numeric or stays text): it stays TE"}}));
+}
+
 TEST(DataCheck, NotesThePairsNoCharacterSeparatesWhenAsked) {
   const std::string items =
       "*ITEM DESCRIPTIONS\n"

@@ -86,9 +86,10 @@ TEST(DeltaConstruction, SpecificationsCheckTypesAgainstTheParsedCharacters) {
   // Character 1 is multistate only once the characters are parsed; unparsed,
   // the list would be empty and the message would name a number out of range.
   TempFile chars(chars_text), items(items_text), specs("*CHARACTER TYPES 1,RN\n");
-  EXPECT_EQ(error_of([&] { tDelta data(chars.path(), items.path(), specs.path(), 1); }),
-            "Error parsing " + std::string(specs.path()) +
-                " : incompatible character type between chars and specs file for character 1");
+  const tDelta data(chars.path(), items.path(), specs.path(), 1);
+  ASSERT_EQ(data.specs->get_type_conflicts().size(), 1u);
+  EXPECT_EQ(data.specs->get_type_conflicts()[0].char_number, 1);
+  EXPECT_EQ(data.chars->get_char_type(1), char_unordered_multistate);
 }
 
 TEST(DeltaConstruction, TwoFilesHaveNoSpecifications) {

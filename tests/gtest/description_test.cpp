@@ -91,6 +91,23 @@ TEST(Description, FollowsTheCharactersAsked) {
   EXPECT_EQ(describer.describe(0, all_characters(), false), "");
 }
 
+TEST(Description, OfAVariantTakesItsMainItemsWordsWhereItCodesNothing) {
+  const CodedDataSet data(
+      chars, std::string(items) + "#+ Beta var/ 2,30<tall> 6,1\n#+ Beta other/ 4,3\n", specs);
+  const tDescription describer(*data.delta.chars, *data.delta.items, data.matrix);
+  auto plain = [&](int item) {
+    return tRichText::convert(describer.describe(item, all_characters(), false),
+                              tRichText::format_text);
+  };
+  // Epsilon's words where the variants code nothing, their own in their place.
+  EXPECT_EQ(plain(6),
+            "Culms 30 cm (tall); spikelets (not seen); ligule absent; awn length "
+            "(1\u2013)3 mm.");
+  EXPECT_EQ(plain(7),
+            "Culms 10\u201320(\u201322) cm; spikelets in threes; awn length "
+            "(1\u2013)3 mm.");
+}
+
 TEST(Description, KeepsRtfMarksForTheFormats) {
   const CodedDataSet data(chars, items, specs);
   const tDescription describer(*data.delta.chars, *data.delta.items, data.matrix);

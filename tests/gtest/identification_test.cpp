@@ -226,6 +226,24 @@ TEST(Identify, TheOrderOfObservationsAndValuesDoesNotMatter) {
       [](const tObservation& a, const tObservation& b) { return a.char_number < b.char_number; }));
 }
 
+TEST(Identify, AVariantIsIdentifiedByWhatItInheritsAndByItsOwnValues) {
+  // The variant takes shape, length and hairs from B and codes its own colour;
+  // the second variant's flat shape rules out B's hairs and hair length.
+  const CodedDataSet data(chars,
+                          "# A/ 1,1 3,9\n# B/ 1,2 3,3 5,1 6,2 7,2\n#+ B red/ 5,3\n"
+                          "#+ B flat/ 1,4\n",
+                          specs);
+  const tIdentification identification(data.matrix);
+  EXPECT_EQ(items_of(identification.identify({states(1, {2}), range(3, 3, 3)}, options(), 0)),
+            (std::vector<int>{2, 3}));
+  EXPECT_EQ(items_of(identification.identify({states(5, {3})}, options(overlap, false), 0)),
+            std::vector<int>{3});
+  EXPECT_EQ(items_of(identification.identify({range(7, 2, 2)}, options(overlap, false, false), 0)),
+            (std::vector<int>{2, 3}));
+  EXPECT_EQ(items_of(identification.identify({states(6, {2})}, options(overlap, false, true), 0)),
+            (std::vector<int>{2, 3, 4}));
+}
+
 TEST(Identify, NoObservationKeepsEveryItem) {
   const CodedDataSet data(chars, five_items, specs);
   const auto kept = tIdentification(data.matrix).identify({}, options(), 0);

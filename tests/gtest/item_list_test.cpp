@@ -333,8 +333,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "Error parsing %s : item name without attributes", 0},
         ErrorRow{"LongLineInHead", "*X\n*" + long_line + "\n#A/ 1,1\n", "Error reading %s", 0},
         ErrorRow{"LongContinuationLine", "*X\n" + long_line + "\n#A/ 1,1\n", "Error reading %s", 0},
+        // The directive ends B, which is stored before the line after it fails.
         ErrorRow{"LongLineInATrailingDirective", "#A/ 1,1\n#B/ 2,2\n*COMMENT\n" + long_line + "\n",
-                 "Error reading %s", 1},
+                 "Error reading %s", 2},
+        ErrorRow{"LongLineInADirectiveBetweenItems",
+                 "#A/ 1,1\n*COMMENT x\n" + long_line + "\n#B/ 2,2\n", "Error reading %s", 1},
         ErrorRow{"LongLineInName", "#A\n" + long_line + "/ 1,1\n", "Error reading %s", 0},
         ErrorRow{"LongLineInAttributes", "#A/ 1,1\n#B/ 1,1\n" + long_line + "\n",
                  "Error reading %s", 1},
@@ -610,6 +613,24 @@ TEST(ItemsInParts, ALargeFileIsReadInPartsOnThreads) {
   }
 }
 
+TEST(ItemsInParts, VariantsAfterTheSplitKeepTheirMainItem) {
+  TempFile file(split_before("#B/ 3,1\n", "#+ C/ 4,2\n#+ D/ 1,1\n#E/ 2,2\n#+ F/ 1,1\n"));
+  tDeltaItemList whole(file.path(), 1);
+  tDeltaItemList parts(file.path(), 0);
+  const auto size = static_cast<long>(std::filesystem::file_size(file.path()));
+  tWork work(2, nullptr);
+  ASSERT_EQ(parts.parse_items_in_parts(parts.item_starts_after({size / 2}), work), 1);
+  ASSERT_EQ(parts.get_items_nb(), whole.get_items_nb());
+  const int b = whole.get_items_nb() - 4;
+  for (int item = 1; item <= whole.get_items_nb(); ++item) {
+    SCOPED_TRACE(item);
+    EXPECT_EQ(parts.get_main_item(item), whole.get_main_item(item));
+  }
+  EXPECT_EQ(whole.get_main_item(b + 1), b);
+  EXPECT_EQ(whole.get_main_item(b + 2), b);
+  EXPECT_EQ(whole.get_main_item(b + 4), b + 3);
+}
+
 TEST(ItemsInParts, RealDataSets) {
   if (!std::filesystem::is_directory(shared_data_folder())) GTEST_SKIP() << "no shared data";
   for (const auto& entry : std::filesystem::directory_iterator(shared_data_folder())) {
@@ -624,6 +645,29 @@ TEST(ItemsInParts, RealDataSets) {
 
 // ---------------------------------------------------------------------------
 // Queries
+
+TEST(ItemsQueries, VariantItemsAndTheirMainItems) {
+  TempFile file(
+      "#+ Orphan/ 1,1\n#A <a>/ 1,1\n#+ A2 <b>/ 2,2\n*COMMENT between\n#+A3/ 3,1\n#B/ 1,2\n");
+  tDeltaItemList list(file.path(), 1);
+  ASSERT_EQ(list.get_items_nb(), 5);
+  const std::vector<int> mains = {0, 0, 2, 2, 0};
+  const std::vector<bool> variants = {true, false, true, true, false};
+  const std::vector<std::string> plain = {"Orphan", "A", "A2", "A3", "B"};
+  for (int item = 1; item <= 5; ++item) {
+    SCOPED_TRACE(item);
+    EXPECT_EQ(list.get_main_item(item), mains[item - 1]);
+    EXPECT_EQ(list.is_variant(item), variants[item - 1]);
+    EXPECT_EQ(list.get_plain_name(item), plain[item - 1]);
+  }
+  // The names as stored keep the mark.
+  EXPECT_EQ(list.get_item_name(3, 1), "+ A2 <b>");
+  for (const int out : {0, 6}) {
+    EXPECT_EQ(list.get_main_item(out), 0);
+    EXPECT_FALSE(list.is_variant(out));
+    EXPECT_EQ(list.get_plain_name(out), "");
+  }
+}
 
 TEST(ItemsQueries, NamesWithAndWithoutComments) {
   TempFile file("#Acacia <big> tree/ 1,2\n#<only comment>/ 1,1\n#a <b <c> d> e/ 1,1\n");

@@ -258,11 +258,13 @@ TEST_P(SpecsCharacterTypes, FollowTheCompatibilityTable) {
       EXPECT_EQ(error, "");
       EXPECT_EQ(data.chars.get_char_type(2), codes[k].type);
     } else {
-      EXPECT_EQ(error,
-                with_file_name("Error parsing %s : incompatible character type between chars and "
-                               "specs file for character 2",
-                               data.specs_name()));
+      // The character keeps its type, and the conflict is kept to be reported.
+      EXPECT_EQ(error, "");
       EXPECT_EQ(data.chars.get_char_type(2), GetParam().current);
+      ASSERT_EQ(data.specs->get_type_conflicts().size(), 1u);
+      EXPECT_EQ(data.specs->get_type_conflicts()[0].char_number, 2);
+      EXPECT_EQ(data.specs->get_type_conflicts()[0].kept_type, GetParam().current);
+      EXPECT_EQ(data.specs->get_type_conflicts()[0].written_type, codes[k].type);
     }
   }
 }
@@ -321,12 +323,65 @@ TEST(SpecsCharacterTypesLife, SecondParseChecksAgainstTheTypesOfTheFirst) {
   tDataSet data;
   ASSERT_EQ(data.parse("*CHARACTER TYPES 1,TE 1,IN"), "");
   EXPECT_EQ(data.chars.get_char_type(1), char_integer_numeric);
-  EXPECT_EQ(
-      error_of([&] { data.specs->parse_specs(); }),
-      with_file_name("Error parsing %s : incompatible character type between chars and specs file "
-                     "for character 1",
-                     data.specs_name()));
+  EXPECT_TRUE(data.specs->get_type_conflicts().empty());
+  // The second parse finds the numeric type of the first: TE no longer fits.
+  EXPECT_EQ(error_of([&] { data.specs->parse_specs(); }), "");
   EXPECT_EQ(data.chars.get_char_type(1), char_integer_numeric);
+  ASSERT_EQ(data.specs->get_type_conflicts().size(), 1u);
+  EXPECT_EQ(data.specs->get_type_conflicts()[0].written_type, char_text);
+}
+
+struct tConflictsCase {
+  const char* name;
+  const char* text;
+  const char* types;
+  const char* conflicts;  // "character:kept>written" each
+};
+void PrintTo(const tConflictsCase& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class SpecsTypeConflicts : public testing::TestWithParam<tConflictsCase> {};
+
+TEST_P(SpecsTypeConflicts, LeaveTheTypeAndGoOn) {
+  tDataSet data;
+  ASSERT_EQ(data.parse(GetParam().text), "");
+  EXPECT_EQ(data.types(), GetParam().types);
+  std::string conflicts;
+  for (const tDeltaSpecs::tTypeConflict& conflict : data.specs->get_type_conflicts()) {
+    if (!conflicts.empty()) conflicts += ' ';
+    conflicts += std::to_string(conflict.char_number) + ":" + std::to_string(conflict.kept_type) +
+                 ">" + std::to_string(conflict.written_type);
+  }
+  EXPECT_EQ(conflicts, GetParam().conflicts);
+  // The implicit values after the conflicts are read as well.
+  EXPECT_EQ(data.specs->get_implicit_value(5, 1), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, SpecsTypeConflicts,
+    testing::Values(
+        tConflictsCase{"OneAmongOthers", "*CHARACTER TYPES 2,OM 4,OM 3,OM\n*IMPLICIT VALUES 5,2",
+                       "833422222222", "4:4>3"},
+        tConflictsCase{"InsideARange", "*CHARACTER TYPES 2-5,OM\n*IMPLICIT VALUES 5,2",
+                       "833432222222", "4:4>3"},
+        tConflictsCase{"EveryOneKept", "*CHARACTER TYPES 2,IN 3,TE 4,UM 1,OM\n*IMPLICIT VALUES 5,2",
+                       "822422222222", "2:2>4 3:2>8 4:4>2 1:8>3"},
+        tConflictsCase{"AgainstAnEarlierEntry",
+                       "*CHARACTER TYPES 1,RN\n*CHARACTER TYPES 1,TE\n*IMPLICIT VALUES 5,2",
+                       "522422222222", "1:5>8"}),
+    [](const testing::TestParamInfo<tConflictsCase>& info) { return info.param.name; });
+
+TEST(SpecsTypeConflicts, AreDescribedInOneSentence) {
+  EXPECT_EQ(tDeltaSpecs::describe({390, char_unordered_multistate, char_integer_numeric}),
+            "*CHARACTER TYPES gives character 390 type IN, which its type UM cannot become (a "
+            "multistate character stays multistate): it stays UM");
+  EXPECT_EQ(tDeltaSpecs::describe({4, char_real_numeric, char_text}),
+            "*CHARACTER TYPES gives character 4 type TE, which its type RN cannot become (a "
+            "numeric character stays numeric): it stays RN");
+  EXPECT_EQ(tDeltaSpecs::describe({1, char_text, char_ordered_multistate}),
+            "*CHARACTER TYPES gives character 1 type OM, which its type TE cannot become (a text "
+            "character becomes numeric or stays text): it stays TE");
 }
 
 TEST(SpecsCharacterTypesLife, NewCharactersParseRestoresTheFileTypes) {
@@ -694,24 +749,6 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      0,
                      1},
-        tFailureCase{"TypesIncompatible",
-                     "*CHARACTER TYPES 2,OM 4,OM 3,OM",
-                     "Error parsing %s : incompatible character type between chars and specs file "
-                     "for character 4",
-                     1,
-                     "832422222222",
-                     {},
-                     0,
-                     1},
-        tFailureCase{"TypesIncompatibleInsideRange",
-                     "*CHARACTER TYPES 2-5,OM",
-                     "Error parsing %s : incompatible character type between chars and specs file "
-                     "for character 4",
-                     1,
-                     "833422222222",
-                     {},
-                     0,
-                     1},
         tFailureCase{"TypesRangeAboveList",
                      "*CHARACTER TYPES 11-14,OM",
                      "Error parsing %s : character number 13 out of range",
@@ -982,12 +1019,9 @@ TEST(SpecsFailuresLife, ReadErrorOnReparseKeepsParsedAndClearsValues) {
 
 TEST(SpecsFailuresLife, ErrorInConstructionPropagates) {
   tDataSet data;
-  TempFile specs("*CHARACTER TYPES 4,OM\n");
-  EXPECT_EQ(
-      error_of([&] { tDeltaSpecs made(specs.path(), &data.chars, 1); }),
-      with_file_name("Error parsing %s : incompatible character type between chars and specs file "
-                     "for character 4",
-                     specs.path()));
+  TempFile specs("*CHARACTER TYPES 4,XX\n");
+  EXPECT_EQ(error_of([&] { tDeltaSpecs made(specs.path(), &data.chars, 1); }),
+            with_file_name("Error parsing %s : erroneous character type", specs.path()));
 }
 
 // ---------------------------------------------------------------------------

@@ -240,3 +240,11 @@ test_that("a KEY STATES entry that does not read is a finding, and stops the cal
   p$set_char_type_by_name(4L, "real_numeric")
   expect_false("key states entry that does not read" %in% delta_check(p)$kind)
 })
+
+test_that("a variant item without a main item before it is reported", {
+  items <- c("*ITEM DESCRIPTIONS", "#+ Early/ 1,3", "# Carex/ 1,1", "#+ Carex alpine/ 1,2")
+  p <- read_delta(write_delta_file(fixture_chars), write_delta_file(items))
+  found <- delta_check(p)
+  expect_identical(found$item, 1L)
+  expect_identical(found$kind, "variant without main item")
+})

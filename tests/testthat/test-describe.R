@@ -129,3 +129,13 @@ test_that("descriptions, tables, labels and the page read the brackets of a text
                                      c("erect", "prostrate")))
   expect_identical(Pellux:::plain_label(delta_characters(p)$feature), c("genera", "x<y ratio", "habit"))
 })
+
+test_that("a variant item is described by its main item with its own attributes in their place", {
+  p <- fixture_parser(chars = describe_chars,
+                      items = c(describe_items_text[1:2], "#+ Beta nana/ 2,5 6,1",
+                                describe_items_text[3:4]),
+                      specs_lines = describe_specs)
+  expect_identical(delta_describe(p, items = 3), c(
+    "Beta nana" = "Annual; culms 5 cm; leaf blade shape linear to ovate; ligule absent; awn length 2.5 or 4 mm (hairy); glume colour purple."
+  ))
+})

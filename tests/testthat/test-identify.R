@@ -204,3 +204,18 @@ test_that("observations and arguments that cannot be read are refused, naming th
                "This DeltaParser was restored from a saved session and holds no data set",
                fixed = TRUE)
 })
+
+test_that("a variant item is identified by what it takes from its main item", {
+  items <- c("*ITEM DESCRIPTIONS", "# Carex/ 1,1 2,10-12 3,1", "#+ Carex alpine/ 2,3-5",
+             "# Juncus/ 1,3 3,2")
+  p <- read_delta(write_delta_file(fixture_chars), write_delta_file(items),
+                  write_delta_file(fixture_specs))
+  found <- delta_identify(p, list("1" = 1, "3" = 1), unknown = FALSE)
+  expect_identical(found$item, 1:2)
+  expect_identical(found$name, c("Carex", "Carex alpine"))
+  expect_identical(delta_identify(p, list("2" = 4), unknown = FALSE, inapplicable = FALSE)$item,
+                   2L)
+  differences <- delta_differences(p, 1:2)
+  expect_identical(differences$character, 2L)
+  expect_identical(c(differences[["1"]], differences[["2"]]), c("10-12", "3-5"))
+})

@@ -159,8 +159,15 @@ nexus_disagreements <- function(p) {
   symbols <- tolower(c(0:9, LETTERS))
   rules <- p$get_all_dependencies()
   wrong <- character(0)
+  main_of <- delta_items(p)$variant_of
   for (item in seq_len(p$item_count())) {
     attributes <- p$item_attributes(item)
+    # A variant item takes what it does not code from its main item.
+    if (!is.na(main_of[item])) {
+      inherited <- p$item_attributes(main_of[item])
+      attributes <- rbind(attributes,
+                          inherited[!inherited$character %in% attributes$character, ])
+    }
     if (length(read[[item]]) != nrow(mapping)) return(paste("number of characters of item", item))
     for (k in seq_len(nrow(mapping))) {
       char <- mapping$character[k]

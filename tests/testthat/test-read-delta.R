@@ -181,12 +181,6 @@ bad_inputs <- function() {
       files = list(chars, write_delta_file(c("#A/ 1,1 2<open", "#B/ 1,2"))), which = "items",
       line = NA_integer_, message = "Parse error : end of comment character '>' missing",
       diagnosis = NULL),
-    type_conflict = list(
-      files = list(chars, items, write_delta_file("*CHARACTER TYPES 2,UM")),
-      which = "specifications", line = NA_integer_,
-      message = paste("Error parsing FILE : incompatible character type between chars and specs",
-                      "file for character 2"),
-      diagnosis = NULL),
     state_break = list(
       files = list(write_delta_file(c("#1. a/", "1. s/", "", "3. t/")), items),
       which = "characters", line = 4L, message = "Parse error line 4 : state sequence break",
@@ -288,4 +282,63 @@ test_that("a file that cannot be read for lack of permission says so", {
   expect_identical(strsplit(conditionMessage(error), "\n")[[1]],
                    c(paste("Unable to open", items), paste("In the items file:", items),
                      "You have no permission to read it."))
+})
+
+test_that("a data set is read from its folder, its specifications file if there is one", {
+  folder <- tempfile("dataset")
+  dir.create(folder)
+  writeLines(fixture_chars, file.path(folder, "chars"))
+  writeLines(fixture_items, file.path(folder, "ITEMS"))  # as a data set made on Windows names it
+  p <- read_delta(folder)
+  expect_false(p$has_specifications())
+  expect_identical(p$get_items_filename(), file.path(folder, "ITEMS"))
+  expect_identical(attr(p, "delta_folder"), normalizePath(folder))
+  writeLines(fixture_specs, file.path(folder, "specs"))
+  p <- read_delta(folder, encoding = "latin1")
+  expect_identical(p$get_specs_filename(), file.path(folder, "specs"))
+  expect_identical(attr(p, "delta_encoding"), "latin1")
+  expect_identical(lapply(1:5, p$item_attributes),
+                   lapply(1:5, fixture_parser()$item_attributes))
+})
+
+test_that("a folder without its data files, or no folder, is refused", {
+  folder <- tempfile("dataset")
+  dir.create(folder)
+  writeLines(fixture_chars, file.path(folder, "chars"))
+  error <- read_error_of(read_delta(folder))
+  expect_identical(conditionMessage(error),
+                   paste0("DELTA file not found: '", file.path(folder, "items"), "'\n",
+                          "In the items file: ", file.path(folder, "items")))
+  expect_identical(error$which, "items")
+  file <- file.path(folder, "chars")
+  expect_identical(conditionMessage(read_error_of(read_delta(file))),
+                   paste0("'", file, "' is no folder: give a data set's folder, or its ",
+                          "characters and items files (read_delta(chars, items, specs))"))
+  expect_error(read_delta(folder, specs = "specs"),
+               "specs is found in the folder: read_delta(folder) takes no other file", fixed = TRUE)
+  expect_error(read_delta(c(folder, folder)),
+               "chars must be a data set's folder, or its characters file with items, not",
+               fixed = TRUE)
+})
+
+test_that("a type the characters file contradicts is left, with one warning for all", {
+  # A published flora declares IN for characters its characters file gives one state.
+  chars <- write_delta_file(c("*CHARACTER LIST", "#1. habit/ 1. tree/ 2. shrub/",
+                              "#2. Dahlgren's Order/ 1. Caryophyllales/",
+                              "#3. Cronquist's Order/ 1. Caryophyllales/", "#4. height/ m/"))
+  items <- write_delta_file(c("*ITEM DESCRIPTIONS", "# Silene/ 1,2 2,1 3,1 4,1-2"))
+  specs <- write_delta_file("*CHARACTER TYPES 2-3,IN 4,RN")
+  expect_warning(p <- read_delta(chars, items, specs), paste0(
+    "The specifications give 2 characters a type the characters file does not allow; each keeps ",
+    "the type it has (delta_check() reports each):\n",
+    "  *CHARACTER TYPES gives character 2 type IN, which its type UM cannot become (a multistate ",
+    "character stays multistate): it stays UM\n",
+    "  *CHARACTER TYPES gives character 3 type IN, which its type UM cannot become (a multistate ",
+    "character stays multistate): it stays UM"), fixed = TRUE)
+  expect_identical(vapply(1:4, p$char_type_name, ""),
+                   c("unordered_multistate", "unordered_multistate", "unordered_multistate",
+                     "real_numeric"))
+  found <- delta_check(p)
+  expect_identical(found$character[found$kind == "character type not applied"], 2:3)
+  expect_identical(unique(found$severity[found$kind == "character type not applied"]), "warning")
 })

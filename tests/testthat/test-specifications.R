@@ -84,14 +84,13 @@ test_that("specifications file errors reach R with their own messages", {
   chars <- write_delta_file(fixture_chars)
   items <- write_delta_file(fixture_items)
   cases <- c(
-    incompatible = "*CHARACTER TYPES 2,UM",
+    type_code = "*CHARACTER TYPES 2,XX",
     too_high_state = "*DEPENDENT CHARACTERS 1,33:2",
     rule = "*DEPENDENT CHARACTERS 0,1:2",
     out_of_range = "*IMPLICIT VALUES 9,1"
   )
   expected <- c(
-    incompatible = paste("Error parsing %s : incompatible character type between chars and",
-                         "specs file for character 2"),
+    type_code = "Error parsing %s : erroneous character type",
     too_high_state = "Too high state number, not considered",
     rule = "Error parsing %s : ,1:2",
     out_of_range = "Error parsing %s : character number 9 out of range"

@@ -96,7 +96,7 @@ test_that("delta_items gives names as written and plain", {
   items <- delta_items(table_parser())
   expect_identical(column_types(items),
                    c(item = "integer", name = "character", plain_name = "character",
-                     attributes = "integer"))
+                     attributes = "integer", variant_of = "integer"))
   expect_identical(items$name, c("Carex <sedge>", "\\i{}Poa\\i0{}  annua <L.>", "Bare", "Juncus"))
   expect_identical(items$plain_name, c("Carex", "Poa annua", "Bare", "Juncus"))
   expect_identical(items$item, 1:4)
@@ -246,6 +246,14 @@ test_that("the tables agree with the parser's methods on the real data sets", {
     m <- delta_matrix(p)
     expect_identical(dim(m), c(n_items, n_chars), label = name)
     first <- attrs[!duplicated(attrs[c("item", "character")]) & attrs$character <= n_chars, ]
+    # A variant item holds its main item's values where it codes none itself.
+    main_of <- delta_items(p)$variant_of
+    for (variant in which(!is.na(main_of))) {
+      taken <- first[first$item == main_of[variant] &
+                       !first$character %in% first$character[first$item == variant], ]
+      taken$item <- rep(variant, nrow(taken))
+      first <- rbind(first, taken)
+    }
     expect_identical(m[cbind(first$item, first$character)],
                      ifelse(nzchar(first$values), first$values, first$comment), label = name)
     expect_identical(sum(!is.na(m)), nrow(first), label = name)
@@ -442,4 +450,21 @@ test_that("the text columns survive R's collector running at every allocation", 
   expect_identical(whole, expected$matrix)
   expect_identical(some, expected$values[2:3])
   expect_identical(copy[-1], expected$attribute[-1])
+})
+
+test_that("a variant item is named without its +, and described by its main item", {
+  items <- c("*ITEM DESCRIPTIONS", "# Carex <sedge>/ 1,1 2,10-12 3,1", "#+ Carex <alpine>/ 2,3-5",
+             "#+ Carex \\i{}nana\\i0{}/ 1,2", "# Juncus/ 1,3 3,2")
+  p <- read_delta(write_delta_file(fixture_chars), write_delta_file(items),
+                  write_delta_file(fixture_specs))
+  found <- delta_items(p)
+  expect_identical(found$name[2], "+ Carex <alpine>")
+  expect_identical(found$plain_name, c("Carex", "Carex", "Carex nana", "Juncus"))
+  expect_identical(found$variant_of, c(NA, 1L, 1L, NA))
+  m <- delta_matrix(p)
+  expect_identical(unname(m[2, 1:3]), c("1", "3-5", "1"))
+  expect_identical(unname(m[3, 1:3]), c("2", "10-12", "1"))
+  # A variant's own attributes are its own; the DeltaParser methods keep them.
+  expect_identical(delta_attributes(p)$item, c(1L, 1L, 1L, 2L, 3L, 4L, 4L))
+  expect_identical(p$get_attributes_nb(2L), 1L)
 })

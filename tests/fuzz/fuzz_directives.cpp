@@ -1,0 +1,78 @@
+// A directive file, read alone and against a small data set of four
+// characters and two items; then every directive's arguments walked, their
+// numbers checked against what the reader promises. A malformed file raises
+// a tDeltaError and nothing else.
+#include <cmath>
+
+#include "delta/tDelta.h"
+#include "delta/tDeltaError.h"
+#include "directives/tDirectiveFile.h"
+#include "fuzz_input.h"
+
+namespace {
+
+void check_ranges(const std::vector<tNumberRange>& ranges, int lowest, int highest) {
+  for (const tNumberRange& range : ranges) {
+    if (range.first < lowest || range.first > range.last || range.last > highest) __builtin_trap();
+  }
+}
+
+void walk(const tDirectiveFile& read, bool with_data_set) {
+  const int chars_nb = with_data_set ? 4 : 2147483647;
+  const int items_nb = with_data_set ? 2 : 2147483647;
+  for (const tDirective& directive : read.get_directives()) {
+    if (directive.line < 1 || directive.source.empty() || directive.source[0] != '*') {
+      __builtin_trap();
+    }
+    const tDirectiveArguments& arguments = directive.arguments;
+    const bool about_items = directive.type == tArgumentType::items;
+    if (directive.type == tArgumentType::numbers) {
+      check_ranges(arguments.ranges, 0, 2147483647);  // numbers of no count
+    } else {
+      check_ranges(arguments.ranges, 1, about_items ? items_nb : chars_nb);
+    }
+    for (const auto& value : arguments.values) {
+      check_ranges({value.numbers}, 1,
+                   directive.type == tArgumentType::item_values ? items_nb : chars_nb);
+    }
+    for (const auto& rule : arguments.dependencies) check_ranges(rule.dependents, 1, chars_nb);
+    for (const auto& set : arguments.sets) check_ranges(set, 1, chars_nb);
+    for (const auto& entry : arguments.entries) {
+      if (entry.item < 0 || entry.item > items_nb) __builtin_trap();
+      check_ranges(entry.characters, 1, chars_nb);
+    }
+    for (int c = 1; c <= 4; ++c) {
+      for (const auto& key : arguments.key_states.of(c)) {
+        if (key.states.empty() && !(key.low <= key.high)) __builtin_trap();
+      }
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static tInputFile chars_file("directives-chars"), items_file("directives-items"),
+      input("directives");
+  static const char chars_text[] =
+      "*CHARACTER LIST\n#1. a/ 1. x/ 2. y/\n#2. b/ mm/\n#3. c/\n#4. d/ 1. x/ 2. y/ 3. z/\n";
+  static const char items_text[] = "*ITEM DESCRIPTIONS\n# One <L.>/ 1,1 2,3\n# Two/ 4,2\n";
+  static const std::string chars_name = chars_file.write(chars_text, sizeof chars_text - 1);
+  static const std::string items_name = items_file.write(items_text, sizeof items_text - 1);
+  static tDelta data_set(chars_name.c_str(), items_name.c_str(), 1);
+  static const bool typed = [] {
+    data_set.chars->set_char_type(2, char_real_numeric);
+    data_set.chars->set_char_type(3, char_text);
+    return true;
+  }();
+  (void)typed;
+  const std::string name = input.write(data, size);
+  for (const bool with_data_set : {false, true}) {
+    try {
+      const tDirectiveFile read(name, with_data_set ? &data_set : nullptr);
+      walk(read, with_data_set);
+    } catch (const tDeltaError&) {
+    }
+  }
+  return 0;
+}
