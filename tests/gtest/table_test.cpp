@@ -155,6 +155,15 @@ TEST(ValueMatrix, HoldsEachItemsFirstAttributeOnAnyNumberOfThreads) {
   EXPECT_EQ(first[2 * items_nb + 3 - 1], "3");
 }
 
+TEST(ValueMatrix, GivesAVariantTheTextsItTakesFromItsMainItem) {
+  const CodedDataSet data(table_chars, "# A/ 1,2 2,5 3<tall>\n#+ A var/ 2,7\n# B/ 1,1\n", "");
+  tWork work;
+  tValueMatrix values(*data.delta.items, 3, false, work);
+  values.add_inherited_values(data.matrix, *data.delta.items);
+  EXPECT_EQ(texts_of(*values.cells),
+            (std::vector<std::string>{"2", "2", "1", "5", "7", "NA", "tall", "tall", "NA"}));
+}
+
 TEST(ValueMatrix, TakesTheImplicitValuesWhereTheyApply) {
   const CodedDataSet data(table_chars, "# A/ 2,1\n# B/ 1,2 2,U\n", table_specs);
   tWork work;
