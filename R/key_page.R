@@ -151,14 +151,13 @@ key_page_texts <- function(p, title) {
 # phrases in HTML and each item's number of its phrase: the page joins a
 # taxon's phrases when it is opened, so that a phrase many taxa share goes once.
 description_phrases <- function(p) {
-  columns <- run_core(.Call(pellux_description_phrases, p))
-  phrases <- rich_text(to_utf8(unlist(lapply(columns, `[[`, "phrases")), parser_encoding(p)),
-                       "html")
-  by_character <- rep(seq_along(columns), vapply(columns, function(x) length(x$phrases), 0L))
-  converted <- split(phrases, factor(by_character, levels = seq_along(columns)))
-  lapply(seq_along(columns), function(c) {
-    list(phrases = unname(converted[[c]]), numbers = columns[[c]]$numbers)
-  })
+  columns <- run_core(.Call(pellux_description_phrases, p, parser_encoding(p)))
+  if (isTRUE(attr(columns, "undefined_bytes"))) {
+    encoding <- parser_encoding(p)
+    warn_undefined_bytes(if (identical(encoding, "auto")) "CP1252" else encoding)
+  }
+  attr(columns, "undefined_bytes") <- NULL
+  columns
 }
 
 # The page around its data: the HTML of inst/webkey/key.html with its style

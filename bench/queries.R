@@ -225,6 +225,15 @@ setup <- function(operation) {
       if (is.null(f)) return(NULL)
       list(run = function() f(p), note = "every item, as text")
     },
+    "delta_describe-layout" = {
+      f <- exported("delta_describe")
+      layout <- file.path(Sys.getenv("PELLUX_SHARED_DATA", "../shared/data"), "sample", "layout")
+      if (is.null(f) || !("directives" %in% names(formals(f))) || !file.exists(layout)) {
+        return(NULL)
+      }
+      list(run = function() f(p, directives = layout),
+           note = "every item, as text, with the layout directives of the sample data set")
+    },
     {
       f <- exported(operation)
       if (is.null(f)) return(NULL)

@@ -4,6 +4,7 @@
 
 #include "binding/data_check.h"
 #include "binding/deferred_texts.h"
+#include "binding/describe.h"
 #include "binding/directives.h"
 #include "binding/export_columns.h"
 #include "binding/identification.h"
@@ -25,7 +26,7 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_state_sets", reinterpret_cast<DL_FUNC>(&pellux_state_sets), 2},
     {"pellux_data_check", reinterpret_cast<DL_FUNC>(&pellux_data_check), 2},
     {"pellux_key_page_data", reinterpret_cast<DL_FUNC>(&pellux_key_page_data), 2},
-    {"pellux_description_phrases", reinterpret_cast<DL_FUNC>(&pellux_description_phrases), 1},
+    {"pellux_description_phrases", reinterpret_cast<DL_FUNC>(&pellux_description_phrases), 2},
     {"pellux_identify", reinterpret_cast<DL_FUNC>(&pellux_identify), 8},
     {"pellux_best", reinterpret_cast<DL_FUNC>(&pellux_best), 4},
     {"pellux_differences", reinterpret_cast<DL_FUNC>(&pellux_differences), 2},
@@ -35,8 +36,9 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_continuous_rows", reinterpret_cast<DL_FUNC>(&pellux_continuous_rows), 2},
     {"pellux_item_distances", reinterpret_cast<DL_FUNC>(&pellux_item_distances), 3},
     {"pellux_summary_counts", reinterpret_cast<DL_FUNC>(&pellux_summary_counts), 1},
-    {"pellux_describe", reinterpret_cast<DL_FUNC>(&pellux_describe), 4},
+    {"pellux_describe", reinterpret_cast<DL_FUNC>(&pellux_describe), 9},
     {"pellux_key", reinterpret_cast<DL_FUNC>(&pellux_key), 4},
+    {"pellux_key_layout", reinterpret_cast<DL_FUNC>(&pellux_key_layout), 8},
     {"pellux_rich_text", reinterpret_cast<DL_FUNC>(&pellux_rich_text), 2},
     {"pellux_diagnose", reinterpret_cast<DL_FUNC>(&pellux_diagnose), 10},
     {"pellux_separate", reinterpret_cast<DL_FUNC>(&pellux_separate), 8},

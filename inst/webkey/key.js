@@ -173,14 +173,15 @@
   }
 
   // A taxon's description (0-based): its phrases, one per character it
-  // describes, joined as delta_describe joins them. Empty when it describes nothing.
+  // describes, joined in one paragraph as delta_describe writes them in HTML.
+  // Empty when it describes nothing.
   function descriptionOf(i) {
     var phrases = [];
     data.descriptions.forEach(function (column) {
       var phrase = textOf(column, i);
       if (phrase !== null) phrases.push(phrase);
     });
-    return phrases.join("; ");
+    return phrases.length ? "<p>" + phrases.join("") + "</p>" : "";
   }
 
   // ---- Sets of taxa -----------------------------------------------------

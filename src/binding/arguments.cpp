@@ -29,9 +29,11 @@ tIdentification::tMatch match_of(SEXP match) {
   throw std::invalid_argument(binding_msg::unknown_match);
 }
 
-tKeyStates key_states_of(const tDelta& data, SEXP replacement) {
+tKeyStates key_states_of(const tDelta& data, SEXP replacement,
+                         const std::string& directive_entries) {
   tKeyStates keys;
   if (data.specs && data.specs->is_parsed()) keys = data.specs->require_key_states();
+  if (!directive_entries.empty()) keys.replace_entries(directive_entries, *data.chars);
   if (!Rf_isNull(replacement)) {
     try {
       keys.replace_entries(Rcpp::as<std::string>(replacement), *data.chars);

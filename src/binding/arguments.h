@@ -70,9 +70,12 @@ tIdentification::tMatch match_of(SEXP match);
 
 // The key states of the specifications file's KEY STATES directives (none
 // without specifications; the first entry that does not read raises its
-// error, which names the file), those of the characters that replacement
-// names replaced by its own: NULL, or one string of KEY STATES entries,
-// whose first entry that does not read raises "key_states: " and its error.
-tKeyStates key_states_of(const tDelta& data, SEXP replacement);
+// error, which names the file), those of the characters that
+// directive_entries (entries of a directive file, read with the data set
+// already) names replaced by its own, then those of the characters that
+// replacement names: NULL, or one string of KEY STATES entries, whose first
+// entry that does not read raises "key_states: " and its error.
+tKeyStates key_states_of(const tDelta& data, SEXP replacement,
+                         const std::string& directive_entries = "");
 
 #endif

@@ -9,7 +9,7 @@
 #include "binding/binding_messages.h"
 #include "binding/file_text_string.h"
 #include "binding/tRWork.h"
-#include "model/tDescription.h"
+#include "key/tKeyWording.h"
 #include "model/tDiscreteCoding.h"
 #include "model/tExportRows.h"
 #include "model/tItemDistances.h"
@@ -47,7 +47,7 @@ extern "C" SEXP pellux_key_states(SEXP parser, SEXP key_states) {
       low[k] = of_char[k].low;
       high[k] = of_char[k].high;
       states[k] = Rcpp::IntegerVector(of_char[k].states.begin(), of_char[k].states.end());
-      labels.push_back(tDescription::key_state_label(chars, c, of_char[k]));
+      labels.push_back(tKeyWording::key_state_label(chars, c, of_char[k]));
     }
     Rcpp::CharacterVector label_texts(static_cast<R_xlen_t>(labels.size()));
     for (size_t k = 0; k < labels.size(); ++k) {

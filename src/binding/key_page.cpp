@@ -14,8 +14,6 @@
 #include "binding/tRWork.h"
 #include "delta/tKeyStates.h"
 #include "model/key_page_json.h"
-#include "model/tDescription.h"
-#include "model/tDescriptionPhrases.h"
 
 namespace {
 
@@ -87,34 +85,6 @@ std::vector<tPhraseColumn> phrase_columns_of(SEXP descriptions, int items_nb) {
 
 }  // namespace
 
-extern "C" SEXP pellux_description_phrases(SEXP parser) {
-  BEGIN_RCPP
-  Pellux& pellux = parser_of(parser);
-  tRWork r_work(binding_msg::bar_describing_items);
-  const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
-  const tDelta& data = pellux.data_set();
-  const tDescription describer(*data.chars, *data.items, matrix);
-  const int items_nb = matrix.get_items_nb();
-  const tDescriptionPhrases table = r_work.run([&](tWork& work) {
-    return tDescriptionPhrases(describer, items_nb, matrix.get_chars_nb(), work);
-  });
-  Rcpp::List columns(table.get_chars_nb());
-  for (int c = 1; c <= table.get_chars_nb(); ++c) {
-    const std::vector<std::string>& phrases = table.get_phrases(c);
-    Rcpp::CharacterVector texts(static_cast<R_xlen_t>(phrases.size()));
-    SEXP const texts_out = texts;
-    for (size_t k = 0; k < phrases.size(); ++k) {
-      SET_STRING_ELT(texts_out, static_cast<R_xlen_t>(k), file_text_string(phrases[k]));
-    }
-    const std::vector<std::uint32_t>& numbers = table.get_numbers(c);
-    columns[c - 1] = Rcpp::List::create(
-        Rcpp::Named("phrases") = texts,
-        Rcpp::Named("numbers") = Rcpp::IntegerVector(numbers.begin(), numbers.end()));
-  }
-  return columns;
-  END_RCPP
-}
-
 extern "C" SEXP pellux_key_page_data(SEXP parser, SEXP texts) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
@@ -164,9 +134,8 @@ extern "C" SEXP pellux_key_page_data(SEXP parser, SEXP texts) {
   page.phrases = [&](int c) { return phrase_columns[c].phrases; };
   page.phrase_numbers = [&](int c) { return phrase_columns[c].numbers; };
   const tKeyStates keys = key_states_of(delta, R_NilValue);
-  const tDescription describer(*delta.chars, *delta.items, matrix);
   std::string out;
-  r_work.run([&](tWork& work) { append_key_page(out, page, matrix, keys, describer, work); });
+  r_work.run([&](tWork& work) { append_key_page(out, page, matrix, keys, *delta.chars, work); });
   // Raw bytes: a large data set's JSON may exceed what one R string holds.
   Rcpp::RawVector bytes(out.size());
   std::copy(out.begin(), out.end(), bytes.begin());

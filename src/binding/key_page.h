@@ -20,11 +20,6 @@ extern "C" {
 // character, a list as pellux_description_phrases gives, its phrases in
 // HTML). Texts must be UTF-8 or ASCII.
 SEXP pellux_key_page_data(SEXP parser, SEXP texts);
-// The descriptions of every item by every character, implicit values left
-// out, in phrases: per character a list of phrases (the distinct phrases,
-// the files' bytes with their RTF marks) and numbers (per item, the 1-based
-// number of its phrase, 0 where it says nothing of the character).
-SEXP pellux_description_phrases(SEXP parser);
 }
 
 #endif

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "key/tKeyWording.h"
 #include "model/tRichText.h"
 
 namespace {
@@ -88,12 +89,12 @@ void append_ranges(std::string& out, const tCodedMatrix& matrix, int char_num) {
 }
 
 void append_keys(std::string& out, int c, const std::vector<tKeyStates::tKeyState>& keyed,
-                 bool numeric, const tDescription& describer) {
+                 bool numeric, const tDeltaCharList& chars) {
   out += ",\"keyLabels\":[";
   for (size_t k = 0; k < keyed.size(); ++k) {
     if (k > 0) out += ',';
-    append_json_string(
-        out, tRichText::convert(describer.key_state_label(c, keyed[k]), tRichText::format_text));
+    append_json_string(out, tRichText::convert(tKeyWording::key_state_label(chars, c, keyed[k]),
+                                               tRichText::format_text));
   }
   out += "],\"keys\":[";
   for (size_t k = 0; k < keyed.size(); ++k) {
@@ -196,7 +197,7 @@ void append_base64(std::string& out, const std::uint8_t* bytes, size_t size) {
 }
 
 void append_key_matrix(std::string& out, const tCodedMatrix& matrix, const tKeyStates& keys,
-                       const tDescription& describer) {
+                       const tDeltaCharList& chars) {
   const int items_nb = matrix.get_items_nb();
   tSetBlob blob(items_nb);
   out += "{\"items\":";
@@ -229,7 +230,7 @@ void append_key_matrix(std::string& out, const tCodedMatrix& matrix, const tKeyS
     if (numeric) append_ranges(out, matrix, c);
     const std::vector<tKeyStates::tKeyState>& keyed = keys.of(c);
     if (!keyed.empty() && (numeric || states_nb > 0)) {
-      append_keys(out, c, keyed, numeric, describer);
+      append_keys(out, c, keyed, numeric, chars);
     }
     out += '}';
   }
@@ -293,7 +294,7 @@ void append_texts(std::string& out, const std::vector<tKeyPageTexts::tText>& tex
 }  // namespace
 
 void append_key_page(std::string& out, const tKeyPageTexts& texts, const tCodedMatrix& matrix,
-                     const tKeyStates& keys, const tDescription& describer, tWork& work) {
+                     const tKeyStates& keys, const tDeltaCharList& chars, tWork& work) {
   const int items_nb = matrix.get_items_nb();
   const int chars_nb = matrix.get_chars_nb();
   work.add_total(3 * static_cast<long long>(chars_nb));
@@ -320,7 +321,7 @@ void append_key_page(std::string& out, const tKeyPageTexts& texts, const tCodedM
     out += '}';
   }
   out += "],\"matrix\":";
-  append_key_matrix(out, matrix, keys, describer);
+  append_key_matrix(out, matrix, keys, chars);
   out += ",\"values\":[";
   std::vector<std::optional<std::string_view>> column(static_cast<size_t>(items_nb));
   for (int c = 0; c < chars_nb; ++c) {

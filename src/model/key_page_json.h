@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "delta/tDeltaCharList.h"
 #include "delta/tKeyStates.h"
 #include "model/tCodedMatrix.h"
-#include "model/tDescription.h"
 #include "work/tWork.h"
 
 // The data of an interactive identification page, written as JSON to be
@@ -37,11 +37,11 @@ void append_base64(std::string& out, const std::uint8_t* bytes, size_t size);
 // may show each state (multistate) or that are coded (numeric); -1 for an
 // empty set. A numeric character adds "ranges", the normal minimum and
 // maximum of its coded items in item order, and a character with key states
-// "keyLabels", the label of each key state (tDescription::key_state_label,
+// "keyLabels", the label of each key state (tKeyWording::key_state_label,
 // plain text), and "keys": [low, high] per key state of a numeric one, the
 // original states of each key state of a multistate one.
 void append_key_matrix(std::string& out, const tCodedMatrix& matrix, const tKeyStates& keys,
-                       const tDescription& describer);
+                       const tDeltaCharList& chars);
 
 // The texts of an identification page, UTF-8, as the caller holds them: each
 // answers the text of an item or character (0-based), or std::nullopt where
@@ -77,7 +77,7 @@ struct tKeyPageTexts {
 // "descriptions" (a text column of phrases per character)}. Checks work after
 // each character; throws tWorkStopped when it is stopped.
 void append_key_page(std::string& out, const tKeyPageTexts& texts, const tCodedMatrix& matrix,
-                     const tKeyStates& keys, const tDescription& describer, tWork& work);
+                     const tKeyStates& keys, const tDeltaCharList& chars, tWork& work);
 
 // Appends a column of texts, one per item (std::nullopt where there is
 // none), as {"texts":[...],"width":w,"index":"..."}: each distinct text once,

@@ -72,7 +72,7 @@ struct tPhraseRun {
     numbers.assign(characters.size(),
                    std::vector<std::uint32_t>(static_cast<size_t>(last - first + 1), 0));
     for (int item = first; item <= last; ++item) {
-      std::vector<std::string> said = describer.phrases(item, characters, false);
+      std::vector<std::string> said = describer.phrases(item, characters);
       for (size_t c = 0; c < said.size(); ++c) {
         if (!said[c].empty()) numbers[c][item - first] = tables[c].number_of(std::move(said[c]));
       }
@@ -89,31 +89,34 @@ tDescriptionPhrases::tDescriptionPhrases(const tDescription& describer, int item
     : columns(static_cast<size_t>(chars_nb)) {
   std::vector<int> characters(static_cast<size_t>(chars_nb));
   std::iota(characters.begin(), characters.end(), 1);
-  // Runs of a fixed number of items, whatever the threads, each with tables
-  // of its own; the runs' phrases are then numbered after those of the runs
-  // before, in their order of first appearance: as one run over all items
-  // numbers them.
-  const int run_items = task_size::phrase_items;
-  const size_t runs_nb = (static_cast<size_t>(std::max(items_nb, 0)) + run_items - 1) / run_items;
-  std::vector<tPhraseRun> runs(runs_nb);
   work.add_total(items_nb);
-  run_tasks(work, runs_nb, [&](size_t k) {
+  // Runs of items, far more than a few phrases each: the tables are joined after.
+  const int run_items = 8 * task_size::described_items;
+  const int runs_nb = std::max(1, (items_nb + run_items - 1) / run_items);
+  std::vector<tPhraseRun> runs(static_cast<size_t>(runs_nb));
+  const auto describe_run = [&](size_t k) {
     const int first = static_cast<int>(k) * run_items + 1;
-    const int last = std::min(items_nb, first + run_items - 1);
-    runs[k].describe(describer, characters, first, last, work);
-  });
+    runs[k].describe(describer, characters, first, std::min(items_nb, first + run_items - 1), work);
+  };
+  if (describer.thread_safe()) {
+    run_tasks(work, runs.size(), describe_run);
+  } else {
+    for (size_t k = 0; k < runs.size(); ++k) describe_run(k);
+  }
   for (size_t c = 0; c < columns.size(); ++c) {
+    // The later runs' phrases numbered after the first run's, in their order
+    // of first appearance: as one run over all items numbers them.
+    tPhraseTable& table = runs[0].tables[c];
     std::vector<std::uint32_t>& numbers = columns[c].numbers;
+    numbers = std::move(runs[0].numbers[c]);
     numbers.reserve(static_cast<size_t>(items_nb));
-    tPhraseTable table;
-    for (tPhraseRun& run : runs) {
-      std::vector<std::string>& added = run.tables[c].phrases;
+    for (size_t r = 1; r < runs.size(); ++r) {
+      std::vector<std::string>& added = runs[r].tables[c].phrases;
       std::vector<std::uint32_t> renumbered(added.size() + 1, 0);
       for (size_t n = 0; n < added.size(); ++n) {
         renumbered[n + 1] = table.number_of(std::move(added[n]));
       }
-      for (const std::uint32_t n : run.numbers[c]) numbers.push_back(renumbered[n]);
-      std::vector<std::uint32_t>().swap(run.numbers[c]);
+      for (const std::uint32_t n : runs[r].numbers[c]) numbers.push_back(renumbered[n]);
     }
     columns[c].phrases = std::move(table.phrases);
   }

@@ -8,18 +8,18 @@
 #include "model/tDescription.h"
 #include "work/tWork.h"
 
-// The descriptions of every item, implicit values left out, as a table of
-// phrases per character: each distinct phrase of the character once, in
-// order of first appearance, and per item the number of its phrase (1-based;
-// 0 where the item says nothing of the character). Item by item, the
-// numbered phrases joined by "; " in character order are tDescription's
-// text. Tens of thousands of descriptions repeat the same phrases from item
-// to item ("leaf margin entire"), so the table is a fraction of their size.
+// The descriptions of every item by every character, as a table of phrases
+// per character: each distinct phrase of the character once, in order of
+// first appearance, and per item the number of its phrase (1-based; 0 where
+// the item says nothing of the character). Item by item, the numbered
+// phrases joined in character order are tDescription's text. Tens of thousands of descriptions
+// repeat the same phrases from item to item ("leaf margin entire"), so the table is a fraction of
+// their size.
 class tDescriptionPhrases {
  public:
-  // Describes items 1 to items_nb by characters 1 to chars_nb on the threads
-  // of work, the same for any number of threads; reports an item as a unit
-  // of progress and throws tWorkStopped when the work is stopped.
+  // Describes items 1 to items_nb by characters 1 to chars_nb, on the
+  // threads of work (one unit of progress an item; throws tWorkStopped when
+  // the work is stopped). The table is the same for any number of threads.
   tDescriptionPhrases(const tDescription& describer, int items_nb, int chars_nb, tWork& work);
 
   int get_chars_nb() const { return static_cast<int>(columns.size()); }

@@ -5,17 +5,24 @@
 // then the data check, whose findings name items and characters that exist;
 // then what separates the items: each diagnosis rules out the items it
 // resolves at its level, and no character separates an inseparable pair;
-// then what else is built on them: the tables' columns, the exports' rows,
-// the descriptions and the labels of the key states.
+// then a key to every item, whose leads end at items that exist, no more
+// often than the key allows, laid out in every format; then what else is
+// built on them: the tables' columns, the exports' rows, the descriptions
+// and the labels of the key states.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "delta/tDeltaError.h"
 #include "delta/tDeltaSpecs.h"
-#include "fuzz_input.h"
+#include "delta/tKeyStates.h"
+#include "fuzz_data_set.h"
+#include "key/tKeyBuilder.h"
+#include "key/tKeyLayout.h"
+#include "key/tKeyWording.h"
 #include "model/tCodedMatrix.h"
 #include "model/tDataCheck.h"
 #include "model/tDescription.h"
@@ -31,25 +38,6 @@
 #include "work/tWork.h"
 
 namespace {
-
-// The part of the input before the index-th separator line, after the one before it.
-std::string_view part_of(std::string_view input, int index) {
-  constexpr std::string_view separator = "\n%%\n";
-  for (int k = 0; k < index; ++k) {
-    const size_t found = input.find(separator);
-    if (found == std::string_view::npos) return {};
-    input.remove_prefix(found + separator.size());
-  }
-  return input.substr(0, std::min(input.size(), input.find(separator)));
-}
-
-template <typename Parse>
-void parse_quietly(Parse parse) {
-  try {
-    parse();
-  } catch (const tDeltaError&) {
-  }
-}
 
 bool same_cells(const tCodedMatrix& one, const tCodedMatrix& other) {
   for (int c = 1; c <= one.get_chars_nb(); ++c) {
@@ -155,20 +143,47 @@ bool separations_sound(const tCodedMatrix& matrix, const tIdentification::tOptio
   return true;
 }
 
+// Whether the key's leads end at items of the data set, at most max_entries
+// times their number, and its couplets go on to later ones; its words and
+// layouts are made.
+bool key_sound(const tDeltaCharList& chars, const tDeltaSpecs& specs, const tCodedMatrix& matrix) {
+  const tKeyStates& key_states = specs.get_key_states();
+  std::vector<int> items, characters;
+  for (int i = 1; i <= matrix.get_items_nb(); ++i) items.push_back(i);
+  for (int c = 1; c <= matrix.get_chars_nb(); ++c) characters.push_back(c);
+  tKeySettings settings;
+  settings.max_states = 3;
+  tWork work;
+  const tKey key =
+      tKeyBuilder(matrix, chars, &specs, key_states, settings).build(items, characters, work);
+  long long entries = 0;
+  const tKeyWording wording(chars, matrix, key_states);
+  std::vector<tKeyLayout::tLead> laid;
+  for (const tKey::tLead& lead : key.leads) {
+    if (lead.to_couplet != 0 && lead.to_couplet <= lead.couplet) return false;
+    for (const int item : lead.to_items) {
+      if (item < 1 || item > matrix.get_items_nb()) return false;
+      ++entries;
+    }
+    laid.push_back({lead.couplet, lead.to_couplet, wording.words(lead), {"name"}});
+  }
+  if (entries > static_cast<long long>(settings.max_entries) * matrix.get_items_nb()) return false;
+  for (const tRichText::tFormat format : {tRichText::format_text, tRichText::format_markdown,
+                                          tRichText::format_html, tRichText::format_rtf}) {
+    tKeyLayout::lay_out(laid, format, tKeyLayout::style_bracketed, 40);
+    tKeyLayout::lay_out(laid, format, tKeyLayout::style_indented, 40);
+  }
+  return true;
+}
+
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static tInputFile chars_file("model-chars"), items_file("model-items"), specs_file("model-specs");
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const std::string_view chars_text = part_of(input, 0);
-  const std::string_view items_text = part_of(input, 1);
-  const std::string_view specs_text = part_of(input, 2);
-  tDeltaCharList chars(chars_file.write(chars_text.data(), chars_text.size()), 0);
-  tDeltaItemList items(items_file.write(items_text.data(), items_text.size()), 0);
-  tDeltaSpecs specs(specs_file.write(specs_text.data(), specs_text.size()), &chars, 0);
-  parse_quietly([&] { chars.parse_characters(); });
-  parse_quietly([&] { items.parse_items(); });
-  parse_quietly([&] { specs.parse_specs(); });
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data_bytes, size_t size) {
+  const tFuzzDataSet data("model",
+                          std::string_view(reinterpret_cast<const char*>(data_bytes), size));
+  const tDeltaCharList& chars = data.chars;
+  const tDeltaItemList& items = data.items;
+  const tDeltaSpecs& specs = data.specs;
 
   tWork work;
   tWork three(3, nullptr);
@@ -183,6 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   strict.use_extremes = true;
   if (!separations_sound(one, tIdentification::tOptions()) || !separations_sound(one, strict))
     __builtin_trap();
+  if (!key_sound(chars, specs, one)) __builtin_trap();
 
   const int chars_nb = chars.get_chars_nb();
   std::vector<int> item_at(tAttributeTable::count_rows(items));
@@ -202,7 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const tDescription describer(chars, items, one);
   const tDiscreteCoding coding(one, keys);
   for (int c = 1; c <= chars_nb; ++c) {
-    for (const tKeyStates::tKeyState& key : keys.of(c)) describer.key_state_label(c, key);
+    for (const tKeyStates::tKeyState& key : keys.of(c)) tKeyWording::key_state_label(chars, c, key);
     const int discrete_nb = coding.get_states_nb(c);
     if (discrete_nb > 0 && discrete_nb <= tDiscreteCoding::max_states) discrete.push_back(c);
   }
@@ -214,6 +230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tExportRows::continuous_rows(one, numeric);
   std::vector<int> described;
   for (int i = 1; i <= items.get_items_nb(); ++i) described.push_back(i);
-  describer.describe(described, all, true, three);
+  const tDescription::tFinish same = [](std::string&& text) { return std::move(text); };
+  describer.describe_items(described, all, same, same, three);
   return 0;
 }

@@ -16,7 +16,6 @@
 #include "delta/tDelta.h"
 #include "delta/tKeyStates.h"
 #include "model/tCodedMatrix.h"
-#include "model/tDescription.h"
 #include "test_files.h"
 #include "work/tWork.h"
 
@@ -160,9 +159,8 @@ class tKeyDataSet {
             "*KEY STATES 2,~2/3~ 1,1-2/3\n"),
         delta(chars_file.path(), items_file.path(), specs_file.path(), 1),
         matrix(*delta.chars, *delta.items, delta.specs.get()),
-        keys(delta.specs->get_key_states()),
-        describer(*delta.chars, *delta.items, matrix) {
-    append_key_matrix(json, matrix, keys, describer);
+        keys(delta.specs->get_key_states()) {
+    append_key_matrix(json, matrix, keys, *delta.chars);
   }
 
   // The character's entry.
@@ -200,7 +198,6 @@ class tKeyDataSet {
   tDelta delta;
   tCodedMatrix matrix;
   tKeyStates keys;
-  tDescription describer;
   std::string json;
 };
 
@@ -257,7 +254,7 @@ TEST(KeyPageJson, PageHoldsTheTextsTheMatrixAndTheDescriptions) {
   };
   std::string out;
   tWork work(1, nullptr);
-  append_key_page(out, texts, data.matrix, data.keys, data.describer, work);
+  append_key_page(out, texts, data.matrix, data.keys, *data.delta.chars, work);
   const std::string start =
       "{\"title\":\"Key \\u003c\\u0026\\u003e\",\"items\":[\"one\",\"two\",\"three\",\"four\"],";
   EXPECT_EQ(out.compare(0, start.size(), start), 0) << out.substr(0, 100);

@@ -78,9 +78,10 @@ test_that("each character's values text goes once, and comments of attributes be
   # The comment of character 2 of item 1, and of 4 (a text character) of item 1.
   expect_match(data, "\"comments\":[1,2,\"approx\",1,4,\"tufted\"]", fixed = TRUE)
   # Character 1's phrases of the descriptions: items 2 and 4 say the same.
-  expect_match(data, paste0("\"descriptions\":[{\"texts\":[\"Leaf shape ovate\",",
-                            "\"Leaf shape lanceolate or linear\",\"Leaf shape lanceolate\",",
-                            "\"Leaf shape linear\"],\"width\":1,\"index\":\"AQIAAwQ=\"}"),
+  expect_match(data, paste0("\"descriptions\":[{\"texts\":[\"(1) Leaf shape ovate. \",",
+                            "\"(1) Leaf shape lanceolate, or linear. \",",
+                            "\"(1) Leaf shape lanceolate. \",\"(1) Leaf shape linear. \"],",
+                            "\"width\":1,\"index\":\"AQIAAwQ=\"}"),
                fixed = TRUE)
 })
 
@@ -90,7 +91,7 @@ joined_phrases <- function(columns, items_nb) {
     said <- unlist(lapply(columns, function(column) {
       if (column$numbers[i] > 0L) column$phrases[column$numbers[i]]
     }))
-    paste(said, collapse = "; ")
+    if (length(said) == 0L) "" else paste0("<p>", paste(said, collapse = ""), "</p>")
   }, "")
 }
 
@@ -116,8 +117,9 @@ test_that("the page's phrases, joined, are the descriptions delta_describe write
     for (column in columns) expect_false(anyDuplicated(column$phrases) > 0L, label = name)
   }
   expect_identical(joined_phrases(Pellux:::description_phrases(marked), 4L)[1:2], c(
-    "<i>Culm</i> \u2013 habit erect; leaf &amp; sheath length 3\u20135 mm (in [dry] places).",
-    "<i>Culm</i> \u2013 habit \u00e9tal\u00e9; notes &quot;seen&quot; once."))
+    paste("<p>(1) <i>Culm</i> \u2013 habit erect. (2) Leaf &amp; sheath length 3\u20135 mm",
+          "&lt;in &lt;dry&gt; places&gt;.</p>"),
+    "<p>(1) <i>Culm</i> \u2013 habit \u00e9tal\u00e9. (3) Notes &quot;seen&quot; once.</p>"))
   # A style a text leaves open ends with its phrase, where the whole text of
   # delta_describe runs it on.
   open_style <- fixture_parser(
@@ -125,9 +127,9 @@ test_that("the page's phrases, joined, are the descriptions delta_describe write
               "#2. ligule/ 1. absent/ 2. present/"),
     items = c("*ITEM DESCRIPTIONS", "# Poa/ 1,1 2,2"), specs = FALSE)
   expect_identical(joined_phrases(Pellux:::description_phrases(open_style), 1L),
-                   "<i>Culm habit erect</i>; ligule present.")
+                   "<p>(1) <i>Culm habit erect. </i>(2) Ligule present.</p>")
   expect_identical(unname(delta_describe(open_style, format = "html")),
-                   "<i>Culm habit erect; ligule present.</i>")
+                   "<p>(1) <i>Culm habit erect. (2) Ligule present.</i></p>")
 })
 
 test_that("the page's data refuse descriptions unlike those the package makes", {

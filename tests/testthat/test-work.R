@@ -89,14 +89,13 @@ test_that("a time limit stops each long call within about a second, leaving no f
   }
 })
 
-test_that("a time limit stops the long work of distances and keys after the coded matrix", {
+# (The key's own time limit is tested in test-key.R.)
+test_that("a time limit stops the long work of distances after the coded matrix", {
   skip_if(nzchar(Sys.getenv("PELLUX_VALGRIND")), "too slow under valgrind")
   p <- parser_of_files(varied_files(8000L, 150L))
   invisible(delta_check(p))  # the coded matrix, built before the limit
-  for (call in list(function() delta_dist(p), function() delta_key(p))) {
-    expect_lt(with_threads(1L, seconds_until_stopped(call())), 2)
-  }
-  expect_s3_class(delta_key(p, items = 1:20), "delta_key")
+  expect_lt(with_threads(1L, seconds_until_stopped(delta_dist(p))), 2)
+  expect_identical(dim(as.matrix(delta_dist(p, items = 1:20))), c(20L, 20L))
 })
 
 test_that("every long call answers the same on 1, 2 and 8 threads", {
