@@ -4,12 +4,15 @@
 
 #include "binding/data_check.h"
 #include "binding/deferred_texts.h"
+#include "binding/delta_writing.h"
 #include "binding/describe.h"
 #include "binding/directives.h"
 #include "binding/export_columns.h"
+#include "binding/file_writing.h"
 #include "binding/identification.h"
 #include "binding/key_page.h"
 #include "binding/model_columns.h"
+#include "binding/peer_objects.h"
 #include "binding/separation.h"
 #include "binding/tRWork.h"
 
@@ -49,6 +52,12 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_directives", reinterpret_cast<DL_FUNC>(&pellux_directives), 2},
     {"pellux_item_variants", reinterpret_cast<DL_FUNC>(&pellux_item_variants), 1},
     {"pellux_type_conflicts", reinterpret_cast<DL_FUNC>(&pellux_type_conflicts), 1},
+    {"pellux_write_file", reinterpret_cast<DL_FUNC>(&pellux_write_file), 2},
+    {"pellux_write_delta", reinterpret_cast<DL_FUNC>(&pellux_write_delta), 6},
+    {"pellux_write_delta_tables", reinterpret_cast<DL_FUNC>(&pellux_write_delta_tables), 6},
+    {"pellux_write_sdd", reinterpret_cast<DL_FUNC>(&pellux_write_sdd), 6},
+    {"pellux_read_sdd", reinterpret_cast<DL_FUNC>(&pellux_read_sdd), 2},
+    {"pellux_state_tokens", reinterpret_cast<DL_FUNC>(&pellux_state_tokens), 3},
     {nullptr, nullptr, 0},
 };
 }  // namespace

@@ -45,6 +45,14 @@ constexpr const char* threads_option =
 constexpr const char* threads_variable =
     "The environment variable PELLUX_THREADS must be a whole number, 1 or more: the threads a "
     "call uses";
+constexpr const char* paths_three = "paths must be three file names";
+constexpr const char* tables_lack_column = "The tables lack a valid column ";
+constexpr const char* unknown_source_encoding = "Unknown source encoding ";
+constexpr const char* names_and_cells = "The item names and cells must be character vectors";
+constexpr const char* pieces_list = "pieces must be a list";
+constexpr const char* pieces_kinds = "pieces must be raw or character vectors";
+constexpr const char* unknown_token_style =
+    "style must be \"claddis\", \"treetools\" or \"continuous\"";
 constexpr const char* directive_too_many_numbers =
     "*%s (%s, line %d) lists more than 16,777,216 numbers: read it with its data set, whose "
     "counts bound them";
@@ -65,6 +73,9 @@ constexpr const char* bar_ranking_characters = "Ranking characters";
 constexpr const char* bar_reading_the_data_set = "Reading the data set";
 constexpr const char* bar_reading_the_items_file = "Reading the items file";
 constexpr const char* bar_writing_the_page = "Writing the page";
+constexpr const char* bar_writing_the_delta_files = "Writing the DELTA files";
+constexpr const char* bar_writing_the_sdd_file = "Writing the SDD file";
+constexpr const char* bar_reading_the_sdd_file = "Reading the SDD file";
 constexpr const char* bar_comparing_items = "Comparing items";
 constexpr const char* bar_diagnosing = "Diagnosing";
 constexpr const char* bar_finding_inseparable_items = "Finding inseparable items";

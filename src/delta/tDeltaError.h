@@ -65,6 +65,9 @@ constexpr const char* too_many_states = "Character %d has more than %d states";
 constexpr const char* distances_too_large =
     "The distances between %.0f items would take %.1f GB of memory (%.0f pairs of 8 bytes), more "
     "than the %.1f GB this machine has";
+constexpr const char* sdd_unreadable = "Cannot read %s as SDD: %s";
+constexpr const char* sdd_no_dataset =
+    "Cannot read %s as SDD: it holds no Datasets element with a Dataset";
 
 // Directive files: the error of a directive names its file, line and name,
 // then one of the details after it says what is malformed.

@@ -48,6 +48,8 @@ constexpr double distance_work = 2e6;
 constexpr double diagnosis_work = 2e6;
 // Items whose inseparable pairs one task finds.
 constexpr int inseparable_items = 512;
+// Items of an items file that one task of the DELTA writer formats.
+constexpr int written_items = 2048;
 }  // namespace task_size
 
 // Runs task(k) once for every k from 0 to tasks_nb - 1, on up to
