@@ -34,7 +34,9 @@
 #' @param directives `NULL`, or the name of a DELTA directives file for
 #'   natural-language translation (such as a data set's `tonat`), read with
 #'   the files it names in `*INPUT FILE` directives (see [delta_directives()]);
-#'   the data set's own files among them are not read again.
+#'   the data set's own files among them are not read again. A relative path
+#'   that names no file of the working directory is looked for in the data
+#'   set's folder.
 #' @param emphasize `NULL`, or characters whose attributes are emphasized
 #'   (bold) in each description (as EMPHASIZE CHARACTERS asks), and written
 #'   even where the item has only their implicit value: one vector of
@@ -130,7 +132,7 @@ delta_describe <- function(p, items = NULL, characters = NULL,
                          !nzchar(file))) {
     refuse_argument("file", "NULL or one file name", file)
   }
-  if (!is.null(directives)) directives <- check_directives_file(directives)
+  if (!is.null(directives)) directives <- check_directives_file(p, directives)
   if (!is.null(emphasize) && is.null(items) && is.list(emphasize)) {
     refuse_argument("emphasize", "one vector of character numbers when items is NULL", emphasize)
   }
@@ -177,18 +179,14 @@ describe_result <- function(p, items, characters, format, implicit, emphasize = 
   result
 }
 
-# A directives file to read: one name of a file that exists.
-check_directives_file <- function(directives) {
+# A directives file to read: one name of a file that exists, found as
+# directive_path() says.
+check_directives_file <- function(p, directives) {
   if (!is.character(directives) || length(directives) != 1L || is.na(directives) ||
       !nzchar(directives)) {
     refuse_argument("directives", "NULL or the name of a directives file", directives)
   }
-  if (!file.exists(directives) || dir.exists(directives)) {
-    raise_error("read", sprintf("Cannot read the directives file %s: there is no such file",
-                                directives), file = directives, which = "directives",
-                line = NA_integer_)
-  }
-  directives
+  existing_directive_file(p, directives)
 }
 
 # Writes the pages (texts named by their file names) into folder, made when

@@ -43,7 +43,9 @@ with one page per item and an index page \code{index.html} linking them.}
 \item{directives}{\code{NULL}, or the name of a DELTA directives file for
 natural-language translation (such as a data set's \code{tonat}), read with
 the files it names in \verb{*INPUT FILE} directives (see \code{\link[=delta_directives]{delta_directives()}});
-the data set's own files among them are not read again.}
+the data set's own files among them are not read again. A relative path
+that names no file of the working directory is looked for in the data
+set's folder.}
 
 \item{emphasize}{\code{NULL}, or characters whose attributes are emphasized
 (bold) in each description (as EMPHASIZE CHARACTERS asks), and written

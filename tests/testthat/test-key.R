@@ -317,7 +317,7 @@ test_that("a directive file sets the controls, and arguments take their place", 
   expect_identical(summary(overridden)$settings$rbase, 1)
   expect_identical(summary(overridden)$items_included, 4L)
   expect_identical(summary(overridden)$settings$varywt, 0.5)
-  expect_error(delta_key(p, directives = "tokey2"), "Directive file not found: '", fixed = TRUE,
+  expect_error(delta_key(p, directives = "tokey2"), "Cannot read the directives file ", fixed = TRUE,
                class = "pellux_read_error")
   writeLines("*RBASE 9", file.path(folder, "bad"))
   expect_error(delta_key(p, directives = "bad"),
