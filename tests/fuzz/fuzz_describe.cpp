@@ -42,11 +42,14 @@ bool all_escaped(std::string_view markdown) {
   return true;
 }
 
-// Whether the braces of rtf (not escaped) are the {\pard ...\par} of its paragraphs.
+// Whether the braces of rtf (not escaped) are the {\pard ...\par} of its
+// paragraphs and the empty groups "{}" that end the package's marks ("\b{}").
 bool own_groups(std::string_view rtf) {
   int depth = 0;
   for (size_t k = 0; k < rtf.size(); ++k) {
     if (rtf[k] == '\\') {
+      ++k;
+    } else if (rtf.substr(k, 2) == "{}") {
       ++k;
     } else if (rtf[k] == '{') {
       if (rtf.substr(k, 6) != "{\\pard" || depth > 0) return false;
