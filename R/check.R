@@ -11,10 +11,10 @@ check_severities <- c("error", "warning", "note")
 #' character coded twice, values of characters that a dependency rule makes
 #' inapplicable, implicit values and rules that name no state, counts of the
 #' specifications file that the files disagree with, character types the
-#' characters file contradicts, duplicated item names, tabs inside
-#' attributes, item names that ran into the next item and variant items
-#' without their main item. One row per finding; no rows when the data set
-#' is clean.
+#' characters file contradicts, \samp{*KEY STATES} entries that do not read,
+#' duplicated item names, tabs inside attributes, item names that ran into
+#' the next item and variant items without their main item. One row per
+#' finding; no rows when the data set is clean.
 #'
 #' @param p a [`DeltaParser`], for example from [read_delta()].
 #' @param encoding how the texts are read: `"auto"` or an encoding name
@@ -95,6 +95,13 @@ check_severities <- c("error", "warning", "note")
 #'   which no main item precedes (warning): it is read as an item of its
 #'   own. A variant's findings are those of its own attributes; what it
 #'   takes from its main item is reported for the main item.}
+#'   \item{key states entry that does not read}{an entry of a
+#'   \samp{*KEY STATES} directive of the specifications file that names no
+#'   character, a character that is neither multistate nor numeric, a state
+#'   the character lacks, or is no key state (\samp{2,~5-}) (error): the
+#'   calls that key characters by the specifications ([delta_best()],
+#'   [delta_key()], [write_delta_nexus()], [as_phyDat()], the identification
+#'   page) stop with the error it gives, naming the file.}
 #' }
 #' An *error* is data that is lost or misread: a value or an attribute
 #' the tables and searches cannot use, an item read into another. A

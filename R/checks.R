@@ -87,16 +87,15 @@ check_characters <- function(characters, n_chars) {
 
 # key_states as the compiled functions take it: NULL, or the entries as one
 # string. The key states of the specifications file's *KEY STATES directives
-# are read first, so that an error of theirs is the data's; then those given,
-# whose errors are the argument's.
+# are read first, so that an error of theirs is the data's (its message,
+# the specifications reader's, names the file); then those given, whose
+# errors are the argument's ("key_states: ...").
 check_key_states <- function(p, key_states) {
   read_key_states <- function(text, fail) {
     tryCatch(.Call(pellux_key_states, p, text), "C++Error" = fail)
   }
   read_key_states(NULL, function(e) {
-    file <- p$get_specs_filename()
-    raise_error("data", sprintf("In the specifications file %s: %s", file, conditionMessage(e)),
-                file = file)
+    raise_error("data", conditionMessage(e), file = p$get_specs_filename())
   })
   if (is.null(key_states)) return(NULL)
   if (!is.character(key_states) || length(key_states) == 0L || anyNA(key_states)) {
@@ -106,7 +105,7 @@ check_key_states <- function(p, key_states) {
   }
   text <- paste(key_states, collapse = " ")
   read_key_states(text, function(e) {
-    raise_error("argument", paste("key_states:", conditionMessage(e)), argument = "key_states")
+    raise_error("argument", conditionMessage(e), argument = "key_states")
   })
   text
 }

@@ -222,8 +222,9 @@ check_emphasize <- function(emphasize, items_nb, chars_nb) {
   rep(list(as.integer(one(emphasize))), items_nb)
 }
 
-# UTF-8 texts with their RTF marks in format ("plain" also drops comments
-# and squeezes blanks).
+# UTF-8 texts with their RTF marks in format ("text", "markdown", "html";
+# "plain" also drops comments and squeezes blanks, and "label" gives a text
+# that is only a comment the comment's words).
 rich_text <- function(texts, format) {
   run_core(.Call(pellux_rich_text, as.character(texts), format))
 }

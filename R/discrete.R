@@ -73,25 +73,15 @@ export_result <- function(file, format, characters, left_out) {
 }
 
 # The labels of the discrete states of each character of a discrete_characters
-# result, a vector per character: the state texts, or for key states the
-# texts of the states they group ("white/yellow") or the values they hold
-# ("~199", "200-499", "500~"), with the character's unit.
+# result, a vector per character: the state texts, or the labels the parser
+# gives key states ("up to 199 mm", "white or yellow"), as keys and
+# descriptions show them, in UTF-8 with their RTF marks.
 discrete_state_labels <- function(p, chosen) {
   states <- delta_states(p)
   texts <- split(states$text, factor(states$character, levels = chosen$info$character))
+  encoding <- parser_encoding(p)
   Map(function(c, keys) {
-    own <- texts[[c]]
-    if (is.null(keys)) return(own)
-    if (length(keys$states[[1L]]) > 0L) {
-      return(vapply(keys$states, function(s) paste(own[s], collapse = "/"), ""))
-    }
-    number <- function(x) sprintf("%.15g", x)
-    values <- ifelse(is.infinite(keys$low), paste0("~", number(keys$high)),
-              ifelse(is.infinite(keys$high), paste0(number(keys$low), "~"),
-              ifelse(keys$low == keys$high, number(keys$low),
-                     paste0(number(keys$low), "-", number(keys$high)))))
-    unit <- chosen$info$unit[[c]]
-    if (is.na(unit)) values else paste(values, unit)
+    if (is.null(keys)) texts[[c]] else to_utf8(keys$labels, encoding)
   }, chosen$characters, chosen$keys)
 }
 

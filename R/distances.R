@@ -42,9 +42,15 @@
 #' `cluster::daisy(metric = "gower")` computes it with factors for the
 #' unordered characters and ordered factors for the ordered ones.
 #'
-#' The work is quadratic in the number of items: it runs in C++, on two
-#' threads where the machine has two cores; 1,000 items over 500 characters
-#' take about a second.
+#' The work is quadratic in the number of items: it runs in C++ on the
+#' threads that `options(Pellux.threads)` gives (else the environment
+#' variable `PELLUX_THREADS`, else half the machine's cores), with the same
+#' distances for any number of threads; 5,000 items over 500 characters take
+#' seconds. A call that runs for more than two seconds in an interactive
+#' session shows a progress bar, and Ctrl-C stops it. The distances of
+#' \eqn{n} items take \eqn{8 n (n - 1) / 2} bytes: a call whose distances
+#' would take more memory than the machine has is refused before any is
+#' computed, with an error that says how much.
 #'
 #' @return A `dist` object over the items: its labels are the plain names of
 #' the items, a name that occurs twice with its item number added
@@ -52,7 +58,9 @@
 #'
 #' @section Errors:
 #' An error names the problem when `characters` or `items` hold
-#' numbers out of range or are not numbers.
+#' numbers out of range or are not numbers, and when the distances would not
+#' fit in the machine's memory (\samp{The distances between 100000 items
+#' would take 40.0 GB of memory ...}).
 #'
 #' @seealso [as_phyDat()] for parsimony trees.
 #'

@@ -253,23 +253,15 @@ print.delta_export <- function(x, ...) {
   invisible(x)
 }
 
-# Labels as NEXUS shows them: comments and RTF control words removed (a
-# text that is only a comment gives the comment's text), blanks squeezed,
-# square brackets (NEXUS comments) turned into round ones; empty labels take
-# their fallback.
+# Labels as NEXUS shows them: plain labels (plain_label: comments and RTF
+# control words removed, a text that is only a comment giving the comment's
+# text, blanks squeezed), square brackets (NEXUS comments) turned into round
+# ones; empty labels take their fallback.
 nexus_labels <- function(x, fallback) {
-  plain <- remove_comments(x)
-  only_comment <- !is.na(plain) & !nzchar(trimws(plain))
-  plain[only_comment] <- gsub("[<>]", "", x[only_comment])
-  x <- rich_text(plain, "text")
-  x <- chartr("[]", "()", x)
-  x <- gsub("[[:space:]]+", " ", trimws(x))
+  x <- chartr("[]", "()", plain_label(x))
   x[is.na(x) | !nzchar(x)] <- fallback[is.na(x) | !nzchar(x)]
   x
 }
-
-# Texts without their comments in angle brackets, nested ones included.
-remove_comments <- function(x) gsub("<(?:[^<>]++|(?R))*+>", "", x, perl = TRUE)
 
 # Distinct labels: a repeated one gets its fallback added.
 make_distinct <- function(x, fallback) {

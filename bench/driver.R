@@ -18,10 +18,21 @@ out <- env("BENCH_OUT", file.path(here, "results.md"))
 child_env <- sprintf("R_LIBS=%s", shQuote(paste(c(lib, Sys.getenv("R_LIBS")[nzchar(Sys.getenv("R_LIBS"))]),
                                                  collapse = ":")))
 rscript <- file.path(R.home("bin"), "Rscript")
-# The core's parse on its own (bench/parse_threads.cpp), built by run.sh; its operations and the
-# number of threads each asks for (0: the baseline, nothing parsed).
+# The core's parse on its own (bench/parse_threads.cpp), built by run.sh.
 core_program <- env("BENCH_CORE", "")
-core_threads <- c("core-1-thread" = 1, "core-2-threads" = 2, "baseline-core" = 0)
+# The numbers of threads Pellux's figures are measured with (PELLUX_THREADS in the child
+# processes), by default 1, 2, 8 and every core; the figures compared with the other readers and
+# with the targets are those of two threads.
+thread_counts <- sort(unique(as.integer(strsplit(trimws(env("BENCH_THREADS",
+  paste(1, 2, 8, parallel::detectCores()))), "[[:space:]]+")[[1]])))
+main_threads <- if (2L %in% thread_counts) 2L else thread_counts[[1]]
+# An operation measured on n threads is named "operation@n".
+on_threads <- function(operation, threads = main_threads) sprintf("%s@%d", operation, threads)
+threads_of <- function(operation) {
+  if (!grepl("@", operation)) return(NA_integer_)
+  as.integer(sub(".*@", "", operation))
+}
+base_operation <- function(operation) sub("@.*", "", operation)
 
 mb <- 1e6     # file sizes and speeds in MB (10^6 bytes)
 mib <- 2^20   # memory in MiB
@@ -30,21 +41,22 @@ mib <- 2^20   # memory in MiB
 
 # Reading the whole data set: operation, what it reads, the package it needs, and its baseline.
 # The package "core" stands for the core's parse program.
+# Pellux's readers are measured on each number of threads.
 readers <- data.frame(
-  operation = c("parse", "model", "core-1-thread", "core-2-threads", "readLines", "fread",
-                "read.csv", "read.nexus.data"),
+  operation = c("parse", "model", "core", "readLines", "fread", "read.csv", "read.nexus.data"),
   label = c("Pellux new(DeltaParser, chars, items, specs)",
-            "Pellux coded matrix, built after the parse", "Pellux core (C++), one thread",
-            "Pellux core (C++), two threads", "readLines(items)", "data.table::fread(matrix.csv)",
+            "Pellux coded matrix, built after the parse", "Pellux core (C++) parse",
+            "readLines(items)", "data.table::fread(matrix.csv)",
             "utils::read.csv(matrix.csv)", "ape::read.nexus.data(matrix.nex)"),
   reads = c("chars, items, specs", "the parsed lists", "chars, items, specs",
-            "chars, items, specs", "items", "matrix.csv", "matrix.csv", "matrix.nex"),
-  package = c("Pellux", "Pellux", "core", "core", "", "data.table", "", "ape"),
+            "items", "matrix.csv", "matrix.csv", "matrix.nex"),
+  package = c("Pellux", "Pellux", "core", "", "data.table", "", "ape"),
+  threaded = c(TRUE, TRUE, TRUE, FALSE, FALSE, FALSE, FALSE),
   stringsAsFactors = FALSE
 )
 reader_sets <- list(read.nexus.data = c("small", "medium"),   # ape is quadratic: not on large
-                    # the small items file is read on one thread either way
-                    "core-1-thread" = c("medium", "large"), "core-2-threads" = c("medium", "large"))
+                    # the small items file is read in one part either way
+                    core = c("medium", "large"))
 
 # Queries after one parse, by data set.
 queries <- c("find_all_matching-multistate", "find_all_matching-numeric", "item_names",
@@ -81,8 +93,10 @@ run_program <- function(program, arguments, env = character()) {
   list(ok = is.null(status) || status == 0, output = output)
 }
 
-run_child <- function(script, arguments) {
-  run_program(rscript, c(file.path(here, script), arguments), child_env)
+run_child <- function(script, arguments, threads = NA) {
+  env <- child_env
+  if (!is.na(threads)) env <- c(env, sprintf("PELLUX_THREADS=%d", threads))
+  run_program(rscript, c(file.path(here, script), arguments), env)
 }
 
 failure_text <- function(output) {
@@ -94,10 +108,13 @@ failure_text <- function(output) {
 
 # One run of one operation: seconds, peak kB and the check count, or an error text.
 measure_once <- function(operation, folder) {
-  child <- if (operation %in% names(core_threads)) {
-    run_program(core_program, c(core_threads[[operation]], folder))
+  threads <- threads_of(operation)
+  child <- if (base_operation(operation) == "core") {
+    run_program(core_program, c(threads, folder))
+  } else if (operation == "baseline-core") {
+    run_program(core_program, c(0, folder))
   } else {
-    run_child("measure.R", c(operation, folder))
+    run_child("measure.R", c(base_operation(operation), folder), threads)
   }
   line <- grep("^RESULT ", child$output, value = TRUE)
   if (!child$ok || length(line) != 1) return(list(error = failure_text(child$output)))
@@ -204,12 +221,18 @@ for (set in sets) {
                           shape = readLines(file.path(folder, ".generated")))
 
   log_line("bench: %s data set (items file %.1f MB)", set, items_mb)
-  wanted <- readers$operation[vapply(readers$operation, function(op)
-    is.null(reader_sets[[op]]) || set %in% reader_sets[[op]], TRUE)]
-  runnable <- wanted[vapply(wanted, function(op) have_package(readers$package[readers$operation == op]), TRUE)]
+  all_ops <- unlist(lapply(seq_len(nrow(readers)), function(k) {
+    if (readers$threaded[k]) on_threads(readers$operation[k], thread_counts) else readers$operation[k]
+  }))
+  reader_of <- function(op) readers[readers$operation == base_operation(op), ]
+  wanted <- all_ops[vapply(all_ops, function(op) {
+    sets_of <- reader_sets[[base_operation(op)]]
+    is.null(sets_of) || set %in% sets_of
+  }, TRUE)]
+  runnable <- wanted[vapply(wanted, function(op) have_package(reader_of(op)$package), TRUE)]
   results <- measure_rounds(runnable, folder, set)
-  for (op in readers$operation) {
-    row <- readers[readers$operation == op, ]
+  for (op in all_ops) {
+    row <- reader_of(op)
     r <- if (!op %in% wanted) list(error = "not run on this data set")
          else if (row$package == "core" && !op %in% runnable) list(error = "core program not built")
          else if (!op %in% runnable) list(error = sprintf("package %s not installed", row$package))
@@ -218,17 +241,18 @@ for (set in sets) {
     r$operation <- op
     r$items_mb <- items_mb
     # The model's memory figure is the growth over the call already.
-    r$baseline_kb <- if (op == "model") 0 else baseline_kb(row$package)
+    r$baseline_kb <- if (base_operation(op) == "model") 0 else baseline_kb(row$package)
     reading[[length(reading) + 1]] <- r
   }
 
-  log_line("bench: queries on the parsed %s data set", set)
+  for (threads in thread_counts) {
+  log_line("bench: queries on the parsed %s data set, %d threads", set, threads)
   ops <- query_sets[[set]]
-  child <- run_child("queries.R", c(folder, query_calls, ops))
+  child <- run_child("queries.R", c(folder, query_calls, ops), threads)
   lines <- grep("^QUERY ", child$output, value = TRUE)
   for (op in ops) {
     line <- grep(paste0("^QUERY ", op, " "), lines, value = TRUE)
-    r <- list(set = set, operation = op, items_mb = items_mb)
+    r <- list(set = set, operation = on_threads(op, threads), items_mb = items_mb)
     if (length(line) != 1) {
       r$error <- if (child$ok) "no result" else failure_text(child$output)
     } else {
@@ -243,6 +267,7 @@ for (set in sets) {
     }
     log_line("  %s %s: %s", set, op, if (is.null(r$error)) sprintf("%.4f s", r$seconds) else r$error)
     query_results[[length(query_results) + 1]] <- r
+  }
   }
 }
 
@@ -320,7 +345,8 @@ for (name in names(key_sets)) {
     r$error <- "not measured: the data set is absent"
   } else {
     log_line("bench: the key of the %s data set", name)
-    child <- run_child("key.R", c(key_sets[[name]], if (name == "large") min(runs, 3L) else runs))
+    child <- run_child("key.R", c(key_sets[[name]], if (name == "large") min(runs, 3L) else runs),
+                       main_threads)
     line <- grep("^KEY ", child$output, value = TRUE)
     fields <- if (length(line) == 1) strsplit(sub("^KEY ", "", line), " ")[[1]] else "NA"
     if (!child$ok || fields[[1]] == "NA") {
@@ -345,14 +371,19 @@ format_seconds <- function(s) {
 format_number <- function(x, digits = 1) if (is.null(x) || is.na(x)) "-" else formatC(x, format = "f", digits = digits, big.mark = ",")
 row_md <- function(...) paste0("| ", paste(..., sep = " | "), " |")
 
-find_reading <- function(set, op) {
+# A figure of an operation on a set; Pellux's on main_threads threads unless op names its threads.
+find_reading <- function(set, op, threads = main_threads) {
+  threaded <- op %in% readers$operation[readers$threaded]
+  if (threaded) op <- on_threads(op, threads)
   for (r in reading) if (r$set == set && r$operation == op) return(r)
   NULL
 }
-find_query <- function(set, op) {
+find_query <- function(set, op, threads = main_threads) {
+  op <- on_threads(op, threads)
   for (r in query_results) if (r$set == set && r$operation == op) return(r)
   NULL
 }
+threads_label <- function(threads) sprintf("%d thread%s", threads, if (threads == 1L) "" else "s")
 seconds_of <- function(r) if (is.null(r) || !is.null(r$error)) NA else r$seconds
 memory_per_mb <- function(r) {
   if (is.null(r) || !is.null(r$error) || is.na(r$baseline_kb)) return(NA)
@@ -388,9 +419,10 @@ md <- c(md, "", "## Reading a whole data set", "",
         row_md("---", "---", "---:", "---:", "---:", "---:", "---:", "---:", "---:"))
 for (set in sets) {
   pellux <- find_reading(set, "parse")
-  for (op in readers$operation) {
-    r <- find_reading(set, op)
-    label <- readers$label[readers$operation == op]
+  for (r in reading[vapply(reading, function(r) r$set == set, TRUE)]) {
+    op <- r$operation
+    label <- readers$label[readers$operation == base_operation(op)]
+    if (!is.na(threads_of(op))) label <- sprintf("%s, %s", label, threads_label(threads_of(op)))
     if (!is.null(r$error)) {
       md <- c(md, row_md(set, label, r$error, "-", "-", "-", "-", "-", "-"))
       next
@@ -416,7 +448,7 @@ for (r in page_results) {
 }
 
 md <- c(md, "", "## Keys", "",
-        sprintf("delta_key with its default settings (dichotomous, max_entries = 2, look-ahead 2 levels for groups of up to 12 items) over every item and character, in a fresh R process per data set after its parse and coded matrix: the median of %d calls (of up to 3 on the large set). Entries: the items at the end of the key's leads, an item at the end of k leads counted k times. Mean path: couplets passed to reach an item; lower bound: k + 2 - 2^(k+1) / n, k = floor(log2 n). Peak: the process's resident peak (VmHWM) with the parsed data set; growth: its rise over the calls.", runs), "",
+        sprintf("delta_key with its default settings (dichotomous, max_entries = 2, look-ahead 2 levels for groups of up to 12 items) over every item and character, in a fresh R process per data set after its parse and coded matrix, on %d threads (PELLUX_THREADS): the median of %d calls (of up to 3 on the large set). Entries: the items at the end of the key's leads, an item at the end of k leads counted k times. Mean path: couplets passed to reach an item; lower bound: k + 2 - 2^(k+1) / n, k = floor(log2 n). Peak: the process's resident peak (VmHWM) with the parsed data set; growth: its rise over the calls.", main_threads, runs), "",
         row_md("set", "items", "seconds", "couplets", "entries", "entries / items", "mean path", "lower bound", "mean / bound", "longest", "leads at several items", "peak MiB", "growth MiB"),
         row_md("---", "---:", "---:", "---:", "---:", "---:", "---:", "---:", "---:", "---:", "---:", "---:", "---:"))
 for (r in key_results) {
@@ -430,16 +462,22 @@ for (r in key_results) {
 }
 
 md <- c(md, "", "## Queries on a parsed data set", "",
-        "Each timed alone after one parse: the median of several calls in one R process (fewer calls when they add up to more than a minute). R functions that the installed package does not have are listed as such.", "",
-        row_md("set", "operation", "seconds", "MB/s", "calls", "query"),
-        row_md("---", "---", "---:", "---:", "---:", "---"))
+        sprintf("Each timed alone after one parse: the median of several calls in one R process (fewer calls when they add up to more than a minute), on %s threads (PELLUX_THREADS); the last columns give each figure on %s threads divided by the figure on that number of threads, same set. R functions that the installed package does not have are listed as such.",
+                paste(thread_counts, collapse = ", "), thread_counts[[1]]), "",
+        row_md("set", "operation", "threads", "seconds", "MB/s", "calls",
+               sprintf("%d / this", thread_counts[[1]]), "query"),
+        row_md("---", "---", "---:", "---:", "---:", "---:", "---:", "---"))
 for (r in query_results) {
-  label <- sub("-(multistate|numeric)$", " (\\1)", r$operation)
+  op <- base_operation(r$operation)
+  label <- sub("-(multistate|numeric)$", " (\\1)", op)
+  threads <- threads_of(r$operation)
   if (!is.null(r$error)) {
-    md <- c(md, row_md(r$set, label, "-", "-", "-", r$error))
+    md <- c(md, row_md(r$set, label, threads, "-", "-", "-", "-", r$error))
   } else {
-    md <- c(md, row_md(r$set, label, format_seconds(r$seconds), format_number(r$items_mb / r$seconds),
-                       r$calls, if (nzchar(r$note)) r$note else "-"))
+    gain <- seconds_of(find_query(r$set, op, thread_counts[[1]])) / r$seconds
+    md <- c(md, row_md(r$set, label, threads, format_seconds(r$seconds),
+                       format_number(r$items_mb / r$seconds), r$calls, format_number(gain, 2),
+                       if (nzchar(r$note)) r$note else "-"))
   }
 }
 
@@ -467,10 +505,23 @@ growth <- seconds_of(large) / seconds_of(medium)
 size_growth <- if (is.null(large) || is.null(medium)) NA else large$items_mb / medium$items_mb
 target(sprintf("parse time large / medium (%s x the data)", format_number(size_growth, 2)), "<= 4.4",
        growth, growth <= 4.4, format_number(growth, 2))
-threads_gain <- seconds_of(find_reading("large", "core-2-threads")) /
-  seconds_of(find_reading("large", "core-1-thread"))
+threads_gain <- seconds_of(find_reading("large", "core", 2L)) /
+  seconds_of(find_reading("large", "core", 1L))
 target(sprintf("core parse time, two threads / one thread (large, %d cores)", cores), "< 1",
        threads_gain, threads_gain < 1, format_number(threads_gain, 3))
+# What eight threads gain over one.
+if (8L %in% thread_counts && 1L %in% thread_counts) {
+  read_and_code <- function(threads) {
+    seconds_of(find_reading("large", "parse", threads)) + seconds_of(find_reading("large", "model", threads))
+  }
+  gain <- read_and_code(1L) / read_and_code(8L)
+  target(sprintf("read + coded matrix (large), 1 thread / 8 threads (%d cores)", cores), ">= 2.5",
+         gain, gain >= 2.5, format_number(gain, 2))
+  gain <- seconds_of(find_query("large", "delta_dist-5000", 1L)) /
+    seconds_of(find_query("large", "delta_dist-5000", 8L))
+  target(sprintf("delta_dist of 5,000 items (large), 1 thread / 8 threads (%d cores)", cores),
+         ">= 4", gain, gain >= 4, format_number(gain, 2))
+}
 small_s <- seconds_of(small)
 target("net parse of the small data set", "<= 10 ms", small_s, small_s <= 0.010,
        with_unit(format_number(1000 * small_s, 2), "ms"))
@@ -614,7 +665,7 @@ md <- c(md, "", "## Targets", "",
               "the coded matrix: issue 15; the exports to phylogenetic and phenetic tools and",
               "delta_dist: issue 16; the identification page: issue 18; diagnoses, separation,",
               "similar taxa and inseparable pairs: issue 29; keys: issue 26; data in and out:",
-              "issue 31."), "",
+              "issue 31; N threads: issue 24."), "",
         row_md("figure", "target", "measured", "met"), row_md("---", "---", "---:", "---"),
         unlist(targets), "",
         sprintf("Finished in %.1f minutes.", as.numeric(Sys.time() - started, units = "mins")))

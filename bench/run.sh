@@ -103,7 +103,8 @@ echo "bench: compiling the core's parse program"
 export BENCH_CORE="$copy/parse_threads"
 (cd "$copy/Pellux/src" \
    && $(R CMD config CXX17) $(R CMD config CXX17STD) $(R CMD config CXX17FLAGS) -DNDEBUG -pthread -I. \
-        file/*.cpp delta/*.cpp model/*.cpp work/*.cpp "$here/parse_threads.cpp" -o "$BENCH_CORE") \
+        file/*.cpp delta/*.cpp model/*.cpp table/*.cpp work/*.cpp "$here/parse_threads.cpp" \
+        -o "$BENCH_CORE") \
   > "$copy/core.log" 2>&1 || { cat "$copy/core.log"; exit 1; }
 
 # The scripts run from a copy, so that editing them does not disturb a run in progress.

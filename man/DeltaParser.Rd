@@ -92,9 +92,13 @@ The three specifications methods that change the object
 \code{parse_specs}) raise \code{"No specifications object available"} on an
 object made from two files: such an object never gains specifications.
 
-An items file of 8 MiB or more is read in two parts at once, on two
-threads, when the machine has two cores or more; the items are the same as
-from one reading, and the parse uses no more than two threads.
+An items file of 2 MiB or more is read in parts at once, one per thread
+(\code{options(Pellux.threads)}, else the environment variable
+\code{PELLUX_THREADS}, else half the machine's cores), each part at least
+1 MiB; the items are the same as from one reading. A parse, at
+construction or by a method, stops at Ctrl-C (or a time limit of
+\code{\link[=setTimeLimit]{setTimeLimit()}}): the object is then not made, or its list is left
+unparsed.
 
 A UTF-8 byte-order mark at the start of a file is skipped. A directive
 (a line beginning with \code{*}) at the head of the characters file, and

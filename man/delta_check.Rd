@@ -52,10 +52,10 @@ that name no state, attributes for characters that do not exist, a
 character coded twice, values of characters that a dependency rule makes
 inapplicable, implicit values and rules that name no state, counts of the
 specifications file that the files disagree with, character types the
-characters file contradicts, duplicated item names, tabs inside
-attributes, item names that ran into the next item and variant items
-without their main item. One row per finding; no rows when the data set
-is clean.
+characters file contradicts, \samp{*KEY STATES} entries that do not read,
+duplicated item names, tabs inside attributes, item names that ran into
+the next item and variant items without their main item. One row per
+finding; no rows when the data set is clean.
 }
 \details{
 The check reads the parser's coded matrix (built on the first call that
@@ -127,6 +127,13 @@ coded (see \code{\link[=delta_inseparable]{delta_inseparable()}}). Not with \cod
 which no main item precedes (warning): it is read as an item of its
 own. A variant's findings are those of its own attributes; what it
 takes from its main item is reported for the main item.}
+\item{key states entry that does not read}{an entry of a
+\samp{*KEY STATES} directive of the specifications file that names no
+character, a character that is neither multistate nor numeric, a state
+the character lacks, or is no key state (\samp{2,~5-}) (error): the
+calls that key characters by the specifications (\code{\link[=delta_best]{delta_best()}},
+\code{\link[=delta_key]{delta_key()}}, \code{\link[=write_delta_nexus]{write_delta_nexus()}}, \code{\link[=as_phyDat]{as_phyDat()}}, the identification
+page) stop with the error it gives, naming the file.}
 }
 An \emph{error} is data that is lost or misread: a value or an attribute
 the tables and searches cannot use, an item read into another. A

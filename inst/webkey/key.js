@@ -87,15 +87,16 @@
         c.high[n] = m.ranges[2 * n + 1] === null ? NaN : m.ranges[2 * n + 1];
         n++;
       });
-      if (m.keys) c.keySets = numericKeySets(c, m.keys);
+      if (m.keys) c.keySets = numericKeySets(c, m.keys, m.keyLabels);
     }
     c.groups = splitGroups(c);
     return c;
   }
 
   // For each key state, the taxa whose normal range overlaps it; a range no
-  // key state covers, or no range at all, counts in every key state.
-  function numericKeySets(c, keys) {
+  // key state covers, or no range at all, counts in every key state. The
+  // labels are the parser's, as keys and exports show key states.
+  function numericKeySets(c, keys, labels) {
     var sets = keys.map(function () { return new Uint32Array(wordsNb); });
     for (var n = 0; n < c.codedItems.length; n++) {
       var i = c.codedItems[n];
@@ -111,7 +112,7 @@
       for (var h = 0; h < hit.length; h++) sets[hit[h]][i >> 5] |= 1 << (i & 31);
     }
     return sets.map(function (set, k) {
-      return { label: keyLabel(keys[k]), items: set };
+      return { label: labels[k], items: set };
     });
   }
 
@@ -134,12 +135,6 @@
       }
       return only;
     });
-  }
-
-  function keyLabel(key) {
-    if (key[0] === -Infinity) return "up to " + key[1];
-    if (key[1] === Infinity) return key[0] + " or more";
-    return key[0] === key[1] ? String(key[0]) : key[0] + " to " + key[1];
   }
 
   // Attribute comments by taxon: "item,character" -> comment.

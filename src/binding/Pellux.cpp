@@ -11,16 +11,22 @@ constexpr const char* version_text = "0.20 (August 2001) - R integration";
 // A parse that fails with an error throws out of tDelta's constructor, and
 // the lists built so far are released; a parse that merely stops short
 // leaves its list unparsed, which is checked here.
-Pellux::Pellux(const std::string& chars_name, const std::string& items_name)
-    : delta(std::make_unique<tDelta>(chars_name.c_str(), items_name.c_str(), 1)) {
+Pellux::Pellux(const std::string& chars_name, const std::string& items_name) {
+  tRWork r_work(binding_msg::bar_reading_the_data_set);
+  delta = r_work.run([&](tWork& work) {
+    return std::make_unique<tDelta>(chars_name.c_str(), items_name.c_str(), 1, work);
+  });
   if (!delta->chars->is_parsed() || !delta->items->is_parsed())
     throw std::runtime_error(binding_msg::failed_to_parse);
 }
 
 Pellux::Pellux(const std::string& chars_name, const std::string& items_name,
-               const std::string& specs_name)
-    : delta(
-          std::make_unique<tDelta>(chars_name.c_str(), items_name.c_str(), specs_name.c_str(), 1)) {
+               const std::string& specs_name) {
+  tRWork r_work(binding_msg::bar_reading_the_data_set);
+  delta = r_work.run([&](tWork& work) {
+    return std::make_unique<tDelta>(chars_name.c_str(), items_name.c_str(), specs_name.c_str(), 1,
+                                    work);
+  });
   if (!delta->chars->is_parsed() || !delta->items->is_parsed() ||
       (delta->specs && !delta->specs->is_parsed()))
     throw std::runtime_error(binding_msg::failed_to_parse);
@@ -58,18 +64,19 @@ bool Pellux::is_items_parsed() const {
 }
 
 void Pellux::set_items_filename(const tFileName& name) {
-  drop_coded_matrix();
-  delta->items->set_filename(name.c_str(), 1);
+  set_items_filename_parse(name, true);
 }
 
 void Pellux::set_items_filename_parse(const tFileName& name, tFlag parse) {
   drop_coded_matrix();
-  delta->items->set_filename(name.c_str(), parse ? 1 : 0);
+  delta->items->set_filename(name.c_str(), 0);
+  if (parse) parse_items();
 }
 
 bool Pellux::parse_items() {
   drop_coded_matrix();
-  return delta->items->parse_items() == 1;
+  tRWork r_work(binding_msg::bar_reading_the_items_file);
+  return r_work.run([&](tWork& work) { return delta->items->parse_items(work); }) == 1;
 }
 
 bool Pellux::has_specifications() const {

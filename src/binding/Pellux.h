@@ -222,6 +222,8 @@ class Pellux {
   }
   // Throws std::out_of_range "Character number out of range" unless the character exists.
   void check_character(int char_num) const;
+  // Throws std::out_of_range "Item number out of range" unless the item exists.
+  void check_item(int item_num) const;
 
   // Text dumps (Pellux_dumps.cpp); the lists' dump routines write nothing.
 
@@ -242,7 +244,6 @@ class Pellux {
  private:
   // The range checks shared by the query methods; each throws std::out_of_range.
   void check_state(int char_num, int state_num) const;
-  void check_item(int item_num) const;
   void check_attribute(int item_num, int attr_num) const;
   // The specifications, or nullptr for an object made from two files.
   tDeltaSpecs* find_specs() const;

@@ -33,6 +33,8 @@ void Pellux::set_char_type(int char_num, int type_code) {
   check_character(char_num);
   drop_coded_matrix();
   delta->chars->set_char_type(char_num, type_code);
+  // Key states read a character as numeric or multistate by its type.
+  if (tDeltaSpecs* specs = find_specs()) specs->read_key_states();
 }
 
 // The name is checked before the character: an unknown name is the error

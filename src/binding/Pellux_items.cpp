@@ -2,17 +2,6 @@
 
 #include "binding/Pellux.h"
 
-namespace {
-// The text between the first '<' and the first '>' of an attribute string
-// (not the matching '>'); empty unless the '<' comes first.
-std::string_view first_comment(std::string_view attribute) {
-  const size_t open = attribute.find('<');
-  const size_t close = attribute.find('>');
-  if (open == std::string_view::npos || close == std::string_view::npos || open > close) return {};
-  return attribute.substr(open + 1, close - open - 1);
-}
-}  // namespace
-
 int Pellux::get_items_nb() const {
   return delta->items->get_items_nb();
 }
@@ -70,7 +59,7 @@ Rcpp::DataFrame Pellux::get_item_attributes(int item_num) const {
     // The text is written anew from the record, so it begins with this number.
     const tAttrDescr& record = item.attributes[attr_num - 1];
     const std::string attribute = record.to_text();
-    const std::string_view comment = first_comment(attribute);
+    const std::string_view comment = first_comment_text(attribute);
     characters[attr_num - 1] = record.char_number();
     attributes[attr_num - 1] = attribute;
     comments[attr_num - 1] = std::string(comment);

@@ -5,15 +5,24 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "binding/binding_messages.h"
+#include "delta/tDelta.h"
+#include "delta/tKeyStates.h"
+#include "model/tIdentification.h"
 
-// Argument types of the R methods that refuse an NA where Rcpp would turn it
-// into a value: Rcpp reads an NA logical as TRUE and an NA string as the
-// text "NA". Rcpp builds them from the R value (its generic Exporter calls
-// the SEXP constructor); other shapes and types keep Rcpp's own errors.
+// What the binding's entry points share to check their arguments: the
+// argument types of the R methods that refuse an NA where Rcpp would turn it
+// into a value, the parser behind a DeltaParser, checked item and character
+// numbers, and the key states of a call.
 
-// A logical argument: TRUE or FALSE (or a number, read as R reads it), never NA.
+class Pellux;
+
+// A logical argument: TRUE or FALSE (or a number, read as R reads it), never
+// NA, which Rcpp would read as TRUE. Rcpp builds it from the R value (its
+// generic Exporter calls the SEXP constructor); other shapes and types keep
+// Rcpp's own errors.
 class tFlag {
  public:
   tFlag(bool value) : value(value) {}  // NOLINT: the default variants pass true
@@ -30,7 +39,7 @@ class tFlag {
   bool value = false;
 };
 
-// A file name: one string, never NA.
+// A file name: one string, never NA, which Rcpp would read as the text "NA".
 class tFileName {
  public:
   explicit tFileName(SEXP x) {
@@ -44,5 +53,29 @@ class tFileName {
  private:
   std::string name;
 };
+
+// The Pellux object behind a DeltaParser handed to an internal function:
+// Rcpp's own check refuses the pointer of an object restored from a saved
+// session, with the error every method raises for it.
+Pellux& parser_of(SEXP parser);
+
+// The character numbers of an integer vector, each checked; raises
+// "Character number out of range".
+std::vector<int> checked_characters(const Pellux& pellux, SEXP characters);
+// The item numbers of an integer vector, each checked; raises "Item number out of range".
+std::vector<int> checked_items(const Pellux& pellux, SEXP items);
+
+// The match named "overlap", "subset" or "exact"; raises for any other.
+tIdentification::tMatch match_of(SEXP match);
+
+// The key states of the specifications file's KEY STATES directives (none
+// without specifications; the first entry that does not read raises its
+// error, which names the file), those of the characters that
+// directive_entries (entries of a directive file, read with the data set
+// already) names replaced by its own, then those of the characters that
+// replacement names: NULL, or one string of KEY STATES entries, whose first
+// entry that does not read raises "key_states: " and its error.
+tKeyStates key_states_of(const tDelta& data, SEXP replacement,
+                         const std::string& directive_entries = "");
 
 #endif

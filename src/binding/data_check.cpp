@@ -1,20 +1,19 @@
 #include "binding/data_check.h"
 
-#include <Rcpp.h>
-
 #include <string_view>
 #include <vector>
 
+#include "binding/Pellux.h"
 #include "binding/arguments.h"
+#include "binding/binding_messages.h"
 #include "binding/file_text_string.h"
-#include "binding/parser_object.h"
 #include "binding/tRWork.h"
 #include "model/tDataCheck.h"
 
 extern "C" SEXP pellux_data_check(SEXP parser, SEXP inseparable) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  tRWork r_work("Checking the data set");
+  tRWork r_work(binding_msg::bar_checking_the_data_set);
   const tDelta& data = pellux.data_set();
   const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   const tDataCheck check = r_work.run([&](tWork& work) {

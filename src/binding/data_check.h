@@ -1,12 +1,10 @@
 #ifndef PELLUX_BINDING_DATA_CHECK_H
 #define PELLUX_BINDING_DATA_CHECK_H
 
-// Without R's short aliases of its functions, as Rcpp wants them.
-#ifndef R_NO_REMAP
-#define R_NO_REMAP
-#endif
-#include <Rinternals.h>
+#include <Rcpp.h>
 
+// The package's internal function behind delta_check(): the data check of the
+// core (tDataCheck) as the columns of a table.
 extern "C" {
 
 // List of the columns severity, item, character, attribute, problem and

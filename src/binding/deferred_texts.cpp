@@ -96,8 +96,10 @@ void texts_set_elt(SEXP x, R_xlen_t i, SEXP value) {
   UNPROTECT(1);
 }
 
+// R asks for a writable pointer, which the API gives only read-only: a string
+// vector's elements are set through SET_STRING_ELT all the same.
 void* texts_dataptr(SEXP x, Rboolean) {
-  return STRING_PTR(whole_of(x));
+  return const_cast<SEXP*>(STRING_PTR_RO(whole_of(x)));
 }
 
 const void* texts_dataptr_or_null(SEXP x) {

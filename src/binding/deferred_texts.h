@@ -1,16 +1,11 @@
 #ifndef PELLUX_BINDING_DEFERRED_TEXTS_H
 #define PELLUX_BINDING_DEFERRED_TEXTS_H
 
+#include <Rcpp.h>
+
 #include <memory>
 
-// Without R's short aliases of its functions, as Rcpp wants them.
-#ifndef R_NO_REMAP
-#define R_NO_REMAP
-#endif
-#include <R_ext/Rdynload.h>
-#include <Rinternals.h>
-
-#include "binding/tTextColumn.h"
+#include "table/tTextColumn.h"
 
 // Character vectors of R (ALTREP) whose strings are made from a tTextColumn
 // when R first asks for them: one element, or all at once when R asks for

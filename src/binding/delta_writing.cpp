@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "binding/Pellux.h"
 #include "binding/arguments.h"
 #include "binding/binding_messages.h"
-#include "binding/parser_object.h"
 #include "binding/tRWork.h"
 #include "exchange/tDeltaWriter.h"
 #include "exchange/tSddReader.h"
@@ -21,7 +21,7 @@ namespace {
 // The file names: three strings in the encoding of the session's file names.
 std::vector<std::string> paths_of(SEXP paths) {
   if (TYPEOF(paths) != STRSXP || Rf_xlength(paths) != 3) {
-    throw std::invalid_argument("paths must be three file names");
+    throw std::invalid_argument(binding_msg::paths_three);
   }
   std::vector<std::string> names;
   for (R_xlen_t k = 0; k < 3; ++k) names.emplace_back(Rf_translateChar(STRING_ELT(paths, k)));
@@ -37,7 +37,7 @@ SEXP column_of(SEXP list, const char* name, int type, R_xlen_t length) {
     if (TYPEOF(column) == type && (length < 0 || Rf_xlength(column) == length)) return column;
     break;
   }
-  throw std::invalid_argument(std::string("The tables lack a valid column ") + name);
+  throw std::invalid_argument(std::string(binding_msg::tables_lack_column) + name);
 }
 
 // The UTF-8 text of a string; empty for NA. Valid until the call returns.
@@ -83,7 +83,7 @@ tSourceEncoding encoding_named(const std::string& name) {
   if (name == "windows-1252") return source_windows_1252;
   if (name == "latin1") return source_latin1;
   if (name == "utf-8") return source_utf8;
-  throw std::invalid_argument("Unknown source encoding " + name);
+  throw std::invalid_argument(binding_msg::unknown_source_encoding + name);
 }
 
 }  // namespace
@@ -94,21 +94,15 @@ extern "C" SEXP pellux_write_delta(SEXP parser, SEXP paths, SEXP characters, SEX
   Pellux& pellux = parser_of(parser);
   const std::vector<std::string> names = paths_of(paths);
   tDeltaWriter::tChoice choice;
-  for (const int c : Rcpp::IntegerVector(characters)) {
-    pellux.check_character(c);
-    choice.characters.push_back(c);
-  }
+  choice.characters = checked_characters(pellux, characters);
   const int items_nb = pellux.data_set().items->get_items_nb();
-  for (const int i : Rcpp::IntegerVector(items)) {
-    if (i < 1 || i > items_nb) throw std::out_of_range(binding_msg::item_out_of_range);
-    choice.items.push_back(i);
-  }
+  choice.items = checked_items(pellux, items);
   choice.implicit = tFlag(implicit);
   if (!Rf_isNull(from)) {
     choice.to_utf8 = true;
     choice.from = encoding_named(Rcpp::as<std::string>(from));
   }
-  tRWork r_work("Writing the DELTA files");
+  tRWork r_work(binding_msg::bar_writing_the_delta_files);
   const std::vector<std::string> notes = r_work.run([&](tWork& work) {
     tDeltaWriter writer(pellux.data_set(), pellux.coded_matrix(work), std::move(choice));
     writer.write(names[0], names[1], names[2], work);
@@ -142,7 +136,7 @@ extern "C" SEXP pellux_write_delta_tables(SEXP paths, SEXP characters, SEXP stat
         {INTEGER(state_chars)[k], INTEGER(state_numbers)[k], utf8_text(state_texts, k)});
   }
   if (TYPEOF(names) != STRSXP || TYPEOF(cells) != STRSXP) {
-    throw std::invalid_argument("The item names and cells must be character vectors");
+    throw std::invalid_argument(binding_msg::names_and_cells);
   }
   for (R_xlen_t i = 0; i < Rf_xlength(names); ++i) tables.item_names.push_back(utf8_text(names, i));
   tables.cells.reserve(static_cast<size_t>(Rf_xlength(cells)));
@@ -156,7 +150,7 @@ extern "C" SEXP pellux_write_delta_tables(SEXP paths, SEXP characters, SEXP stat
         {INTEGER(rule_chars)[k], INTEGER(rule_states)[k], INTEGER(dependents)[k]});
   }
 
-  tRWork r_work("Writing the DELTA files");
+  tRWork r_work(binding_msg::bar_writing_the_delta_files);
   const std::vector<tTableWriter::tProblem> problems = r_work.run([&](tWork& work) {
     tTableWriter writer(tables);
     return writer.write(files[0], files[1], files[2], work);
@@ -175,7 +169,7 @@ extern "C" SEXP pellux_write_sdd(SEXP parser, SEXP path, SEXP from, SEXP title, 
   document.title = Rcpp::as<std::string>(title);
   document.created = Rcpp::as<std::string>(created);
   document.generator = Rcpp::as<std::string>(version);
-  tRWork r_work("Writing the SDD file");
+  tRWork r_work(binding_msg::bar_writing_the_sdd_file);
   const std::vector<std::string> notes = r_work.run([&](tWork& work) {
     tSddWriter writer(pellux.data_set(), pellux.coded_matrix(work), encoding, std::move(document));
     writer.write(file, work);
@@ -189,7 +183,7 @@ extern "C" SEXP pellux_read_sdd(SEXP file, SEXP paths) {
   BEGIN_RCPP
   const std::string path = tFileName(file);
   const std::vector<std::string> files = paths_of(paths);
-  tRWork r_work("Reading the SDD file");
+  tRWork r_work(binding_msg::bar_reading_the_sdd_file);
   Rcpp::List result;
   r_work.run([&](tWork& work) {
     const tSddReader reader(path, work);

@@ -1,11 +1,7 @@
 #ifndef PELLUX_BINDING_DELTA_WRITING_H
 #define PELLUX_BINDING_DELTA_WRITING_H
 
-// Without R's short aliases of its functions, as Rcpp wants them.
-#ifndef R_NO_REMAP
-#define R_NO_REMAP
-#endif
-#include <Rinternals.h>
+#include <Rcpp.h>
 
 // The package's internal functions that write DELTA data sets as files
 // (exchange/tDeltaWriter.h). Files are written whole or not at all; a

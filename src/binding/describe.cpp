@@ -3,16 +3,20 @@
 #include <R_ext/Riconv.h>
 #include <Rcpp.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "binding/parser_object.h"
+#include "binding/Pellux.h"
+#include "binding/arguments.h"
+#include "binding/binding_messages.h"
 #include "binding/tRWork.h"
 #include "directives/tDirectiveFile.h"
 #include "file/tTextDecoder.h"
@@ -25,16 +29,13 @@
 
 namespace {
 
-constexpr const char* unknown_format = "format must be \"text\", \"markdown\", \"html\" or \"rtf\"";
-constexpr const char* unknown_encoding = "Unknown encoding: %s";
-
 tRichText::tFormat format_of(SEXP format) {
   const std::string name = Rcpp::as<std::string>(format);
   if (name == "text") return tRichText::format_text;
   if (name == "markdown") return tRichText::format_markdown;
   if (name == "html") return tRichText::format_html;
   if (name == "rtf") return tRichText::format_rtf;
-  throw std::invalid_argument(unknown_format);
+  throw std::invalid_argument(binding_msg::unknown_format);
 }
 
 // An iconv conversion of one encoding into UTF-8, closed when it goes.
@@ -43,7 +44,7 @@ class tConversion {
   explicit tConversion(const std::string& from) : handle(Riconv_open("UTF-8", from.c_str())) {
     if (handle == reinterpret_cast<void*>(-1)) {
       char message[256];
-      std::snprintf(message, sizeof message, unknown_encoding, from.c_str());
+      std::snprintf(message, sizeof message, binding_msg::unknown_encoding, from.c_str());
       throw std::invalid_argument(message);
     }
   }
@@ -173,7 +174,7 @@ extern "C" SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP f
                                 SEXP output) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  tRWork r_work("Describing items");
+  tRWork r_work(binding_msg::bar_describing_items);
   const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   const tDelta& data = pellux.data_set();
   const tRichText::tFormat chosen = format_of(format);
@@ -189,14 +190,14 @@ extern "C" SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP f
   layout.implicit_values = layout.implicit_values || Rcpp::as<bool>(implicit);
   const std::vector<int> described = Rf_isNull(items) && asked ? asked->included_items()
                                      : Rf_isNull(items)        ? all_numbers(matrix.get_items_nb())
-                                                               : items_of(matrix, items);
+                                                               : checked_items(pellux, items);
   const std::vector<int> chars = Rf_isNull(characters) && asked ? asked->included_characters()
                                  : Rf_isNull(characters)        ? all_numbers(matrix.get_chars_nb())
-                                                                : characters_of(pellux, characters);
+                                                         : checked_characters(pellux, characters);
   if (!Rf_isNull(emphasize)) {
     const Rcpp::List emphasized(emphasize);
     for (R_xlen_t k = 0; k < emphasized.size() && static_cast<size_t>(k) < described.size(); ++k) {
-      layout.add_characters(described[k], characters_of(pellux, emphasized[k]), true);
+      layout.add_characters(described[k], checked_characters(pellux, emphasized[k]), true);
     }
   }
   std::unique_ptr<tConversionContext> context;
@@ -262,7 +263,7 @@ extern "C" SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP f
 extern "C" SEXP pellux_description_phrases(SEXP parser, SEXP encoding) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  tRWork r_work("Describing items");
+  tRWork r_work(binding_msg::bar_describing_items);
   const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   const tDelta& data = pellux.data_set();
   std::unique_ptr<tConversionContext> context;

@@ -1,11 +1,7 @@
 #ifndef PELLUX_BINDING_DESCRIBE_H
 #define PELLUX_BINDING_DESCRIBE_H
 
-// Without R's short aliases of its functions, as Rcpp wants them.
-#ifndef R_NO_REMAP
-#define R_NO_REMAP
-#endif
-#include <Rinternals.h>
+#include <Rcpp.h>
 
 // The package's internal function behind delta_describe(): it takes a
 // DeltaParser object and checks its numbers; the R function checks the

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "binding/Pellux.h"
+#include "binding/arguments.h"
 #include "binding/binding_messages.h"
 #include "binding/file_text_string.h"
-#include "binding/parser_object.h"
 #include "directives/tDirectiveFile.h"
 
 namespace {

@@ -1,11 +1,7 @@
 #ifndef PELLUX_BINDING_DIRECTIVES_H
 #define PELLUX_BINDING_DIRECTIVES_H
 
-// Without R's short aliases of its functions, as Rcpp wants them.
-#ifndef R_NO_REMAP
-#define R_NO_REMAP
-#endif
-#include <Rinternals.h>
+#include <Rcpp.h>
 
 extern "C" {
 

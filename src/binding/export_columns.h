@@ -1,11 +1,7 @@
 #ifndef PELLUX_BINDING_EXPORT_COLUMNS_H
 #define PELLUX_BINDING_EXPORT_COLUMNS_H
 
-// Without R's short aliases of its functions, as Rcpp wants them.
-#ifndef R_NO_REMAP
-#define R_NO_REMAP
-#endif
-#include <Rinternals.h>
+#include <Rcpp.h>
 
 // The package's internal functions behind the exports to phylogenetic and
 // phenetic tools (NEXUS, TNT, phangorn, distances), from the coded matrix.

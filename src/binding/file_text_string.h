@@ -1,10 +1,7 @@
 #ifndef PELLUX_BINDING_FILE_TEXT_STRING_H
 #define PELLUX_BINDING_FILE_TEXT_STRING_H
 
-#ifndef R_NO_REMAP
-#define R_NO_REMAP
-#endif
-#include <Rinternals.h>
+#include <Rcpp.h>
 
 #include <string_view>
 

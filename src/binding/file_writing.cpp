@@ -7,11 +7,12 @@
 #include <string_view>
 
 #include "binding/arguments.h"
+#include "binding/binding_messages.h"
 #include "file/tAtomicFile.h"
 
 extern "C" SEXP pellux_write_file(SEXP file, SEXP pieces) {
   BEGIN_RCPP
-  if (TYPEOF(pieces) != VECSXP) throw std::invalid_argument("pieces must be a list");
+  if (TYPEOF(pieces) != VECSXP) throw std::invalid_argument(binding_msg::pieces_list);
   const std::string name = tFileName(file);
   tAtomicFile out(name);
   std::string line;
@@ -27,7 +28,7 @@ extern "C" SEXP pellux_write_file(SEXP file, SEXP pieces) {
         out.write(line);
       }
     } else {
-      throw std::invalid_argument("pieces must be raw or character vectors");
+      throw std::invalid_argument(binding_msg::pieces_kinds);
     }
   }
   out.commit();

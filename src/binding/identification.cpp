@@ -1,150 +1,65 @@
 #include "binding/identification.h"
 
-#include <Rcpp.h>
-
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
+#include "binding/Pellux.h"
+#include "binding/arguments.h"
+#include "binding/binding_messages.h"
 #include "binding/file_text_string.h"
-#include "binding/parser_object.h"
 #include "binding/tRWork.h"
-#include "delta/tDeltaError.h"
 #include "directives/tDirectiveFile.h"
 #include "key/tKeyBuilder.h"
 #include "key/tKeyDirectives.h"
 #include "key/tKeyLayout.h"
 #include "key/tKeyWording.h"
 #include "model/tBestCharacters.h"
-#include "model/tDescription.h"
 #include "model/tIdentification.h"
-#include "model/tKeyStates.h"
 #include "model/tRichText.h"
-#include "model/two_threads.h"
 
 namespace {
 
-constexpr const char* not_observable = "Character %d is neither multistate nor numeric";
-constexpr const char* state_out_of_range = "State number out of range";
-constexpr const char* not_a_range = "A numeric observation is one or two finite numbers";
-
-std::string format_message(const char* format, int number) {
-  char text[128];
-  std::snprintf(text, sizeof text, format, number);
-  return text;
-}
-
 // The observations of characters and values, each checked against the matrix.
-std::vector<tIdentification::tObservation> observations_of(Pellux& pellux,
+std::vector<tIdentification::tObservation> observations_of(const Pellux& pellux,
                                                            const tCodedMatrix& matrix,
                                                            SEXP characters, SEXP values) {
-  const Rcpp::IntegerVector numbers(characters);
+  const std::vector<int> numbers = checked_characters(pellux, characters);
   const Rcpp::List observed(values);
-  if (numbers.size() != observed.size()) {
-    throw std::invalid_argument("One list of values per observed character");
+  if (static_cast<R_xlen_t>(numbers.size()) != observed.size()) {
+    throw std::invalid_argument(binding_msg::observations_per_character);
   }
   std::vector<tIdentification::tObservation> observations;
-  for (R_xlen_t k = 0; k < numbers.size(); ++k) {
+  for (size_t k = 0; k < numbers.size(); ++k) {
     const int c = numbers[k];
-    pellux.check_character(c);
-    const Rcpp::NumericVector given(observed[k]);
+    const Rcpp::NumericVector given(observed[static_cast<R_xlen_t>(k)]);
     tIdentification::tObservation observation;
     observation.char_number = c;
     if (matrix.is_numeric(c)) {
-      if (given.size() < 1 || given.size() > 2) throw std::invalid_argument(not_a_range);
+      if (given.size() < 1 || given.size() > 2) {
+        throw std::invalid_argument(binding_msg::not_a_range);
+      }
       for (const double value : given) {
-        if (!std::isfinite(value)) throw std::invalid_argument(not_a_range);
+        if (!std::isfinite(value)) throw std::invalid_argument(binding_msg::not_a_range);
       }
       observation.low = given[0];
       observation.high = given[given.size() - 1];
     } else if (matrix.get_states_nb(c) > 0) {
       for (const double value : given) {
         if (!(value >= 1 && value <= matrix.get_states_nb(c)) || value != std::floor(value)) {
-          throw std::out_of_range(state_out_of_range);
+          throw std::out_of_range(binding_msg::state_out_of_range);
         }
         observation.states.push_back(static_cast<int>(value));
       }
     } else {
-      throw std::invalid_argument(format_message(not_observable, c));
+      throw std::invalid_argument(binding_msg::not_observable_start + std::to_string(c) +
+                                  binding_msg::not_observable_end);
     }
     observations.push_back(std::move(observation));
   }
   return observations;
-}
-
-// The key states of the specifications file, replaced for the characters
-// that first (entries a directive file gives) names, then for those that
-// the text names. An error says which of them it comes from.
-tKeyStates read_key_states(const tDelta& data, SEXP text, const std::string& first = "") {
-  tKeyStates keys;
-  const tDeltaSpecs* specs = data.specs.get();
-  if (specs && specs->is_parsed()) {
-    try {
-      keys = tKeyStates::from_directives(specs->get_directives(), *data.chars);
-    } catch (const tDeltaError& error) {
-      throw std::invalid_argument("In the specifications file " + specs->get_filename() + ": " +
-                                  error.what());
-    }
-  }
-  // The directive file's entries were read once already, with the data set.
-  if (!first.empty()) keys.replace_entries(first, *data.chars);
-  if (!Rf_isNull(text)) {
-    try {
-      keys.replace_entries(Rcpp::as<std::string>(text), *data.chars);
-    } catch (const tDeltaError& error) {
-      throw std::invalid_argument(std::string("key_states: ") + error.what());
-    }
-  }
-  return keys;
-}
-
-// A number as short as it reads back the same.
-std::string number_text(double value) {
-  char text[32];
-  for (int digits = 15; digits <= 17; ++digits) {
-    std::snprintf(text, sizeof text, "%.*g", digits, value);
-    if (std::strtod(text, nullptr) == value) break;
-  }
-  return text;
-}
-
-// A key state as KEY STATES writes it: "~199", "200-499", "500~", "7";
-// states "1-3&5".
-std::string key_state_text(const tKeyStates::tKeyState& key) {
-  std::string text;
-  if (!key.states.empty()) {
-    for (size_t k = 0; k < key.states.size();) {
-      size_t last = k;
-      while (last + 1 < key.states.size() && key.states[last + 1] == key.states[last] + 1) ++last;
-      if (!text.empty()) text += '&';
-      text += std::to_string(key.states[k]);
-      if (last > k) text += '-' + std::to_string(key.states[last]);
-      k = last + 1;
-    }
-    return text;
-  }
-  if (std::isinf(key.low)) return '~' + number_text(key.high);
-  if (std::isinf(key.high)) return number_text(key.low) + '~';
-  if (key.low == key.high) return number_text(key.low);
-  return number_text(key.low) + '-' + number_text(key.high);
-}
-
-// The values text of the item's first attribute for the character (its
-// comment when it has no values), for a value a variant inherits its main
-// item's; NA when it has none.
-SEXP values_text(const tDeltaItemList& items, const tCodedMatrix& matrix, int item, int c) {
-  const int described = matrix.is_inherited(item, c) ? items.get_main_item(item) : item;
-  const tAttrDescr* attribute = items.get_item(described)->find_attribute(c);
-  if (!attribute) return NA_STRING;
-  std::string_view comment, values;
-  attribute->split(comment, values);
-  return file_text_string(values.empty() ? comment : values);
 }
 
 }  // namespace
@@ -153,7 +68,7 @@ extern "C" SEXP pellux_identify(SEXP parser, SEXP characters, SEXP values, SEXP 
                                 SEXP inapplicable, SEXP tolerance, SEXP use_extremes) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  tRWork r_work("Identifying");
+  tRWork r_work(binding_msg::bar_identifying);
   const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   tIdentification::tOptions options;
   options.match = match_of(match);
@@ -193,15 +108,13 @@ extern "C" SEXP pellux_identify(SEXP parser, SEXP characters, SEXP values, SEXP 
 extern "C" SEXP pellux_best(SEXP parser, SEXP items, SEXP observed, SEXP key_states) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  tRWork r_work("Ranking characters");
+  tRWork r_work(binding_msg::bar_ranking_characters);
   const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
-  const std::vector<int> set = items_of(matrix, items);
-  const Rcpp::IntegerVector observed_numbers(observed);
-  for (const int c : observed_numbers) pellux.check_character(c);
-  const tKeyStates keys = read_key_states(pellux.data_set(), key_states);
+  const std::vector<int> set = checked_items(pellux, items);
+  const std::vector<int> skipped = checked_characters(pellux, observed);
+  const tKeyStates keys = key_states_of(pellux.data_set(), key_states);
   const std::vector<tBestCharacters::tRanked> ranked =
-      tBestCharacters(matrix, keys)
-          .rank(set, std::vector<int>(observed_numbers.begin(), observed_numbers.end()));
+      tBestCharacters(matrix, keys).rank(set, skipped);
 
   const R_xlen_t rows = static_cast<R_xlen_t>(ranked.size());
   Rcpp::IntegerVector character(rows);
@@ -216,8 +129,8 @@ extern "C" SEXP pellux_best(SEXP parser, SEXP items, SEXP observed, SEXP key_sta
     Rcpp::IntegerVector counts(found.left.begin(), found.left.end());
     Rcpp::CharacterVector names(counts.size());
     for (R_xlen_t s = 0; s < counts.size(); ++s) {
-      names[s] =
-          found.keyed ? key_state_text(keys.of(found.char_number)[s]) : std::to_string(s + 1);
+      names[s] = found.keyed ? tKeyStates::entry_text(keys.of(found.char_number)[s])
+                             : std::to_string(s + 1);
     }
     counts.attr("names") = names;
     left[row] = counts;
@@ -231,9 +144,9 @@ extern "C" SEXP pellux_best(SEXP parser, SEXP items, SEXP observed, SEXP key_sta
 extern "C" SEXP pellux_differences(SEXP parser, SEXP items) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  tRWork r_work("Finding differences");
+  tRWork r_work(binding_msg::bar_finding_differences);
   const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
-  const std::vector<int> given = items_of(matrix, items);
+  const std::vector<int> given = checked_items(pellux, items);
   const std::vector<int> differing = tIdentification(matrix).find_differences(given);
 
   const tDeltaItemList& item_list = *pellux.data_set().items;
@@ -242,8 +155,13 @@ extern "C" SEXP pellux_differences(SEXP parser, SEXP items) {
   SEXP const out = texts;
   for (size_t k = 0; k < given.size(); ++k) {
     for (int row = 0; row < rows; ++row) {
+      // A variant shows its main item's value where it takes it from there.
+      const int c = differing[row];
+      const int described =
+          matrix.is_inherited(given[k], c) ? item_list.get_main_item(given[k]) : given[k];
+      const tAttrDescr* attribute = item_list.get_item(described)->find_attribute(c);
       SET_STRING_ELT(out, static_cast<R_xlen_t>(k) * rows + row,
-                     values_text(item_list, matrix, given[k], differing[row]));
+                     attribute ? file_text_string(attribute->shown_text()) : NA_STRING);
     }
   }
   return Rcpp::List::create(
@@ -310,7 +228,7 @@ void give_key_settings(Pellux& pellux, const tCodedMatrix& matrix, SEXP given,
     }
   }
   if (!Rf_isNull(element_of(given, "normal_values"))) {
-    settings.normal_values = characters_of(pellux, element_of(given, "normal_values"));
+    settings.normal_values = checked_characters(pellux, element_of(given, "normal_values"));
   }
   set_int("max_entries", settings.max_entries);
   set_int("look_ahead", settings.look_ahead);
@@ -354,7 +272,7 @@ Rcpp::List statistics_of(const tKey::tStatistics& s, const tKeySettings& setting
 extern "C" SEXP pellux_key(SEXP parser, SEXP items, SEXP characters, SEXP settings_list) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  tRWork r_work("Building the key");
+  tRWork r_work(binding_msg::bar_building_the_key);
   const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   const tDelta& data = pellux.data_set();
   // The controls of the directive file first, then those given in their place.
@@ -374,17 +292,17 @@ extern "C" SEXP pellux_key(SEXP parser, SEXP items, SEXP characters, SEXP settin
   }
   give_key_settings(pellux, matrix, settings_list, settings);
   if (!Rf_isNull(items)) {
-    keyed_items = items_of(matrix, items);
+    keyed_items = checked_items(pellux, items);
   } else if (keyed_items.empty()) {
     for (int i = 1; i <= matrix.get_items_nb(); ++i) keyed_items.push_back(i);
   }
   if (!Rf_isNull(characters)) {
-    chars = characters_of(pellux, characters);
+    chars = checked_characters(pellux, characters);
   } else if (chars.empty()) {
     for (int c = 1; c <= matrix.get_chars_nb(); ++c) chars.push_back(c);
   }
   const tKeyStates keys =
-      read_key_states(data, element_of(settings_list, "key_states"), directive_key_states);
+      key_states_of(data, element_of(settings_list, "key_states"), directive_key_states);
   const tKey key = r_work.run([&](tWork& work) {
     return tKeyBuilder(matrix, *data.chars, data.specs.get(), keys, settings)
         .build(keyed_items, chars, work);
@@ -446,7 +364,7 @@ extern "C" SEXP pellux_key_layout(SEXP couplet, SEXP to_couplet, SEXP texts, SEX
   } else if (format_name == "rtf") {
     chosen = tRichText::format_rtf;
   } else if (format_name != "text") {
-    throw std::invalid_argument(binding_msg::unknown_key_format);
+    throw std::invalid_argument(binding_msg::unknown_format);
   }
   const std::string layout_name = Rcpp::as<std::string>(layout);
   if (layout_name != "bracketed" && layout_name != "indented") {
@@ -483,14 +401,18 @@ extern "C" SEXP pellux_key_layout(SEXP couplet, SEXP to_couplet, SEXP texts, SEX
 extern "C" SEXP pellux_rich_text(SEXP texts, SEXP format) {
   BEGIN_RCPP
   const std::string name = Rcpp::as<std::string>(format);
-  const bool plain = name == "plain";
+  enum { as_converted, as_plain, as_label } kind = as_converted;
   tRichText::tFormat chosen = tRichText::format_text;
   if (name == "markdown") {
     chosen = tRichText::format_markdown;
   } else if (name == "html") {
     chosen = tRichText::format_html;
-  } else if (name != "text" && !plain) {
-    throw std::invalid_argument("format must be \"text\", \"markdown\" or \"html\"");
+  } else if (name == "plain") {
+    kind = as_plain;
+  } else if (name == "label") {
+    kind = as_label;
+  } else if (name != "text") {
+    throw std::invalid_argument(binding_msg::rich_text_format);
   }
   const Rcpp::CharacterVector given(texts);
   Rcpp::CharacterVector converted(given.size());
@@ -502,7 +424,9 @@ extern "C" SEXP pellux_rich_text(SEXP texts, SEXP format) {
       continue;
     }
     const std::string_view view(CHAR(text), static_cast<size_t>(LENGTH(text)));
-    const std::string result = plain ? tRichText::plain(view) : tRichText::convert(view, chosen);
+    const std::string result = kind == as_plain   ? tRichText::plain(view)
+                               : kind == as_label ? tRichText::label(view)
+                                                  : tRichText::convert(view, chosen);
     SET_STRING_ELT(out, k, Rf_mkCharLenCE(result.data(), static_cast<int>(result.size()), CE_UTF8));
   }
   return converted;

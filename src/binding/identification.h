@@ -1,11 +1,7 @@
 #ifndef PELLUX_BINDING_IDENTIFICATION_H
 #define PELLUX_BINDING_IDENTIFICATION_H
 
-// Without R's short aliases of its functions, as Rcpp wants them.
-#ifndef R_NO_REMAP
-#define R_NO_REMAP
-#endif
-#include <Rinternals.h>
+#include <Rcpp.h>
 
 // The package's internal functions for identification on the coded matrix,
 // behind delta_identify(), delta_best() and delta_differences(). Each takes

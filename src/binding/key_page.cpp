@@ -1,20 +1,19 @@
 #include "binding/key_page.h"
 
-#include <Rcpp.h>
-
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
+#include "binding/Pellux.h"
+#include "binding/arguments.h"
+#include "binding/binding_messages.h"
 #include "binding/file_text_string.h"
-#include "binding/parser_object.h"
 #include "binding/tRWork.h"
+#include "delta/tKeyStates.h"
 #include "model/key_page_json.h"
-#include "model/tKeyStates.h"
 
 namespace {
 
@@ -33,7 +32,7 @@ SEXP find_element(SEXP texts, const char* name) {
 SEXP element(SEXP texts, const char* name, int type, R_xlen_t length) {
   SEXP const found = find_element(texts, name);
   if (TYPEOF(found) != type || (length >= 0 && Rf_xlength(found) != length)) {
-    throw std::invalid_argument(std::string("The page's texts lack a valid ") + name);
+    throw std::invalid_argument(binding_msg::page_texts_lack + std::string(name));
   }
   return found;
 }
@@ -44,46 +43,44 @@ std::optional<std::string_view> text_at(SEXP strings, R_xlen_t k) {
   return std::string_view(Rf_translateCharUTF8(string));
 }
 
-void append_text(std::string& out, std::optional<std::string_view> text) {
-  if (text) {
-    append_json_string(out, *text);
-  } else {
-    out += "null";
-  }
+std::vector<std::optional<std::string_view>> texts_of(SEXP strings) {
+  std::vector<std::optional<std::string_view>> texts;
+  for (R_xlen_t k = 0; k < Rf_xlength(strings); ++k) texts.push_back(text_at(strings, k));
+  return texts;
 }
 
-void append_texts(std::string& out, SEXP strings) {
-  out += '[';
-  for (R_xlen_t k = 0; k < Rf_xlength(strings); ++k) {
-    if (k > 0) out += ',';
-    append_text(out, text_at(strings, k));
-  }
-  out += ']';
-}
+// A character's phrases of the descriptions: the distinct texts, and per
+// item the 1-based number of its phrase (0 for none).
+struct tPhraseColumn {
+  std::vector<std::string_view> phrases;
+  std::vector<std::uint32_t> numbers;
+};
 
-// Appends a character's phrases of the descriptions, given as phrases (the
-// distinct texts) and numbers (per item, the 1-based number of its phrase,
-// 0 for none), as a column of texts.
-void append_phrase_column(std::string& out, SEXP column, int items_nb) {
-  if (TYPEOF(column) != VECSXP)
-    throw std::invalid_argument("The page's descriptions must be lists");
-  SEXP const phrases = element(column, "phrases", STRSXP, -1);
-  SEXP const numbers = element(column, "numbers", INTSXP, items_nb);
-  std::vector<std::string_view> texts(static_cast<size_t>(Rf_xlength(phrases)));
-  for (size_t k = 0; k < texts.size(); ++k) {
-    const std::optional<std::string_view> text = text_at(phrases, static_cast<R_xlen_t>(k));
-    if (!text) throw std::invalid_argument("A phrase of the page's descriptions is NA");
-    texts[k] = *text;
-  }
-  std::vector<std::uint32_t> index(static_cast<size_t>(items_nb));
-  for (int i = 0; i < items_nb; ++i) {
-    const int n = INTEGER(numbers)[i];
-    if (n < 0 || static_cast<size_t>(n) > texts.size()) {
-      throw std::invalid_argument("A number of the page's descriptions names no phrase");
+// The phrase columns of descriptions, a list per character of phrases and
+// numbers, each checked.
+std::vector<tPhraseColumn> phrase_columns_of(SEXP descriptions, int items_nb) {
+  std::vector<tPhraseColumn> columns;
+  for (R_xlen_t c = 0; c < Rf_xlength(descriptions); ++c) {
+    SEXP const column = VECTOR_ELT(descriptions, c);
+    if (TYPEOF(column) != VECSXP) throw std::invalid_argument(binding_msg::page_descriptions);
+    SEXP const phrases = element(column, "phrases", STRSXP, -1);
+    SEXP const numbers = element(column, "numbers", INTSXP, items_nb);
+    tPhraseColumn made;
+    for (R_xlen_t k = 0; k < Rf_xlength(phrases); ++k) {
+      const std::optional<std::string_view> text = text_at(phrases, k);
+      if (!text) throw std::invalid_argument(binding_msg::page_phrase_na);
+      made.phrases.push_back(*text);
     }
-    index[i] = static_cast<std::uint32_t>(n);
+    for (int i = 0; i < items_nb; ++i) {
+      const int n = INTEGER(numbers)[i];
+      if (n < 0 || static_cast<size_t>(n) > made.phrases.size()) {
+        throw std::invalid_argument(binding_msg::page_phrase_number);
+      }
+      made.numbers.push_back(static_cast<std::uint32_t>(n));
+    }
+    columns.push_back(std::move(made));
   }
-  append_text_column(out, texts, index);
+  return columns;
 }
 
 }  // namespace
@@ -91,12 +88,13 @@ void append_phrase_column(std::string& out, SEXP column, int items_nb) {
 extern "C" SEXP pellux_key_page_data(SEXP parser, SEXP texts) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  tRWork r_work("Writing the page");
+  tRWork r_work(binding_msg::bar_writing_the_page);
   const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   const tDelta& delta = pellux.data_set();
   const int items_nb = matrix.get_items_nb();
   const int chars_nb = matrix.get_chars_nb();
-  if (TYPEOF(texts) != VECSXP) throw std::invalid_argument("The page's texts must be a list");
+  if (TYPEOF(texts) != VECSXP) throw std::invalid_argument(binding_msg::page_texts);
+  SEXP const names = element(texts, "names", STRSXP, items_nb);
   SEXP const features = element(texts, "features", STRSXP, chars_nb);
   SEXP const full_features = element(texts, "full_features", STRSXP, chars_nb);
   SEXP const units = element(texts, "units", STRSXP, chars_nb);
@@ -107,62 +105,37 @@ extern "C" SEXP pellux_key_page_data(SEXP parser, SEXP texts) {
   SEXP const comments = element(texts, "comments", STRSXP, Rf_xlength(comment_items));
   SEXP const comment_characters =
       element(texts, "comment_characters", INTSXP, Rf_xlength(comment_items));
-  const tDeltaSpecs* specs = delta.specs.get();
-  const tKeyStates keys = specs && specs->is_parsed()
-                              ? tKeyStates::from_directives(specs->get_directives(), *delta.chars)
-                              : tKeyStates();
-
-  std::string out = "{\"title\":";
-  append_text(out, text_at(element(texts, "title", STRSXP, 1), 0));
-  out += ",\"items\":";
-  append_texts(out, element(texts, "names", STRSXP, items_nb));
-  out += ",\"characters\":[";
+  SEXP const descriptions = element(texts, "descriptions", VECSXP, chars_nb);
   for (int c = 0; c < chars_nb; ++c) {
-    if (c > 0) out += ',';
-    out += "{\"feature\":";
-    append_text(out, text_at(features, c));
-    out += ",\"full\":";
-    append_text(out, text_at(full_features, c));
-    out += ",\"unit\":";
-    append_text(out, text_at(units, c));
     for (SEXP const list : {states, full_states}) {
       SEXP const state_texts = VECTOR_ELT(list, c);
       if (TYPEOF(state_texts) != STRSXP || Rf_xlength(state_texts) != matrix.get_states_nb(c + 1)) {
-        throw std::invalid_argument("The page's texts give a character the wrong states");
+        throw std::invalid_argument(binding_msg::page_states);
       }
-      out += list == states ? ",\"states\":" : ",\"full_states\":";
-      append_texts(out, state_texts);
     }
-    out += '}';
   }
-  out += "],\"matrix\":";
-  append_key_matrix(out, matrix, keys);
-  out += ",\"values\":[";
-  std::vector<std::optional<std::string_view>> column(items_nb);
-  for (int c = 0; c < chars_nb; ++c) {
-    for (int i = 0; i < items_nb; ++i) {
-      column[i] = text_at(values, static_cast<R_xlen_t>(c) * items_nb + i);
-    }
-    if (c > 0) out += ',';
-    append_text_column(out, column);
-  }
-  out += "],\"comments\":[";
+  const std::vector<tPhraseColumn> phrase_columns = phrase_columns_of(descriptions, items_nb);
+
+  tKeyPageTexts page;
+  page.title = text_at(element(texts, "title", STRSXP, 1), 0);
+  page.name = [&](int i) { return text_at(names, i); };
+  page.feature = [&](int c) { return text_at(features, c); };
+  page.full_feature = [&](int c) { return text_at(full_features, c); };
+  page.unit = [&](int c) { return text_at(units, c); };
+  page.states = [&](int c) { return texts_of(VECTOR_ELT(states, c)); };
+  page.full_states = [&](int c) { return texts_of(VECTOR_ELT(full_states, c)); };
+  page.value = [&](int i, int c) {
+    return text_at(values, static_cast<R_xlen_t>(c) * items_nb + i);
+  };
   for (R_xlen_t k = 0; k < Rf_xlength(comments); ++k) {
-    if (k > 0) out += ',';
-    out += std::to_string(INTEGER(comment_items)[k]);
-    out += ',';
-    out += std::to_string(INTEGER(comment_characters)[k]);
-    out += ',';
-    append_text(out, text_at(comments, k));
+    page.comments.push_back(
+        {INTEGER(comment_items)[k], INTEGER(comment_characters)[k], text_at(comments, k)});
   }
-  out += "],\"descriptions\":[";
-  SEXP const descriptions = element(texts, "descriptions", VECSXP, chars_nb);
-  for (int c = 0; c < chars_nb; ++c) {
-    if (c > 0) out += ',';
-    append_phrase_column(out, VECTOR_ELT(descriptions, c), items_nb);
-  }
-  out += ']';
-  out += '}';
+  page.phrases = [&](int c) { return phrase_columns[c].phrases; };
+  page.phrase_numbers = [&](int c) { return phrase_columns[c].numbers; };
+  const tKeyStates keys = key_states_of(delta, R_NilValue);
+  std::string out;
+  r_work.run([&](tWork& work) { append_key_page(out, page, matrix, keys, *delta.chars, work); });
   // Raw bytes: a large data set's JSON may exceed what one R string holds.
   Rcpp::RawVector bytes(out.size());
   std::copy(out.begin(), out.end(), bytes.begin());

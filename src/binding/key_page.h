@@ -1,12 +1,11 @@
 #ifndef PELLUX_BINDING_KEY_PAGE_H
 #define PELLUX_BINDING_KEY_PAGE_H
 
-// Without R's short aliases of its functions, as Rcpp wants them.
-#ifndef R_NO_REMAP
-#define R_NO_REMAP
-#endif
-#include <Rinternals.h>
+#include <Rcpp.h>
 
+// The package's internal functions behind write_delta_key_html(): the page's
+// data, written by the core (append_key_page) from the texts R gives, and the
+// descriptions in phrases.
 extern "C" {
 
 // The data of write_delta_key_html's page as one JSON text, its UTF-8 bytes

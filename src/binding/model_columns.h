@@ -1,11 +1,7 @@
 #ifndef PELLUX_BINDING_MODEL_COLUMNS_H
 #define PELLUX_BINDING_MODEL_COLUMNS_H
 
-// Without R's short aliases of its functions, as Rcpp wants them.
-#ifndef R_NO_REMAP
-#define R_NO_REMAP
-#endif
-#include <Rinternals.h>
+#include <Rcpp.h>
 
 // The package's internal functions that hand R a parsed data set as whole
 // columns, and its counts, from the attributes and the coded matrix. Each takes a

@@ -6,26 +6,24 @@
 #include <string>
 #include <vector>
 
-#include "binding/parser_object.h"
+#include "binding/Pellux.h"
+#include "binding/arguments.h"
+#include "binding/binding_messages.h"
 #include "binding/tRWork.h"
+#include "delta/tKeyStates.h"
 #include "exchange/tStateTokens.h"
-#include "model/tKeyStates.h"
 
 extern "C" SEXP pellux_state_tokens(SEXP parser, SEXP characters, SEXP style) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  const Rcpp::IntegerVector numbers(characters);
-  for (const int c : numbers) pellux.check_character(c);
+  const Rcpp::IntegerVector numbers(Rcpp::wrap(checked_characters(pellux, characters)));
   const std::string name = Rcpp::as<std::string>(style);
   if (name != "claddis" && name != "treetools" && name != "continuous") {
-    throw std::invalid_argument("style must be \"claddis\", \"treetools\" or \"continuous\"");
+    throw std::invalid_argument(binding_msg::unknown_token_style);
   }
   const tDelta& data = pellux.data_set();
-  tKeyStates keys;
-  if (data.specs && data.specs->is_parsed()) {
-    keys = tKeyStates::from_directives(data.specs->get_directives(), *data.chars);
-  }
-  tRWork r_work("Coding the characters");
+  const tKeyStates keys = key_states_of(data, R_NilValue);
+  tRWork r_work(binding_msg::bar_coding_the_characters);
   const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   const tDiscreteCoding coding(matrix, keys);
   const tStateTokens tokens(*data.items, matrix, coding);

@@ -1,11 +1,7 @@
 #ifndef PELLUX_BINDING_PEER_OBJECTS_H
 #define PELLUX_BINDING_PEER_OBJECTS_H
 
-// Without R's short aliases of its functions, as Rcpp wants them.
-#ifndef R_NO_REMAP
-#define R_NO_REMAP
-#endif
-#include <Rinternals.h>
+#include <Rcpp.h>
 
 // The package's internal functions behind the objects of R's phylogenetic
 // packages (Claddis, TreeTools), from the coded matrix (exchange/tStateTokens.h).

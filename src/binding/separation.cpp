@@ -1,16 +1,14 @@
 #include "binding/separation.h"
 
-#include <Rcpp.h>
-
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "binding/Pellux.h"
 #include "binding/arguments.h"
 #include "binding/binding_messages.h"
-#include "binding/parser_object.h"
 #include "binding/tRWork.h"
 #include "model/tDiagnosis.h"
 #include "model/tInseparable.h"
@@ -51,11 +49,11 @@ extern "C" SEXP pellux_diagnose(SEXP parser, SEXP items, SEXP characters, SEXP r
                                 SEXP use_extremes) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  tRWork r_work("Diagnosing");
+  tRWork r_work(binding_msg::bar_diagnosing);
   const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
-  const std::vector<int> diagnosed = items_of(matrix, items);
-  const std::vector<int> chars = characters_of(pellux, characters);
-  const std::vector<int> among = items_of(matrix, from);
+  const std::vector<int> diagnosed = checked_items(pellux, items);
+  const std::vector<int> chars = checked_characters(pellux, characters);
+  const std::vector<int> among = checked_items(pellux, from);
   const Rcpp::NumericVector given(reliabilities);
   if (given.size() != 0 && given.size() != matrix.get_chars_nb()) {
     throw std::invalid_argument(binding_msg::not_reliabilities);
@@ -106,11 +104,11 @@ extern "C" SEXP pellux_separate(SEXP parser, SEXP item, SEXP characters, SEXP fr
                                 SEXP unknown, SEXP inapplicable, SEXP use_extremes) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  tRWork r_work("Separating");
+  tRWork r_work(binding_msg::bar_separating);
   const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   const int separated = item_of(matrix, item);
-  const std::vector<int> chars = characters_of(pellux, characters);
-  const std::vector<int> among = items_of(matrix, from);
+  const std::vector<int> chars = checked_characters(pellux, characters);
+  const std::vector<int> among = checked_items(pellux, from);
   const tSeparation separation(matrix, options_of(match, unknown, inapplicable, use_extremes));
   const std::vector<tSeparation::tSeparating> ranked = separation.rank(separated, chars, among);
 
@@ -129,11 +127,11 @@ extern "C" SEXP pellux_similar(SEXP parser, SEXP item, SEXP characters, SEXP amo
                                SEXP match, SEXP unknown, SEXP inapplicable, SEXP use_extremes) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  tRWork r_work("Comparing items");
+  tRWork r_work(binding_msg::bar_comparing_items);
   const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
   const int compared = item_of(matrix, item);
-  const std::vector<int> chars = characters_of(pellux, characters);
-  const std::vector<int> others = items_of(matrix, among);
+  const std::vector<int> chars = checked_characters(pellux, characters);
+  const std::vector<int> others = checked_items(pellux, among);
   const int most = Rcpp::as<int>(n);
   const tSeparation separation(matrix, options_of(match, unknown, inapplicable, use_extremes));
   const std::vector<tSimilarity::tNeighbour> nearest =
@@ -161,10 +159,10 @@ extern "C" SEXP pellux_inseparable(SEXP parser, SEXP characters, SEXP items, SEX
                                    SEXP match, SEXP unknown, SEXP inapplicable, SEXP use_extremes) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  tRWork r_work("Finding inseparable items");
+  tRWork r_work(binding_msg::bar_finding_inseparable_items);
   const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
-  const std::vector<int> chars = characters_of(pellux, characters);
-  const std::vector<int> compared = items_of(matrix, items);
+  const std::vector<int> chars = checked_characters(pellux, characters);
+  const std::vector<int> compared = checked_items(pellux, items);
   const tSeparation separation(matrix, options_of(match, unknown, inapplicable, use_extremes));
   // At most max_pairs pairs; Inf or any number a size cannot hold for all of them.
   const double most = Rcpp::as<double>(max_pairs);
@@ -196,10 +194,10 @@ extern "C" SEXP pellux_inseparable(SEXP parser, SEXP characters, SEXP items, SEX
 extern "C" SEXP pellux_item_summary(SEXP parser, SEXP items, SEXP characters) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  tRWork r_work("Summarizing items");
+  tRWork r_work(binding_msg::bar_summarizing_items);
   const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
-  const std::vector<int> summarized = items_of(matrix, items);
-  const std::vector<int> chars = characters_of(pellux, characters);
+  const std::vector<int> summarized = checked_items(pellux, items);
+  const std::vector<int> chars = checked_characters(pellux, characters);
   const std::vector<tItemSummary::tCharacter> summary =
       tItemSummary(matrix).summarize(summarized, chars);
 

@@ -1,11 +1,7 @@
 #ifndef PELLUX_BINDING_SEPARATION_H
 #define PELLUX_BINDING_SEPARATION_H
 
-// Without R's short aliases of its functions, as Rcpp wants them.
-#ifndef R_NO_REMAP
-#define R_NO_REMAP
-#endif
-#include <Rinternals.h>
+#include <Rcpp.h>
 
 // The package's internal functions for what sets items apart, behind
 // delta_diagnose(), delta_separate(), delta_similar(), delta_inseparable()

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "binding/binding_messages.h"
+#include "work/machine.h"
 #include "work/thread_count.h"
 
 namespace {

@@ -130,3 +130,10 @@ void tAttrDescr::write_text(std::string& text) const {
   text += ',';
   text += values;
 }
+
+std::string_view first_comment_text(std::string_view attribute) {
+  const size_t open = attribute.find('<');
+  const size_t close = attribute.find('>');
+  if (open == std::string_view::npos || close == std::string_view::npos || open > close) return {};
+  return attribute.substr(open + 1, close - open - 1);
+}

@@ -48,6 +48,13 @@ class tAttrDescr {
   void split(std::string_view& comment, std::string_view& values) const {
     split_after_number(after_number_.view(), comment, values);
   }
+  // What the attribute says as one text: its values text, or its comment
+  // when it has no values (as a text character is coded); the files' bytes.
+  std::string_view shown_text() const {
+    std::string_view comment_text, values;
+    split(comment_text, values);
+    return values.empty() ? comment_text : values;
+  }
   // to_text() written into text, without a new allocation once text has room.
   void write_text(std::string& text) const;
   // The value alternatives in written order, with their comments.
@@ -100,5 +107,10 @@ class tAttrDescr {
   tCompactText<12> after_number_;  // the attribute as written, from the end of its number
   int char_number_ = 0;
 };
+
+// The text between the first '<' and the first '>' of an attribute as
+// written (not the '>' that closes it): what the attribute tables of the
+// parser's methods show as its comment; empty unless the '<' comes first.
+std::string_view first_comment_text(std::string_view attribute);
 
 #endif

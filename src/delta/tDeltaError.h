@@ -60,6 +60,11 @@ constexpr const char* diagnoses_too_large =
     "The diagnoses of %d items would name more than %.0f unresolved items in all: diagnose fewer "
     "items at a time, or among fewer";
 constexpr const char* work_stopped = "The computation was stopped before its end";
+constexpr const char* too_many_texts = "Too many distinct texts for one column";
+constexpr const char* too_many_states = "Character %d has more than %d states";
+constexpr const char* distances_too_large =
+    "The distances between %.0f items would take %.1f GB of memory (%.0f pairs of 8 bytes), more "
+    "than the %.1f GB this machine has";
 constexpr const char* sdd_unreadable = "Cannot read %s as SDD: %s";
 constexpr const char* sdd_no_dataset =
     "Cannot read %s as SDD: it holds no Datasets element with a Dataset";

@@ -5,17 +5,22 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-#include <thread>
 
 #include "delta/line_parsing.h"
 #include "delta/tDeltaError.h"
 #include "delta/text_scanning.h"
+#include "work/task_runner.h"
 
 tDeltaItemList::tDeltaItemList() = default;
 
-tDeltaItemList::tDeltaItemList(const char* name, int parse_now, long two_part_min_bytes)
-    : file(std::make_unique<tDeltaFile>(name)), two_part_min_bytes(two_part_min_bytes) {
+tDeltaItemList::tDeltaItemList(const char* name, int parse_now)
+    : file(std::make_unique<tDeltaFile>(name)) {
   if (parse_now) parse_items();
+}
+
+tDeltaItemList::tDeltaItemList(const char* name, int parse_now, tWork& work)
+    : file(std::make_unique<tDeltaFile>(name)) {
+  if (parse_now) parse_items(work);
 }
 
 tDeltaItemList::~tDeltaItemList() = default;
@@ -31,83 +36,114 @@ std::string tDeltaItemList::get_filename() const {
 }
 
 int tDeltaItemList::parse_items() {
-  if (!file) return 0;
-  if (const long split = find_split(); split > 0 && parse_in_two_parts(split)) return 1;
-  return parse_part(0, -1);
+  tWork work;
+  return parse_items(work);
 }
 
-long tDeltaItemList::find_split() const {
-#ifdef _WIN32
-  // Text mode there counts bytes apart from the file's positions.
-  return 0;
-#else
-  if (std::thread::hardware_concurrency() < 2) return 0;
-  // Only a regular file can be read from two places; a pipe must not even
-  // be opened twice.
+int tDeltaItemList::parse_items(tWork& work) {
+  if (!file) return 0;
+  return parse_items_in_parts(find_part_starts(work.threads()), work);
+}
+
+int tDeltaItemList::parse_items_in_parts(const std::vector<long>& starts, tWork& work) {
+  if (!file) return 0;
+  if (!starts.empty() && join_parts(starts, work)) return 1;
+  return parse_part(0, -1, work);
+}
+
+std::vector<long> tDeltaItemList::find_part_starts(int parts_nb) const {
+  std::error_code failure;
+  const auto size = std::filesystem::file_size(file->get_name(), failure);
+  if (failure) return {};
+  const auto most_parts = size / static_cast<std::uintmax_t>(task_size::items_file_bytes);
+  parts_nb =
+      static_cast<int>(std::min(static_cast<std::uintmax_t>(std::max(parts_nb, 1)), most_parts));
+  std::vector<long> positions;
+  for (int k = 1; k < parts_nb; ++k) {
+    positions.push_back(static_cast<long>(size / static_cast<std::uintmax_t>(parts_nb) * k));
+  }
+  return item_starts_after(positions);
+}
+
+std::vector<long> tDeltaItemList::item_starts_after(const std::vector<long>& positions) const {
+  std::vector<long> starts;
+#ifndef _WIN32  // text mode there counts bytes apart from the file's positions
+  if (positions.empty() || !file) return starts;
+  // A pipe must not even be opened twice.
   std::error_code failure;
   const std::string name = file->get_name();
-  if (!std::filesystem::is_regular_file(name, failure)) return 0;
-  const auto size = std::filesystem::file_size(name, failure);
-  if (failure || size < static_cast<std::uintmax_t>(two_part_min_bytes)) return 0;
-
+  if (!std::filesystem::is_regular_file(name, failure)) return starts;
   tFile probe(name.c_str());
-  const long middle = static_cast<long>(size / 2);
-  if (probe.open(0) != 1 || probe.goto_pos_r(middle) != 1) return 0;
+  if (probe.open(0) != 1) return starts;
   std::vector<char> window(64 * 1024);
-  const int got = probe.read(window.data(), static_cast<int>(window.size()));
-  const char* const end = window.data() + (got > 0 ? got : 0);
-  // The middle may fall inside a line: the search starts at the next one.
-  const char* line =
-      static_cast<const char*>(std::memchr(window.data(), '\n', end - window.data()));
-  while (line != nullptr && ++line < end) {
-    const char* first = line;
-    while (first < end && (*first == ' ' || *first == '\t')) ++first;
-    if (first < end && *first == '#') return middle + static_cast<long>(line - window.data());
-    line = static_cast<const char*>(std::memchr(line, '\n', end - line));
+  for (const long at : positions) {
+    if (at < 0 || (!starts.empty() && at < starts.back())) continue;
+    if (probe.goto_pos_r(at) != 1) break;
+    const int got = probe.read(window.data(), static_cast<int>(window.size()));
+    const char* const end = window.data() + (got > 0 ? got : 0);
+    // The position may fall inside a line: the search starts at the next one.
+    const char* line =
+        static_cast<const char*>(std::memchr(window.data(), '\n', end - window.data()));
+    while (line != nullptr && ++line < end) {
+      const char* first = line;
+      while (first < end && (*first == ' ' || *first == '\t')) ++first;
+      if (first < end && *first == '#') {
+        const long start = at + static_cast<long>(line - window.data());
+        if (starts.empty() || start > starts.back()) starts.push_back(start);
+        break;
+      }
+      line = static_cast<const char*>(std::memchr(line, '\n', end - line));
+    }
   }
-  return 0;
 #endif
+  return starts;
 }
 
-bool tDeltaItemList::parse_in_two_parts(long split) {
-  tDeltaItemList tail(file->get_name(), 0);
-  bool tail_done = false;
-  std::thread worker;
-  try {
-    worker = std::thread([&tail, &tail_done, split] {
-      try {
-        tail_done = tail.parse_part(split, -1) == 1;
-      } catch (...) {
-        // The reading from the start raises what is to be raised.
-      }
-    });
-  } catch (const std::system_error&) {
-    return false;
+bool tDeltaItemList::join_parts(const std::vector<long>& splits, tWork& work) {
+  // Part 0 is read into this list, each other into a list of its own.
+  std::vector<std::unique_ptr<tDeltaItemList>> tails;
+  for (size_t k = 0; k < splits.size(); ++k) {
+    tails.push_back(std::make_unique<tDeltaItemList>(file->get_name(), 0));
   }
-  bool head_done = false;
-  try {
-    head_done = parse_part(0, split) == 1;
-  } catch (...) {
-    // As above.
-  }
-  worker.join();
-  if (!head_done || !tail_done) return false;
+  std::vector<char> done(splits.size() + 1, 0);
+  run_tasks(work, splits.size() + 1, [&](size_t k) {
+    const long begin = k == 0 ? 0 : splits[k - 1];
+    const long end = k < splits.size() ? splits[k] : -1;
+    tDeltaItemList& list = k == 0 ? *this : *tails[k - 1];
+    try {
+      done[k] = list.parse_part(begin, end, work) == 1;
+    } catch (const tWorkStopped&) {
+      throw;
+    } catch (...) {
+      // The reading from the start raises what is to be raised.
+    }
+  });
+  if (std::find(done.begin(), done.end(), 0) != done.end()) return false;
 
-  // The head's reading ended at the split as an item or a directive ends at
-  // the next '#' line, so the tail's items and directives follow on
+  // Each part's reading ended at the next split as an item or a directive
+  // ends at the next '#' line, so the parts' items and directives follow on
   // unchanged. All that can fail comes before the first move.
   parsed = 0;
-  arena.adopt(tail.arena);
-  items.reserve(items.size() + tail.items.size());
-  directives.reserve(directives.size() + tail.directives.size());
-  for (tItemDescr& item : tail.items) items.push_back(std::move(item));
-  for (std::string& directive : tail.directives) directives.push_back(std::move(directive));
+  size_t items_nb = items.size();
+  size_t directives_nb = directives.size();
+  for (const auto& tail : tails) {
+    items_nb += tail->items.size();
+    directives_nb += tail->directives.size();
+  }
+  items.reserve(items_nb);
+  directives.reserve(directives_nb);
+  for (const auto& tail : tails) arena.adopt(tail->arena);
+  for (const auto& tail : tails) {
+    for (tItemDescr& item : tail->items) items.push_back(std::move(item));
+    for (std::string& directive : tail->directives) directives.push_back(std::move(directive));
+  }
+  // A variant at the start of a part has its main item in the part before.
   link_variants();
   parsed = 1;
   return true;
 }
 
-int tDeltaItemList::parse_part(long begin, long end) {
+int tDeltaItemList::parse_part(long begin, long end, tWork& work) {
   items.clear();
   directives.clear();
   main_items.clear();
@@ -120,6 +156,9 @@ int tDeltaItemList::parse_part(long begin, long end) {
   // The records take about twice the size of their text.
   const long bytes = (end >= 0 ? end : file->size()) - begin;
   arena.expect(2 * static_cast<size_t>(bytes > 0 ? bytes : 0));
+  work.add_total(bytes > 0 ? bytes : 0);
+  long reported = 0;  // bytes reported as done
+  int records_read = 0;
 
   char line[tDeltaFile::line_capacity];
   char* cursor = nullptr;
@@ -139,10 +178,17 @@ int tDeltaItemList::parse_part(long begin, long end) {
         if (!file->eof()) raise_error(msg::error_reading, file->get_name());
         store_item();
         link_variants();
+        work.advance(file->get_bytes_read() - reported);
         parsed = 1;
         return 1;
       }
       cursor = line;
+    }
+    // A few hundred records are read in well under a millisecond.
+    if (++records_read % 256 == 0) {
+      work.advance(file->get_bytes_read() - reported);
+      reported = file->get_bytes_read();
+      work.check();
     }
     if (*cursor == '*') {
       store_item();

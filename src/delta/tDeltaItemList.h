@@ -11,6 +11,7 @@
 #include "delta/tAttrDescr.h"
 #include "delta/tSmallVector.h"
 #include "file/tDeltaFile.h"
+#include "work/tWork.h"
 
 // The items of a DELTA items file, each a name and its attributes, addressed
 // by 1-based item and attribute numbers; also the searches for the items
@@ -37,16 +38,11 @@ class tDeltaItemList {
 
   // An empty list without a file; parsing it answers 0.
   tDeltaItemList();
-  // An items file of at least this many bytes is read in two parts at once,
-  // each on its own thread, when the machine has two cores.
-  static constexpr long default_two_part_min_bytes = 8L * 1024 * 1024;
-
-  // An empty list on the named file, parsed at once when parse_now is
-  // nonzero. Its parses read a file of at least two_part_min_bytes bytes in
-  // two parts at once; the lists are the same as those of one reading from
-  // the start.
-  tDeltaItemList(const char* name, int parse_now,
-                 long two_part_min_bytes = default_two_part_min_bytes);
+  // An empty list on the named file, parsed at once on one thread when
+  // parse_now is nonzero.
+  tDeltaItemList(const char* name, int parse_now);
+  // The same, parsed at once on the threads of work when parse_now is nonzero.
+  tDeltaItemList(const char* name, int parse_now, tWork& work);
   ~tDeltaItemList();
   tDeltaItemList(const tDeltaItemList&) = delete;
   tDeltaItemList& operator=(const tDeltaItemList&) = delete;
@@ -62,6 +58,23 @@ class tDeltaItemList {
   // Reads the whole file into empty lists: 1 on success; 0 without a file or
   // when the file ends right after an item name. Raises the parse errors.
   int parse_items();
+  // The same on the threads of work: a large file is read in parts at once,
+  // one per thread, which give the lists of one reading from the start.
+  // Reports the bytes read as units of progress; throws tWorkStopped when
+  // the work is stopped, leaving the list unparsed.
+  int parse_items(tWork& work);
+  // The same in parts at once on the threads of work: the first part from
+  // the start, each other from one of starts (ascending positions of lines
+  // that begin an item, as item_starts_after finds them), joined in order.
+  // The lists are those of a reading from the start, which is made instead
+  // when a part does not end where a reading from the start would go on (an
+  // item name running on over a start, a parse error).
+  int parse_items_in_parts(const std::vector<long>& starts, tWork& work);
+  // For each position (ascending) the position of the first line after it
+  // that begins an item; positions without one, or whose line is that of
+  // the position before, are left out. None when the file is not a regular
+  // file: only a regular file can be read from several places.
+  std::vector<long> item_starts_after(const std::vector<long>& positions) const;
   // The parse steps on the parse's line buffer and cursor: one directive with
   // its continuation lines; one item record (0 when the file ends right after
   // its name); the record's attribute text, up to the next line that begins
@@ -114,15 +127,15 @@ class tDeltaItemList {
  private:
   // The parse of the bytes from begin to end (to the end of the file when end
   // is negative), as parse_items.
-  int parse_part(long begin, long end);
-  // Where the second part starts: the first line after the middle of the
-  // file that begins an item; 0 when the file is not to be read in two parts.
-  long find_split() const;
-  // Reads the two parts at once and joins them; false when either part did
-  // not end where a reading from the start would go on (an item name running
-  // on over the split, a parse error), which leaves the lists to a reading
-  // from the start.
-  bool parse_in_two_parts(long split);
+  int parse_part(long begin, long end, tWork& work);
+  // Where the parts after the first start for a reading in parts_nb parts of
+  // at least task_size::items_file_bytes: the item starts after each k-th
+  // of the file; none for a smaller file.
+  std::vector<long> find_part_starts(int parts_nb) const;
+  // Reads the parts at once and joins them; false when a part did not end
+  // where a reading from the start would go on, which leaves the lists to a
+  // reading from the start.
+  bool join_parts(const std::vector<long>& starts, tWork& work);
   int match_from(int first_index, int char_number, const double* query, int count,
                  int exclude_unknown, int use_extremes);
   // Finds the main item of every variant item, once the items are read.
@@ -135,7 +148,6 @@ class tDeltaItemList {
   std::vector<tItemDescr> items;
   std::vector<std::string> directives;
   std::vector<int> main_items;  // of item i at i - 1; empty until a parse completes
-  long two_part_min_bytes = default_two_part_min_bytes;
   int parsed = 0;
   // The item last returned by a search; 0 before any and after a failed first_matching.
   int match_cursor = 0;

@@ -15,6 +15,17 @@ namespace {
 constexpr std::string_view character_types = "CHARACTER TYPES";
 constexpr std::string_view implicit_values = "IMPLICIT VALUES";
 constexpr std::string_view dependent_characters = "DEPENDENT CHARACTERS";
+constexpr std::string_view key_states_name = "KEY STATES";
+// The directives that declare counts, each with its kind.
+constexpr struct {
+  std::string_view name;
+  tDeltaSpecs::tDeclaredCount::tKind kind;
+} declared_count_names[] = {
+    {"NUMBER OF CHARACTERS", tDeltaSpecs::tDeclaredCount::number_of_characters},
+    {"MAXIMUM NUMBER OF STATES", tDeltaSpecs::tDeclaredCount::maximum_number_of_states},
+    {"MAXIMUM NUMBER OF ITEMS", tDeltaSpecs::tDeclaredCount::maximum_number_of_items},
+    {"NUMBERS OF STATES", tDeltaSpecs::tDeclaredCount::numbers_of_states},
+};
 constexpr int max_rule_state = 32;
 
 bool is_blank(char c) {
@@ -139,6 +150,10 @@ int tDeltaSpecs::parse_specs() {
   if (!file) return 0;
   directives.clear();
   char_deps.clear();
+  key_states = tKeyStates();
+  key_states_errors.clear();
+  declared_counts.clear();
+  numbers_of_states_declared = false;
   type_conflicts.clear();
   impl_values.assign(chars_nb(), tImplVal());
   open_for_parse(*file);
@@ -170,9 +185,89 @@ int tDeltaSpecs::parse_specs_detail() {
       parse_implicit_values(text);
     } else if (starts_with(text, dependent_characters)) {
       parse_char_dependencies(text);
+    } else if (!starts_with(text, key_states_name)) {
+      parse_declared_count(text);
     }
   }
+  // Key states read by the character types that every CHARACTER TYPES directive gave.
+  read_key_states();
   return 1;
+}
+
+void tDeltaSpecs::read_key_states() {
+  key_states = tKeyStates();
+  key_states_errors.clear();
+  for (const std::string& text : directives) {
+    if (starts_with(text, key_states_name)) parse_key_states(text);
+  }
+}
+
+void tDeltaSpecs::parse_key_states(const std::string& text) {
+  if (!char_list) return;
+  const char* p = data_start(text, key_states_name);
+  const char* const end = text.data() + text.size();
+  // Entry by entry, so that one that does not read leaves the others.
+  while ((p = skip_blanks(p, end)) < end) {
+    const char* const entry = p;
+    while (p < end && !is_blank(*p)) ++p;
+    const std::string_view written(entry, static_cast<size_t>(p - entry));
+    try {
+      key_states.add_entries(written, *char_list);
+    } catch (const tDeltaError& error) {
+      key_states_errors.push_back({std::string(written), error.what()});
+    }
+  }
+}
+
+void tDeltaSpecs::parse_declared_count(const std::string& text) {
+  for (const auto& known : declared_count_names) {
+    if (!starts_with(text, known.name)) continue;
+    const char* p = data_start(text, known.name);
+    const char* const end = text.data() + text.size();
+    if (known.kind != tDeclaredCount::numbers_of_states) {
+      tDeclaredCount count{known.kind};
+      p = skip_blanks(p, end);
+      if (p < end && *p >= '0' && *p <= '9') count.value = read_number(p, end);
+      declared_counts.push_back(std::move(count));
+      return;
+    }
+    // Entries "from[-to],n", separated by blanks.
+    numbers_of_states_declared = true;
+    while ((p = skip_blanks(p, end)) < end) {
+      const char* const entry = p;
+      while (p < end && !is_blank(*p)) ++p;
+      tDeclaredCount count{known.kind};
+      const char* q = entry;
+      const auto is_digit = [&] { return q < p && *q >= '0' && *q <= '9'; };
+      bool read = is_digit();
+      if (read) count.from = count.to = read_number(q, p);
+      if (read && q < p && *q == '-') {
+        ++q;
+        read = is_digit();
+        if (read) count.to = read_number(q, p);
+      }
+      read = read && q < p && *q == ',';
+      if (read) {
+        ++q;
+        read = is_digit();
+        if (read) count.value = read_number(q, p);
+      }
+      if (!read || q != p || count.to < count.from) {
+        count = tDeclaredCount{known.kind};
+        count.entry.assign(entry, p);
+      }
+      declared_counts.push_back(std::move(count));
+    }
+    return;
+  }
+}
+
+const tKeyStates& tDeltaSpecs::require_key_states() const {
+  if (!key_states_errors.empty()) {
+    raise_error(msg::error_parsing_rule, get_filename().c_str(),
+                key_states_errors.front().message.c_str());
+  }
+  return key_states;
 }
 
 void tDeltaSpecs::parse_char_types(const std::string& text) {

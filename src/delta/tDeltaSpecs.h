@@ -8,12 +8,38 @@
 #include <vector>
 
 #include "delta/tDeltaCharList.h"
+#include "delta/tKeyStates.h"
 #include "file/tDeltaFile.h"
 
 // A DELTA specifications file: its directives, the character types it gives
-// (written into the character list), implicit values and dependency rules.
+// (written into the character list), implicit values, dependency rules, key
+// states, and the counts it declares of the data set. It is the one reader
+// of these directives: every use of them asks it.
 class tDeltaSpecs {
  public:
+  // A count that a directive declares, in file order: NUMBER OF
+  // CHARACTERS, MAXIMUM NUMBER OF STATES and MAXIMUM NUMBER OF ITEMS give a
+  // number; each entry "from[-to],n" of NUMBERS OF STATES gives the states of
+  // a range of characters.
+  struct tDeclaredCount {
+    enum tKind {
+      number_of_characters,
+      maximum_number_of_states,
+      maximum_number_of_items,
+      numbers_of_states
+    };
+    tKind kind;
+    int value = -1;  // the number, or the states of the entry; -1 when none is read
+    int from = 0;    // the characters of an entry of NUMBERS OF STATES
+    int to = 0;
+    std::string entry;  // an entry of NUMBERS OF STATES as written, when it does not read
+  };
+  // A KEY STATES entry that does not read: as written, and why.
+  struct tKeyStatesError {
+    std::string entry;
+    std::string message;  // the key states' own message, "Key states of character 3: ..."
+  };
+
   struct tImplVal {
     int primary_value = 0;    // after the comma; 0 when the character has none
     int secondary_value = 0;  // after the colon; 0 when there is none
@@ -78,6 +104,13 @@ class tDeltaSpecs {
   void parse_char_types(const std::string& text);
   void parse_implicit_values(const std::string& text);
   void parse_char_dependencies(const std::string& text);
+  // Read entry by entry: an entry that does not read is kept as an error,
+  // never raised.
+  void parse_key_states(const std::string& text);
+  // Reads the key states of every KEY STATES directive again, by the
+  // character types the list has now (after a change of a type).
+  void read_key_states();
+  void parse_declared_count(const std::string& text);
 
   // Implicit value which (1 primary, 2 secondary) of a character; 0 when not
   // parsed, when the character is out of range or which is neither 1 nor 2.
@@ -102,6 +135,19 @@ class tDeltaSpecs {
   const std::vector<std::string>& get_directives() const { return directives; }
   // The dependency rules in file order.
   const std::vector<tCharDep>& get_char_deps() const { return char_deps; }
+  // The key states of the KEY STATES directives' entries that read; none
+  // when there are none or the file is not parsed.
+  const tKeyStates& get_key_states() const { return key_states; }
+  // The KEY STATES entries that do not read, in file order; empty when all read.
+  const std::vector<tKeyStatesError>& get_key_states_errors() const { return key_states_errors; }
+  // The key states, after raising "Error parsing %s : %s" (the file, the
+  // key states' message) for the first entry that does not read.
+  const tKeyStates& require_key_states() const;
+  // The counts that the directives declare, in file order; empty when none does.
+  const std::vector<tDeclaredCount>& get_declared_counts() const { return declared_counts; }
+  // Whether a NUMBERS OF STATES directive is there (then it lists every
+  // multistate character that has other than two states).
+  bool declares_numbers_of_states() const { return numbers_of_states_declared; }
   // The list's dump routine, which the parser's text dumps call: it writes nothing.
   void retrieve_all() const {}
 
@@ -124,6 +170,10 @@ class tDeltaSpecs {
   int parsed = 0;
   std::vector<tImplVal> impl_values;
   std::vector<tCharDep> char_deps;
+  tKeyStates key_states;
+  std::vector<tKeyStatesError> key_states_errors;
+  std::vector<tDeclaredCount> declared_counts;
+  bool numbers_of_states_declared = false;
   std::vector<tTypeConflict> type_conflicts;
   tDeltaCharList* char_list = nullptr;
 };

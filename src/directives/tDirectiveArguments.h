@@ -8,9 +8,9 @@
 
 #include "delta/tDeltaCharList.h"
 #include "delta/tDeltaItemList.h"
+#include "delta/tKeyStates.h"
 #include "directives/tDirectiveTable.h"
 #include "directives/tImage.h"
-#include "model/tKeyStates.h"
 
 // The numbers first to last, both included: "3-5", or "7" (7 to 7).
 struct tNumberRange {

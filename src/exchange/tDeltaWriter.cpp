@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "delta/tDeltaError.h"
+#include "delta/tKeyStates.h"
 #include "exchange/directive_entries.h"
 #include "file/tAtomicFile.h"
 #include "file/tWriteError.h"
-#include "model/tKeyStates.h"
 #include "work/task_runner.h"
 
 namespace {
@@ -329,7 +329,7 @@ void tDeltaWriter::write_items(tDeltaLines& lines, const std::string& path, tWor
   }
   // The items in tasks of a fixed size, each formatted into its own text on
   // the threads of work and written in order, a batch of tasks at a time.
-  constexpr size_t task_items = 2048;
+  constexpr size_t task_items = task_size::written_items;
   const size_t items_nb = choice.items.size();
   const size_t tasks_nb = (items_nb + task_items - 1) / task_items;
   const size_t batch_tasks = 4 * static_cast<size_t>(std::max(1, work.threads()));
@@ -522,12 +522,11 @@ std::string tDeltaWriter::dependencies_directive() {
 }
 
 std::string tDeltaWriter::key_states_directive() {
-  tKeyStates keys;
-  try {
-    keys = tKeyStates::from_directives(data.specs->get_directives(), *data.chars);
-  } catch (const tDeltaError& error) {
-    notes.push_back(std::string("The KEY STATES directives are not written: ") + error.what());
-    return {};
+  // The entries that read, as the specifications read them; each other named in a note.
+  const tKeyStates& keys = data.specs->get_key_states();
+  for (const tDeltaSpecs::tKeyStatesError& error : data.specs->get_key_states_errors()) {
+    notes.push_back("A KEY STATES entry that does not read is not written: '" + error.entry +
+                    "' (" + error.message + ")");
   }
   std::string out;
   for (size_t k = 0; k < choice.characters.size(); ++k) {

@@ -16,6 +16,7 @@ const std::ios::openmode text_modes[] = {
 
 int tTextFile::open(unsigned mode) {
   if (mode >= sizeof text_modes / sizeof text_modes[0]) return -1;
+  bytes_read = 0;
   return open_with(text_modes[mode]);
 }
 
@@ -63,6 +64,7 @@ int tTextFile::read_line(char* buf, int n) {
   std::memcpy(buf, line, length);
   buf[length] = '\0';
   ahead_begin += consumed;
+  bytes_read += static_cast<long>(consumed);
   return 1;
 }
 

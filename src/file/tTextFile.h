@@ -21,6 +21,12 @@ class tTextFile : public tFile {
   int skip_byte_order_mark();
   // Writes text and a line end, then flushes; 1 on success.
   int write_line(const char* text);
+  // The bytes of the file that read_line has read since the last open, line
+  // feeds included: how far a reading has come.
+  long get_bytes_read() const { return bytes_read; }
+
+ private:
+  long bytes_read = 0;
 };
 
 #endif

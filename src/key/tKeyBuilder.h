@@ -5,11 +5,11 @@
 
 #include "delta/tDeltaCharList.h"
 #include "delta/tDeltaSpecs.h"
+#include "delta/tKeyStates.h"
 #include "key/tKey.h"
 #include "key/tKeyCharacters.h"
 #include "key/tKeySettings.h"
 #include "model/tCodedMatrix.h"
-#include "model/tKeyStates.h"
 #include "work/tWork.h"
 
 // Builds a key as the DELTA Key program does, column by column of its

@@ -6,9 +6,9 @@
 
 #include "delta/tDeltaCharList.h"
 #include "delta/tDeltaSpecs.h"
+#include "delta/tKeyStates.h"
 #include "key/tKeySettings.h"
 #include "model/tCodedMatrix.h"
-#include "model/tKeyStates.h"
 
 // The characters a key may use, as it sees them, and how each divides a
 // group of items. A multistate character, or a numeric one with key states,

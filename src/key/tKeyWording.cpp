@@ -29,18 +29,46 @@ std::string without_brackets(std::string_view text) {
   return out;
 }
 
+// The words of state s of character c: its text without comments, else the
+// words of its comments, else "state s".
+std::string words_of_state(const tDeltaCharList& chars, int c, int s) {
+  const std::string_view text = chars.get_state(c, s);
+  std::string said = tAttributeWords::words_of(text);
+  if (said.empty()) said = tAttributeWords::words_of(without_brackets(text));
+  if (said.empty()) said = "state " + std::to_string(s);
+  return said;
+}
+
+// A value with the character's unit: "5 mm".
+std::string words_of_value(const tDeltaCharList& chars, int c, double value) {
+  const std::string unit = tAttributeWords::words_of(chars.get_char_unit(c));
+  const std::string number = tAttributeWords::number_text(value);
+  return unit.empty() ? number : number + ' ' + unit;
+}
+
 }  // namespace
+
+std::string tKeyWording::key_state_label(const tDeltaCharList& chars, int c,
+                                         const tKeyStates::tKeyState& key) {
+  if (c < 1 || c > chars.get_chars_nb()) return "";
+  if (!key.states.empty()) {
+    std::vector<std::string> said;
+    for (const int s : key.states) said.push_back(words_of_state(chars, c, s));
+    return listed(said);
+  }
+  if (std::isinf(key.low) && std::isinf(key.high)) return "any";
+  if (std::isinf(key.low)) return "up to " + words_of_value(chars, c, key.high);
+  if (std::isinf(key.high)) return words_of_value(chars, c, key.low) + " or more";
+  if (key.low == key.high) return words_of_value(chars, c, key.low);
+  return tAttributeWords::number_text(key.low) + en_dash + words_of_value(chars, c, key.high);
+}
 
 tKeyWording::tKeyWording(const tDeltaCharList& chars, const tCodedMatrix& matrix,
                          const tKeyStates& key_states)
     : chars(chars), matrix(matrix), key_states(key_states) {}
 
 std::string tKeyWording::state_words(int c, int s) const {
-  const std::string_view text = chars.get_state(c, s);
-  std::string said = tAttributeWords::words_of(text);
-  if (said.empty()) said = tAttributeWords::words_of(without_brackets(text));
-  if (said.empty()) said = "state " + std::to_string(s);
-  return said;
+  return words_of_state(chars, c, s);
 }
 
 std::string tKeyWording::states_words(int c, const std::vector<int>& states) const {
@@ -56,9 +84,7 @@ std::string tKeyWording::states_words(int c, const std::vector<int>& states) con
 }
 
 std::string tKeyWording::value_words(int c, double value) const {
-  const std::string unit = tAttributeWords::words_of(chars.get_char_unit(c));
-  const std::string number = tAttributeWords::number_text(value);
-  return unit.empty() ? number : number + ' ' + unit;
+  return words_of_value(chars, c, value);
 }
 
 std::string tKeyWording::test_words(const tKey::tTest& test) const {
@@ -93,18 +119,7 @@ std::string tKeyWording::test_words(const tKey::tTest& test) const {
       }
       std::vector<std::string> ranges;
       for (const tKeyStates::tKeyState& key : joined) {
-        if (std::isinf(key.low) && std::isinf(key.high)) {
-          ranges.push_back("any");
-        } else if (std::isinf(key.low)) {
-          ranges.push_back("up to " + value_words(c, key.high));
-        } else if (std::isinf(key.high)) {
-          ranges.push_back(value_words(c, key.low) + " or more");
-        } else if (key.low == key.high) {
-          ranges.push_back(value_words(c, key.low));
-        } else {
-          ranges.push_back(tAttributeWords::number_text(key.low) + en_dash +
-                           value_words(c, key.high));
-        }
+        ranges.push_back(key_state_label(chars, c, key));
       }
       said = listed(ranges);
     } else {

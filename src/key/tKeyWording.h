@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "delta/tDeltaCharList.h"
+#include "delta/tKeyStates.h"
 #include "key/tKey.h"
 #include "model/tCodedMatrix.h"
-#include "model/tKeyStates.h"
 
 // The words of a key's leads, as a printed key reads: the feature and the
 // states ("Leaf margin toothed or lobed"), neighbouring states of an
@@ -26,6 +26,13 @@ class tKeyWording {
   std::string words(const tKey::tLead& lead) const;
   // The words of one test: its feature and values; empty for a character out of range.
   std::string test_words(const tKey::tTest& test) const;
+  // The label of a key state of character c, wherever key states are shown
+  // (the leads, the exports' state labels, the identification page): a
+  // numeric one's values with the unit ("up to 5 mm", "6\endash{}10 mm",
+  // "11 mm or more", "7 mm"), a multistate one's states ("white or yellow");
+  // RTF marks kept. Empty for a character out of range.
+  static std::string key_state_label(const tDeltaCharList& chars, int c,
+                                     const tKeyStates::tKeyState& key);
 
  private:
   // The words of state s of character c: its text without comments, else

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "key/tKeyWording.h"
+#include "model/tRichText.h"
+
 namespace {
 
 // The set's words as the page's 32-bit words, little-endian: bytes_nb bytes
@@ -85,8 +88,15 @@ void append_ranges(std::string& out, const tCodedMatrix& matrix, int char_num) {
   out += ']';
 }
 
-void append_keys(std::string& out, const std::vector<tKeyStates::tKeyState>& keyed, bool numeric) {
-  out += ",\"keys\":[";
+void append_keys(std::string& out, int c, const std::vector<tKeyStates::tKeyState>& keyed,
+                 bool numeric, const tDeltaCharList& chars) {
+  out += ",\"keyLabels\":[";
+  for (size_t k = 0; k < keyed.size(); ++k) {
+    if (k > 0) out += ',';
+    append_json_string(out, tRichText::convert(tKeyWording::key_state_label(chars, c, keyed[k]),
+                                               tRichText::format_text));
+  }
+  out += "],\"keys\":[";
   for (size_t k = 0; k < keyed.size(); ++k) {
     if (k > 0) out += ',';
     out += '[';
@@ -186,7 +196,8 @@ void append_base64(std::string& out, const std::uint8_t* bytes, size_t size) {
   }
 }
 
-void append_key_matrix(std::string& out, const tCodedMatrix& matrix, const tKeyStates& keys) {
+void append_key_matrix(std::string& out, const tCodedMatrix& matrix, const tKeyStates& keys,
+                       const tDeltaCharList& chars) {
   const int items_nb = matrix.get_items_nb();
   tSetBlob blob(items_nb);
   out += "{\"items\":";
@@ -218,7 +229,9 @@ void append_key_matrix(std::string& out, const tCodedMatrix& matrix, const tKeyS
     append_sets(out, sets);
     if (numeric) append_ranges(out, matrix, c);
     const std::vector<tKeyStates::tKeyState>& keyed = keys.of(c);
-    if (!keyed.empty() && (numeric || states_nb > 0)) append_keys(out, keyed, numeric);
+    if (!keyed.empty() && (numeric || states_nb > 0)) {
+      append_keys(out, c, keyed, numeric, chars);
+    }
     out += '}';
   }
   out += "],\"bits\":\"";
@@ -257,4 +270,83 @@ void append_text_column(std::string& out, const std::vector<std::string_view>& t
   out += ",\"index\":\"";
   append_base64(out, bytes.data(), bytes.size());
   out += "\"}";
+}
+
+namespace {
+
+void append_text(std::string& out, const tKeyPageTexts::tText& text) {
+  if (text) {
+    append_json_string(out, *text);
+  } else {
+    out += "null";
+  }
+}
+
+void append_texts(std::string& out, const std::vector<tKeyPageTexts::tText>& texts) {
+  out += '[';
+  for (size_t k = 0; k < texts.size(); ++k) {
+    if (k > 0) out += ',';
+    append_text(out, texts[k]);
+  }
+  out += ']';
+}
+
+}  // namespace
+
+void append_key_page(std::string& out, const tKeyPageTexts& texts, const tCodedMatrix& matrix,
+                     const tKeyStates& keys, const tDeltaCharList& chars, tWork& work) {
+  const int items_nb = matrix.get_items_nb();
+  const int chars_nb = matrix.get_chars_nb();
+  work.add_total(3 * static_cast<long long>(chars_nb));
+  out += "{\"title\":";
+  append_text(out, texts.title);
+  out += ",\"items\":[";
+  for (int i = 0; i < items_nb; ++i) {
+    if (i > 0) out += ',';
+    append_text(out, texts.name(i));
+  }
+  out += "],\"characters\":[";
+  for (int c = 0; c < chars_nb; ++c) {
+    if (c > 0) out += ',';
+    out += "{\"feature\":";
+    append_text(out, texts.feature(c));
+    out += ",\"full\":";
+    append_text(out, texts.full_feature(c));
+    out += ",\"unit\":";
+    append_text(out, texts.unit(c));
+    out += ",\"states\":";
+    append_texts(out, texts.states(c));
+    out += ",\"full_states\":";
+    append_texts(out, texts.full_states(c));
+    out += '}';
+  }
+  out += "],\"matrix\":";
+  append_key_matrix(out, matrix, keys, chars);
+  out += ",\"values\":[";
+  std::vector<std::optional<std::string_view>> column(static_cast<size_t>(items_nb));
+  for (int c = 0; c < chars_nb; ++c) {
+    for (int i = 0; i < items_nb; ++i) column[static_cast<size_t>(i)] = texts.value(i, c);
+    if (c > 0) out += ',';
+    append_text_column(out, column);
+    work.advance(2);
+    work.check();
+  }
+  out += "],\"comments\":[";
+  for (size_t k = 0; k < texts.comments.size(); ++k) {
+    const tKeyPageTexts::tComment& comment = texts.comments[k];
+    if (k > 0) out += ',';
+    append_int(out, comment.item);
+    out += ',';
+    append_int(out, comment.char_number);
+    out += ',';
+    append_text(out, comment.text);
+  }
+  out += "],\"descriptions\":[";
+  for (int c = 0; c < chars_nb; ++c) {
+    if (c > 0) out += ',';
+    append_text_column(out, texts.phrases(c), texts.phrase_numbers(c));
+    work.advance(1);
+    work.check();
+  }
+  out += "]}";
 }

@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "delta/tKeyStates.h"
 #include "model/tCodedMatrix.h"
-#include "model/tKeyStates.h"
 
 // The characters worth observing next to tell a set of items apart, ranked
 // by the number of items an observation is expected to leave. A multistate

@@ -218,17 +218,21 @@ void tCodedMatrix::build(const tDeltaCharList& chars, const tDeltaItemList& item
   work.add_total(items_nb);
 
   // Parts of a fixed number of items, whatever the threads: each writes its
-  // own words of the sets and its own ranges, room for one per attribute
-  // taken from one block in part order.
+  // own words of the sets and its own ranges, room for one per attribute an
+  // item reads (its own, and a variant's main item's) taken from one block in
+  // part order.
+  const auto attributes_read = [&](int item) {
+    const int main_item = items.get_main_item(item);
+    return static_cast<size_t>(items.get_attributes_nb(item)) +
+           (main_item != 0 ? static_cast<size_t>(items.get_attributes_nb(main_item)) : 0);
+  };
   const int part_items = task_size::coded_items;
   std::vector<tPart> parts;
   size_t attributes_nb = 0;
   for (int begin = 0; begin < items_nb; begin += part_items) {
     const int end = std::min(items_nb, begin + part_items);
     parts.push_back({begin, end, nullptr, nullptr});
-    for (int item = begin + 1; item <= end; ++item) {
-      attributes_nb += static_cast<size_t>(items.get_attributes_nb(item));
-    }
+    for (int item = begin + 1; item <= end; ++item) attributes_nb += attributes_read(item);
   }
   if (!normal_blocks.empty()) {
     double* normal = static_cast<double*>(memory.allocate(2 * attributes_nb * sizeof(double)));
@@ -237,7 +241,7 @@ void tCodedMatrix::build(const tDeltaCharList& chars, const tDeltaItemList& item
       part.normal = normal;
       part.extreme = extreme;
       for (int item = part.begin + 1; item <= part.end; ++item) {
-        const size_t room = 2 * static_cast<size_t>(items.get_attributes_nb(item));
+        const size_t room = 2 * attributes_read(item);
         normal += room;
         extreme += room;
       }

@@ -15,18 +15,10 @@
 
 namespace {
 
-constexpr std::string_view number_of_characters = "NUMBER OF CHARACTERS";
-constexpr std::string_view maximum_number_of_states = "MAXIMUM NUMBER OF STATES";
-constexpr std::string_view maximum_number_of_items = "MAXIMUM NUMBER OF ITEMS";
-constexpr std::string_view numbers_of_states = "NUMBERS OF STATES";
 // A multistate character that NUMBERS OF STATES does not list has two states.
 constexpr int default_states_nb = 2;
 // Dependency rules name states 1 to 32.
 constexpr int max_rule_state = 32;
-
-bool begins_with(std::string_view text, std::string_view name) {
-  return text.substr(0, name.size()) == name;
-}
 
 bool is_blank(char c) {
   return c == ' ' || c == '\t';
@@ -87,15 +79,6 @@ std::string name_key(std::string_view name) {
   return key;
 }
 
-// Reads the digits at p into value; false when there are none.
-bool read_count(const char*& p, const char* end, int& value) {
-  const char* const stop = skip_digits(p, end);
-  if (stop == p) return false;
-  value = read_int(p, stop);
-  p = stop;
-  return true;
-}
-
 bool is_pseudo_value(double value) {
   return value == tAltDescr::pseudo_variable || value == tAltDescr::pseudo_unknown ||
          value == tAltDescr::pseudo_inapplicable;
@@ -112,6 +95,7 @@ tDataCheck::tDataCheck(const tDeltaCharList& chars, const tDeltaItemList& items,
   if (this->specs) {
     check_declared_counts();
     check_type_conflicts();
+    check_key_states();
     check_implicit_values();
     check_rules();
   }
@@ -156,6 +140,8 @@ const char* tDataCheck::problem_name(tProblem problem) {
       return "dependency rule out of range";
     case problem_declared_count:
       return "declared count disagrees";
+    case problem_key_states:
+      return "key states entry that does not read";
     case problem_duplicated_name:
       return "duplicated item name";
     case problem_tab:
@@ -213,39 +199,32 @@ void tDataCheck::add(tSeverity severity, tProblem problem, int item, int attribu
 }
 
 void tDataCheck::check_declared_counts() {
+  using tCount = tDeltaSpecs::tDeclaredCount;
   const int chars_nb = chars.get_chars_nb();
   int most_states = 0;
   for (int c = 1; c <= chars_nb; ++c) most_states = std::max(most_states, chars.get_states_nb(c));
-  bool states_listed = false;
   std::vector<bool> listed_chars(static_cast<size_t>(chars_nb) + 1, false);
-  for (const std::string& directive : specs->get_directives()) {
-    std::string_view name;
-    for (const std::string_view known : {number_of_characters, maximum_number_of_states,
-                                         maximum_number_of_items, numbers_of_states}) {
-      if (begins_with(directive, known)) name = known;
-    }
-    if (name.empty()) continue;
-    if (name == numbers_of_states) {
-      states_listed = true;
-      check_numbers_of_states(directive, listed_chars);
+  for (const tCount& count : specs->get_declared_counts()) {
+    if (count.kind == tCount::numbers_of_states) {
+      check_numbers_of_states(count, listed_chars);
       continue;
     }
-    const char* p = directive.data() + name.size();
-    const char* const end = directive.data() + directive.size();
-    while (p < end && is_blank(*p)) ++p;
-    int declared = 0;
-    const std::string quoted_name = "*" + std::string(name);
-    if (!read_count(p, end, declared)) {
+    const std::string quoted_name =
+        count.kind == tCount::number_of_characters      ? "*NUMBER OF CHARACTERS"
+        : count.kind == tCount::maximum_number_of_items ? "*MAXIMUM NUMBER OF ITEMS"
+                                                        : "*MAXIMUM NUMBER OF STATES";
+    const int declared = count.value;
+    if (declared < 0) {
       add(severity_warning, problem_declared_count, 0, 0, quoted_name + " gives no number");
-    } else if (name == number_of_characters && declared != chars_nb) {
+    } else if (count.kind == tCount::number_of_characters && declared != chars_nb) {
       add(severity_warning, problem_declared_count, 0, 0,
           quoted_name + " says " + number(declared) + ", but the characters file has " +
               number(chars_nb) + " characters");
-    } else if (name == maximum_number_of_items && declared < items.get_items_nb()) {
+    } else if (count.kind == tCount::maximum_number_of_items && declared < items.get_items_nb()) {
       add(severity_warning, problem_declared_count, 0, 0,
           quoted_name + " says " + number(declared) + ", but the items file has " +
               number(items.get_items_nb()) + " items");
-    } else if (name == maximum_number_of_states && declared < most_states) {
+    } else if (count.kind == tCount::maximum_number_of_states && declared < most_states) {
       for (int c = 1; c <= chars_nb; ++c) {
         const int states_nb = chars.get_states_nb(c);
         if (states_nb <= declared) continue;
@@ -253,14 +232,14 @@ void tDataCheck::check_declared_counts() {
             "character " + number(c) + " has " + number(states_nb) + " states, more than the " +
                 number(declared) + " that " + quoted_name + " allows");
       }
-    } else if (name == maximum_number_of_states && declared > most_states) {
+    } else if (count.kind == tCount::maximum_number_of_states && declared > most_states) {
       add(severity_note, problem_declared_count, 0, 0,
           quoted_name + " says " + number(declared) + ", but no character has more than " +
               number(most_states) + " states");
     }
   }
-  if (!states_listed) return;
-  // The characters the directives leave out have the default number of states.
+  if (!specs->declares_numbers_of_states()) return;
+  // The characters the directive leaves out have the default number of states.
   for (int c = 1; c <= chars_nb; ++c) {
     const int states_nb = chars.get_states_nb(c);
     if (listed_chars[c] || !(chars.get_char_type(c) & 2) || states_nb == default_states_nb)
@@ -272,52 +251,43 @@ void tDataCheck::check_declared_counts() {
   }
 }
 
-void tDataCheck::check_numbers_of_states(const std::string& directive,
+void tDataCheck::check_numbers_of_states(const tDeltaSpecs::tDeclaredCount& entry,
                                          std::vector<bool>& listed_chars) {
   const int chars_nb = chars.get_chars_nb();
-  const std::string quoted_name = "*" + std::string(numbers_of_states);
-  const char* p = directive.data() + numbers_of_states.size();
-  const char* const end = directive.data() + directive.size();
-  // Entries "from[-to],n", separated by blanks.
-  for (;;) {
-    while (p < end && is_blank(*p)) ++p;
-    if (p == end) return;
-    const char* const entry = p;
-    const char* entry_end = p;
-    while (entry_end < end && !is_blank(*entry_end)) ++entry_end;
-    int from = 0;
-    int to = 0;
-    int states_nb = 0;
-    bool read = read_count(p, entry_end, from);
-    to = from;
-    if (read && p < entry_end && *p == '-') read = read_count(++p, entry_end, to);
-    read = read && p < entry_end && *p == ',' && read_count(++p, entry_end, states_nb) &&
-           p == entry_end && to >= from;
-    p = entry_end;
-    if (!read) {
-      add(severity_warning, problem_declared_count, 0, 0,
-          quoted_name + " holds " + in_quotes(std::string_view(entry, entry_end - entry)) +
-              ", which is not an entry such as 12,3 or 4-6,2");
-      continue;
+  const std::string quoted_name = "*NUMBERS OF STATES";
+  if (entry.value < 0) {
+    add(severity_warning, problem_declared_count, 0, 0,
+        quoted_name + " holds " + in_quotes(entry.entry) +
+            ", which is not an entry such as 12,3 or 4-6,2");
+    return;
+  }
+  const int from = entry.from;
+  const int to = entry.to;
+  const int states_nb = entry.value;
+  if (from < 1 || to > chars_nb) {
+    add(severity_warning, problem_declared_count, 0, from < 1 ? from : to,
+        quoted_name + " names character " + number(from < 1 ? from : to) +
+            ", but the characters file has " + number(chars_nb) + " characters");
+  }
+  for (int c = std::max(from, 1); c <= std::min(to, chars_nb); ++c) {
+    listed_chars[c] = true;
+    const int type = chars.get_char_type(c);
+    if (!(type & 2)) {
+      add(severity_warning, problem_declared_count, 0, c,
+          quoted_name + " gives character " + number(c) + " " + number(states_nb) +
+              " states, but it is " + kind_phrase(type));
+    } else if (chars.get_states_nb(c) != states_nb) {
+      add(severity_warning, problem_declared_count, 0, c,
+          quoted_name + " gives character " + number(c) + " " + number(states_nb) +
+              " states, but the characters file gives it " + number(chars.get_states_nb(c)));
     }
-    if (from < 1 || to > chars_nb) {
-      add(severity_warning, problem_declared_count, 0, from < 1 ? from : to,
-          quoted_name + " names character " + number(from < 1 ? from : to) +
-              ", but the characters file has " + number(chars_nb) + " characters");
-    }
-    for (int c = std::max(from, 1); c <= std::min(to, chars_nb); ++c) {
-      listed_chars[c] = true;
-      const int type = chars.get_char_type(c);
-      if (!(type & 2)) {
-        add(severity_warning, problem_declared_count, 0, c,
-            quoted_name + " gives character " + number(c) + " " + number(states_nb) +
-                " states, but it is " + kind_phrase(type));
-      } else if (chars.get_states_nb(c) != states_nb) {
-        add(severity_warning, problem_declared_count, 0, c,
-            quoted_name + " gives character " + number(c) + " " + number(states_nb) +
-                " states, but the characters file gives it " + number(chars.get_states_nb(c)));
-      }
-    }
+  }
+}
+
+void tDataCheck::check_key_states() {
+  for (const tDeltaSpecs::tKeyStatesError& error : specs->get_key_states_errors()) {
+    add(severity_error, problem_key_states, 0, 0,
+        "*KEY STATES holds " + in_quotes(error.entry) + ", which does not read: " + error.message);
   }
 }
 

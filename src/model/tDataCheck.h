@@ -19,11 +19,12 @@
 //
 // Severities: an error is data that is lost or misread (a value naming no
 // state, an attribute for no character, a second attribute for a character,
-// an item read into another); a warning is data that reads but contradicts
-// itself or is read otherwise elsewhere (a value for an inapplicable
-// character, counts the specifications declare, a character type the
-// characters file contradicts, a duplicated name, a tab, a variant item
-// without its main item); a note is harmless to read but worth a look (a
+// an item read into another, key states that do not read); a warning is
+// data that reads but contradicts itself or is read otherwise elsewhere (a
+// value for an inapplicable character, counts the specifications declare, a
+// character type the characters file contradicts, a duplicated name, a tab,
+// a variant item without its main item); a note is harmless to read but
+// worth a look (a
 // declared maximum above what the files need, two items that no character
 // separates by the match rules of identification's defaults).
 class tDataCheck {
@@ -46,8 +47,9 @@ class tDataCheck {
     problem_inseparable,      // two items that no character separates
     problem_type_conflict,    // a CHARACTER TYPES entry the character's type cannot take
     problem_variant_alone,    // a variant item ("#+") with no main item before it
+    problem_key_states,       // a KEY STATES entry that does not read
   };
-  static constexpr int problems_nb = problem_variant_alone + 1;
+  static constexpr int problems_nb = problem_key_states + 1;
   // The pairs of items that no character separates noted at most, beyond
   // which a note about the whole data set says there are more.
   static constexpr int max_inseparable = 1000;
@@ -83,8 +85,11 @@ class tDataCheck {
   // implicit values, rules.
   void check_declared_counts();
   void check_type_conflicts();
-  // One NUMBERS OF STATES directive; marks the characters it lists.
-  void check_numbers_of_states(const std::string& directive, std::vector<bool>& listed_chars);
+  // One entry of NUMBERS OF STATES; marks the characters it lists.
+  void check_numbers_of_states(const tDeltaSpecs::tDeclaredCount& entry,
+                               std::vector<bool>& listed_chars);
+  // The KEY STATES entries that do not read.
+  void check_key_states();
   void check_implicit_values();
   void check_rules();
   // The checks of the items: names, the attributes' numbers and tabs, and the

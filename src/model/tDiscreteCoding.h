@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
+#include "delta/tKeyStates.h"
 #include "model/tCodedMatrix.h"
-#include "model/tKeyStates.h"
 
 // The cells of characters as sets of discrete states, as phylogenetic
 // programs take them. A multistate character keeps its states, or has them

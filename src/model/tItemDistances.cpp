@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <thread>
+#include <vector>
 
-#include "model/two_threads.h"
+#include "delta/tDeltaError.h"
+#include "work/task_runner.h"
 
 namespace {
 
 constexpr double not_a_number = std::numeric_limits<double>::quiet_NaN();
 constexpr double infinity = std::numeric_limits<double>::infinity();
-// Below this many pair-characters, a second thread costs more than it saves.
-constexpr double two_thread_min_work = 4e6;
 
 bool is_empty(const std::uint64_t* set, int words_nb) {
   for (int w = 0; w < words_nb; ++w) {
@@ -122,6 +121,13 @@ tItemDistances::tItemDistances(const tCodedMatrix& matrix, const std::vector<int
   }
 }
 
+void tItemDistances::refuse_beyond(double items_nb, double memory) {
+  const double bytes = bytes_needed(items_nb);
+  if (memory > 0 && bytes > memory) {
+    raise_error(msg::distances_too_large, items_nb, bytes / 1e9, bytes / 8, memory / 1e9);
+  }
+}
+
 size_t tItemDistances::get_pairs_nb() const {
   const size_t n = static_cast<size_t>(items_nb);
   return n < 2 ? 0 : n * (n - 1) / 2;
@@ -182,7 +188,7 @@ double tItemDistances::distance(const std::uint64_t* a_words, const double* a_ra
   return compared > 0 ? sum / compared : not_a_number;
 }
 
-void tItemDistances::compute_rows(int first, int last, double* distances) const {
+void tItemDistances::compute_rows(int first, int last, double* distances, tWork& work) const {
   const size_t n = static_cast<size_t>(items_nb);
   const size_t numeric_nb = numeric_scales.size();
   for (int i = first; i < last; ++i) {
@@ -195,26 +201,36 @@ void tItemDistances::compute_rows(int first, int last, double* distances) const 
       *out++ = distance(a_words, a_ranges, words.data() + j * row_words,
                         ranges.data() + j * numeric_nb * 2);
     }
+    work.advance(static_cast<long long>(n - 1 - row));
+    work.check();
   }
 }
 
 void tItemDistances::compute(double* distances) const {
-  const double work =
-      static_cast<double>(get_pairs_nb()) * static_cast<double>(row_words + numeric_scales.size());
-  if (std::thread::hardware_concurrency() < 2 || work < two_thread_min_work) {
-    compute_rows(0, items_nb, distances);
-    return;
+  tWork work;
+  compute(distances, work);
+}
+
+void tItemDistances::compute(double* distances, tWork& work) const {
+  // Tasks of consecutive rows of about the same work, whatever the threads:
+  // the first rows hold the most pairs.
+  const double row_work = static_cast<double>(row_words + numeric_scales.size()) + 1;
+  std::vector<int> firsts{0};
+  double work_in_task = 0;
+  for (int i = 0; i < items_nb; ++i) {
+    work_in_task += static_cast<double>(items_nb - 1 - i) * row_work;
+    if (work_in_task >= task_size::distance_work && i + 1 < items_nb) {
+      firsts.push_back(i + 1);
+      work_in_task = 0;
+    }
   }
-  // Half the pairs on each side: the first rows hold the most pairs.
-  const double half = static_cast<double>(get_pairs_nb()) / 2;
-  int split = 0;
-  double pairs = 0;
-  while (split < items_nb && pairs < half) pairs += items_nb - 1 - split++;
-  run_on_two_threads(
-      true, [&] { compute_rows(0, split, distances); },
-      [&] { compute_rows(split, items_nb, distances); });
+  firsts.push_back(items_nb);
+  work.add_total(static_cast<long long>(get_pairs_nb()));
+  run_tasks(work, firsts.size() - 1,
+            [&](size_t k) { compute_rows(firsts[k], firsts[k + 1], distances, work); });
 }
 
 void tItemDistances::compute_from_first(double* distances) const {
-  if (items_nb > 0) compute_rows(0, 1, distances);
+  tWork work;
+  if (items_nb > 0) compute_rows(0, 1, distances, work);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/tCodedMatrix.h"
+#include "work/tWork.h"
 
 // The distances between items, for phenetic methods: the mean, over the
 // characters coded in both items, of each character's difference, from 0
@@ -24,11 +25,20 @@ class tItemDistances {
 
   // Number of distances: n (n - 1) / 2 for n items.
   size_t get_pairs_nb() const;
+  // The bytes of the distances of n items: 8 per pair.
+  static double bytes_needed(double items_nb) { return 4 * items_nb * (items_nb - 1); }
+  // Raises "The distances between ... more than the ... this machine has"
+  // when the distances of items_nb items take more than memory bytes (0:
+  // unknown, never refused).
+  static void refuse_beyond(double items_nb, double memory);
   // Writes every distance in the order of R's dist objects, (1, 2), (1, 3),
   // ..., (1, n), (2, 3), ... for the items in the order given; NaN for two
-  // items that no character compares. Runs on two threads when the machine
-  // has two cores and there are many pairs.
+  // items that no character compares. On one thread.
   void compute(double* distances) const;
+  // The same on the threads of work, the same for any number of threads,
+  // reporting a pair as a unit of progress; throws tWorkStopped when the
+  // work is stopped.
+  void compute(double* distances, tWork& work) const;
   // Writes the distances from the first item to each other one, (1, 2),
   // (1, 3), ..., (1, n): n - 1 of them.
   void compute_from_first(double* distances) const;
@@ -42,7 +52,7 @@ class tItemDistances {
     double scale;  // 1 / (states - 1) of an ordered character
   };
   // Writes the distances of the pairs whose first item is in [first, last).
-  void compute_rows(int first, int last, double* distances) const;
+  void compute_rows(int first, int last, double* distances, tWork& work) const;
   // The distance between two items' rows; NaN when no character compares them.
   double distance(const std::uint64_t* a_words, const double* a_ranges,
                   const std::uint64_t* b_words, const double* b_ranges) const;

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "delta/tDeltaItemList.h"
+#include "delta/char_text_comments.h"
 #include "file/tTextDecoder.h"
 
 namespace {
@@ -323,7 +323,7 @@ std::string tRichText::escaped(std::string_view text, tFormat format) {
 }
 
 std::string tRichText::plain(std::string_view text) {
-  const std::string converted = convert(remove_comments(text), format_text);
+  const std::string converted = convert(remove_char_text_comments(text), format_text);
   std::string out;
   for (const char c : converted) {
     const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -335,4 +335,15 @@ std::string tRichText::plain(std::string_view text) {
   }
   if (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
+}
+
+std::string tRichText::label(std::string_view text) {
+  std::string said = plain(text);
+  if (!said.empty()) return said;
+  // A text that is only a comment names things by the comment's own words.
+  std::string unbracketed;
+  for (const char c : text) {
+    if (c != '<' && c != '>') unbracketed += c;
+  }
+  return plain(unbracketed);
 }

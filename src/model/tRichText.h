@@ -29,10 +29,13 @@ class tRichText {
   // A text without marks (a title, a name given by the user, a file name)
   // escaped for format: every character stands for itself.
   static std::string escaped(std::string_view text, tFormat format);
-  // The text without its comments in angle brackets (nested ones with them;
-  // an unclosed one runs to the end; a stray '>' dropped) and its RTF marks,
-  // blanks trimmed and runs of blanks squeezed to one.
+  // The text without its comments (the rule of characters-file texts,
+  // delta/char_text_comments.h) and its RTF marks, blanks trimmed and runs of
+  // blanks squeezed to one.
   static std::string plain(std::string_view text);
+  // The plain text as a label of what the text names: a text that is only a
+  // comment ("<subfamily>") gives the comment's words rather than nothing.
+  static std::string label(std::string_view text);
 };
 
 #endif

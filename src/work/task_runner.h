@@ -31,10 +31,11 @@
 // fewer units than one task runs on the caller's thread alone.
 namespace task_size {
 // Bytes of an items file read by one thread; a smaller file is read in one part.
-constexpr long items_file_bytes = 4L << 20;
+constexpr long items_file_bytes = 1L << 20;
 // Items coded into the coded matrix by one task (a multiple of 64).
 constexpr int coded_items = 2048;
-// Items whose attributes make one task of the attribute table and value matrix.
+// The fewest items of a part of the attribute table and the value matrix,
+// whose parts are one per thread (see tAttributeTable).
 constexpr int table_items = 2048;
 // Items described by one task.
 constexpr int described_items = 32;
@@ -47,6 +48,8 @@ constexpr double distance_work = 2e6;
 constexpr double diagnosis_work = 2e6;
 // Items whose inseparable pairs one task finds.
 constexpr int inseparable_items = 512;
+// Items of an items file that one task of the DELTA writer formats.
+constexpr int written_items = 2048;
 }  // namespace task_size
 
 // Runs task(k) once for every k from 0 to tasks_nb - 1, on up to

@@ -2,12 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <thread>
-
-int machine_cores() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores > 0 ? static_cast<int>(std::min(cores, 1024u)) : 1;
-}
 
 int thread_count(int setting, int cores, bool check_limits_cores) {
   cores = std::max(cores, 1);

@@ -9,9 +9,6 @@
 // most 2 when R CMD check limits the cores (_R_CHECK_LIMIT_CORES_ set and not
 // "false"). Never more than the machine's cores, never fewer than 1.
 
-// The cores the machine offers; 1 when it does not say.
-int machine_cores();
-
 // The threads for setting (0 for none) on a machine of cores cores, R CMD
 // check limiting them or not.
 int thread_count(int setting, int cores, bool check_limits_cores);

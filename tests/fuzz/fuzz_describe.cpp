@@ -43,7 +43,7 @@ bool all_escaped(std::string_view markdown) {
 }
 
 // Whether the braces of rtf (not escaped) are the {\pard ...\par} of its
-// paragraphs and the empty groups that end the package's control words.
+// paragraphs and the empty groups "{}" that end the package's marks ("\b{}").
 bool own_groups(std::string_view rtf) {
   int depth = 0;
   for (size_t k = 0; k < rtf.size(); ++k) {

@@ -1,21 +1,24 @@
 // An items file, parsed through the line reader; then every item and
 // attribute read back, each item searched for each of its characters (the
 // first attribute for the character decides), and a search over all items.
-// None of these raises. The same file read in two parts at once gives the
-// same lists, or the same error.
-#include <climits>
+// None of these raises. The same file read in parts at once, from the item
+// starts after its third and two thirds, gives the same lists, or the same
+// error.
 #include <string>
+#include <vector>
 
 #include "delta/tDeltaError.h"
 #include "delta/tDeltaItemList.h"
 #include "fuzz_input.h"
+#include "work/tWork.h"
 
 namespace {
 
 // The list's parse; the error's message, or "".
-std::string parse(tDeltaItemList& list) {
+template <typename Parse>
+std::string error_of(Parse parse) {
   try {
-    list.parse_items();
+    parse();
   } catch (const tDeltaError& error) {
     return error.what();
   }
@@ -44,10 +47,16 @@ bool same_lists(const tDeltaItemList& one, const tDeltaItemList& other) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static tInputFile input("items");
   const char* name = input.write(data, size);
-  tDeltaItemList list(name, 0, LONG_MAX);
-  const std::string error = parse(list);
-  tDeltaItemList in_parts(name, 0, 0);
-  if (parse(in_parts) != error || !same_lists(list, in_parts)) __builtin_trap();
+  tDeltaItemList list(name, 0);
+  const std::string error = error_of([&] { list.parse_items(); });
+  tDeltaItemList in_parts(name, 0);
+  const long third = static_cast<long>(size / 3);
+  const std::vector<long> starts = in_parts.item_starts_after({third, 2 * third});
+  tWork work(3, nullptr);
+  if (error_of([&] { in_parts.parse_items_in_parts(starts, work); }) != error ||
+      !same_lists(list, in_parts)) {
+    __builtin_trap();
+  }
   for (int i = 0; i <= list.get_items_nb() + 1; ++i) {
     if (list.get_item_name(i, 0).size() > size) __builtin_trap();
     for (int a = 0; a <= list.get_attributes_nb(i) + 1; ++a) list.get_attribute(i, a);

@@ -1,32 +1,41 @@
 // A whole data set, its characters, items and specifications files written
 // one after the other with a line "%%" between them, parsed as far as each
-// parse goes; then its coded matrix, read on one thread and on two: both
+// parse goes; then its coded matrix, read on one thread and on three: both
 // give the same cells, and every set agrees with the kinds of the cells;
 // then the data check, whose findings name items and characters that exist;
 // then what separates the items: each diagnosis rules out the items it
 // resolves at its level, and no character separates an inseparable pair;
 // then a key to every item, whose leads end at items that exist, no more
-// often than the key allows, laid out in every format.
+// often than the key allows, laid out in every format; then what else is
+// built on them: the tables' columns, the exports' rows, the descriptions
+// and the labels of the key states.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "delta/tDeltaError.h"
 #include "delta/tDeltaSpecs.h"
+#include "delta/tKeyStates.h"
 #include "fuzz_data_set.h"
 #include "key/tKeyBuilder.h"
 #include "key/tKeyLayout.h"
 #include "key/tKeyWording.h"
 #include "model/tCodedMatrix.h"
 #include "model/tDataCheck.h"
+#include "model/tDescription.h"
 #include "model/tDiagnosis.h"
+#include "model/tDiscreteCoding.h"
+#include "model/tExportRows.h"
 #include "model/tInseparable.h"
 #include "model/tItemSummary.h"
-#include "model/tKeyStates.h"
 #include "model/tSeparation.h"
 #include "model/tSimilarity.h"
+#include "table/tAttributeTable.h"
+#include "table/tValueMatrix.h"
+#include "work/tWork.h"
 
 namespace {
 
@@ -138,11 +147,7 @@ bool separations_sound(const tCodedMatrix& matrix, const tIdentification::tOptio
 // times their number, and its couplets go on to later ones; its words and
 // layouts are made.
 bool key_sound(const tDeltaCharList& chars, const tDeltaSpecs& specs, const tCodedMatrix& matrix) {
-  tKeyStates key_states;
-  try {
-    key_states = tKeyStates::from_directives(specs.get_directives(), chars);
-  } catch (const tDeltaError&) {
-  }
+  const tKeyStates& key_states = specs.get_key_states();
   std::vector<int> items, characters;
   for (int i = 1; i <= matrix.get_items_nb(); ++i) items.push_back(i);
   for (int c = 1; c <= matrix.get_chars_nb(); ++c) characters.push_back(c);
@@ -181,9 +186,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data_bytes, size_t size) {
   const tDeltaSpecs& specs = data.specs;
 
   tWork work;
-  tWork two_threads(2, nullptr);
+  tWork three(3, nullptr);
   const tCodedMatrix one(chars, items, &specs, work);
-  const tCodedMatrix two(chars, items, &specs, two_threads);
+  const tCodedMatrix two(chars, items, &specs, three);
   if (!same_cells(one, two) || !sets_agree(one)) __builtin_trap();
   if (!findings_sound(tDataCheck(chars, items, &specs, one, &work), items.get_items_nb()))
     __builtin_trap();
@@ -194,5 +199,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data_bytes, size_t size) {
   if (!separations_sound(one, tIdentification::tOptions()) || !separations_sound(one, strict))
     __builtin_trap();
   if (!key_sound(chars, specs, one)) __builtin_trap();
+
+  const int chars_nb = chars.get_chars_nb();
+  std::vector<int> item_at(tAttributeTable::count_rows(items));
+  std::vector<int> character_at(item_at.size());
+  const tAttributeTable table(items, chars_nb, true, item_at.data(), character_at.data(), three);
+  for (size_t row = 0; row < item_at.size(); ++row) {
+    if (table.values->cell(row) >= table.values->texts_nb()) __builtin_trap();
+  }
+  tValueMatrix values(items, chars_nb, true, three);
+  values.add_implicit_values(one);
+  std::vector<int> discrete, numeric, all;
+  for (int c = 1; c <= chars_nb; ++c) {
+    all.push_back(c);
+    if (one.is_numeric(c)) numeric.push_back(c);
+  }
+  const tKeyStates& keys = specs.get_key_states();
+  const tDescription describer(chars, items, one);
+  const tDiscreteCoding coding(one, keys);
+  for (int c = 1; c <= chars_nb; ++c) {
+    for (const tKeyStates::tKeyState& key : keys.of(c)) tKeyWording::key_state_label(chars, c, key);
+    const int discrete_nb = coding.get_states_nb(c);
+    if (discrete_nb > 0 && discrete_nb <= tDiscreteCoding::max_states) discrete.push_back(c);
+  }
+  const tExportRows rows(one, keys, discrete, 64);
+  if (rows.discrete_rows('(', ')').size() != static_cast<size_t>(items.get_items_nb())) {
+    __builtin_trap();
+  }
+  rows.patterns(true);
+  tExportRows::continuous_rows(one, numeric);
+  std::vector<int> described;
+  for (int i = 1; i <= items.get_items_nb(); ++i) described.push_back(i);
+  const tDescription::tFinish same = [](std::string&& text) { return std::move(text); };
+  describer.describe_items(described, all, same, same, three);
   return 0;
 }

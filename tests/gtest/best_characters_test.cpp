@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "coded_data_set.h"
+#include "delta/tKeyStates.h"
 #include "model/tBestCharacters.h"
-#include "model/tKeyStates.h"
 #include "plant_characters.h"
 
 namespace {

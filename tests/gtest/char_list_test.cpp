@@ -558,10 +558,10 @@ TEST(CharListRealData, CountsMatchTheAuthorsDeclarations) {
       {"inapplicable", 9, "4,2 5,3 6,3 7,3 8,3 9,3"},
       {"linked", 9, "4,2 5,3 6,3 7,3 8,3 9,3"},
   };
-  if (!std::filesystem::is_directory(PELLUX_SHARED_DATA)) GTEST_SKIP() << "no shared data";
+  if (!std::filesystem::is_directory(shared_data_folder())) GTEST_SKIP() << "no shared data";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.set);
-    const std::string name = std::string(PELLUX_SHARED_DATA) + "/" + c.set + "/chars";
+    const std::string name = shared_data_folder() + "/" + c.set + "/chars";
     if (!std::filesystem::exists(name)) continue;
     tDeltaCharList list(name.c_str(), 1);
     ASSERT_EQ(list.is_parsed(), 1);

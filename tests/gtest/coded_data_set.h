@@ -8,8 +8,8 @@
 #include <string>
 
 #include "delta/tDelta.h"
+#include "delta/tKeyStates.h"
 #include "model/tCodedMatrix.h"
-#include "model/tKeyStates.h"
 #include "test_files.h"
 
 class CodedDataSet {
@@ -20,7 +20,7 @@ class CodedDataSet {
         specs_file(specs),
         delta(chars_file.path(), items_file.path(), specs_file.path(), 1),
         matrix(*delta.chars, *delta.items, delta.specs.get()),
-        key_states(tKeyStates::from_directives(delta.specs->get_directives(), *delta.chars)) {}
+        key_states(delta.specs->get_key_states()) {}
 
   TempFile chars_file;
   TempFile items_file;

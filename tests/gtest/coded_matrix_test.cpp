@@ -431,6 +431,29 @@ INSTANTIATE_TEST_SUITE_P(
                    0}),
     [](const testing::TestParamInfo<VariantRow>& info) { return info.param.name; });
 
+TEST(VariantItems, ManyVariantsOfAMainItemOfManyRangesKeepEveryRange) {
+  // The variants code none of their own: each holds the main item's twelve
+  // ranges, room for which comes from the main item's attributes.
+  std::string chars, main_item = "# Main/";
+  for (int c = 1; c <= 12; ++c) {
+    chars += "#" + std::to_string(c) + ". length " + std::to_string(c) + "/ mm/\n";
+    main_item += " " + std::to_string(c) + "," + std::to_string(c) + "-" + std::to_string(c + 1);
+  }
+  std::string items = main_item + "\n";
+  for (int v = 1; v <= 20; ++v) items += "#+ Variant " + std::to_string(v) + "/\n";
+  items += "# Last/ 1,1\n";  // an item without attributes cannot end the file
+  const TempFile chars_file(chars), items_file(items), specs_file("*CHARACTER TYPES 1-12,RN\n");
+  const tDelta delta(chars_file.path(), items_file.path(), specs_file.path(), 1);
+  const tCodedMatrix matrix(*delta.chars, *delta.items, delta.specs.get());
+  for (int i = 1; i <= 21; ++i) {
+    for (int c = 1; c <= 12; ++c) {
+      const tCodedMatrix::tRange range = matrix.get_range(i, c);
+      ASSERT_EQ(range.min, c) << "item " << i << " character " << c;
+      ASSERT_EQ(range.max, c + 1) << "item " << i << " character " << c;
+    }
+  }
+}
+
 TEST(VariantItems, AValueCodedAgainstARuleIsFlaggedWhereItIsWritten) {
   const tCodedDataSet data(rules_chars, "# A/ 1,3 2,2 3,1\n#+ A1/ 4,7\n", rules_specs);
   EXPECT_EQ(data.flags(1, 3), though_inapplicable);

@@ -405,6 +405,19 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------
 // Item names
 
+TEST(DataCheck, ReportsKeyStatesEntriesThatDoNotRead) {
+  const std::vector<Found> found =
+      check(planted_chars, "# A/ 1,1\n", "*KEY STATES 3,~2/3~ 1,1/7 4,1\n");
+  EXPECT_EQ(found,
+            (std::vector<Found>{
+                {"error", "key states entry that does not read", 0, 0, "",
+                 "*KEY STATES holds \"1,1/7\", which does not read: Key states of character 1: "
+                 "the character has no state 7"},
+                {"error", "key states entry that does not read", 0, 0, "",
+                 "*KEY STATES holds \"4,1\", which does not read: Key states: character 4 is "
+                 "neither multistate nor numeric"}}));
+}
+
 TEST(DataCheck, NamesDifferingInBlanksAreTheSameNotThoseDifferingInComments) {
   const std::string items =
       "*ITEM DESCRIPTIONS\n"
@@ -499,8 +512,8 @@ bool exists(const std::string& path) {
 
 TEST(DataCheck, RealDataSetsAreClean) {
   for (const char* set : {"sample", "ponerini", "simple", "inapplicable", "linked"}) {
-    const std::string dir = std::string(PELLUX_SHARED_DATA) + "/" + set + "/";
-    if (!exists(dir + "chars")) GTEST_SKIP() << "no real data sets in " << PELLUX_SHARED_DATA;
+    const std::string dir = shared_data_folder() + "/" + set + "/";
+    if (!exists(dir + "chars")) GTEST_SKIP() << "no real data sets in " << shared_data_folder();
     const tDelta delta((dir + "chars").c_str(), (dir + "items").c_str(), (dir + "specs").c_str(),
                        1);
     const tCodedMatrix matrix(*delta.chars, *delta.items, delta.specs.get());

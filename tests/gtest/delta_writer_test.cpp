@@ -12,10 +12,10 @@
 #include "coded_data_set.h"
 #include "delta/tDelta.h"
 #include "delta/tDeltaLines.h"
+#include "delta/tKeyStates.h"
 #include "exchange/tDeltaWriter.h"
 #include "file/tAtomicFile.h"
 #include "model/tCodedMatrix.h"
-#include "model/tKeyStates.h"
 #include "test_files.h"
 #include "work/tWork.h"
 
@@ -144,7 +144,7 @@ TEST(DeltaWriter, TheWholeDataSetReadsBackTheSame) {
 TEST(DeltaWriter, EveryRealDataSetReadsBackTheSame) {
   for (const char* set : {"sample", "ponerini", "simple", "inapplicable", "linked"}) {
     SCOPED_TRACE(set);
-    const std::string dir = std::string(PELLUX_SHARED_DATA) + "/" + set + "/";
+    const std::string dir = shared_data_folder() + "/" + set + "/";
     struct stat info;
     if (stat((dir + "items").c_str(), &info) != 0) GTEST_SKIP() << "the shared data are absent";
     ParsedFiles original(dir + "chars", dir + "items", dir + "specs");
@@ -180,7 +180,7 @@ TEST(DeltaWriter, ChosenCharactersAreRenumberedEverywhere) {
   EXPECT_EQ(d.specs->get_implicit_value(1, 2), 1);
   EXPECT_EQ(d.specs->get_implicit_value(2, 1), 1);
   EXPECT_EQ(d.specs->get_all_depchar(4, 3), (std::vector<int>{1, 3}));
-  const tKeyStates keys = tKeyStates::from_directives(d.specs->get_directives(), *d.chars);
+  const tKeyStates& keys = d.specs->get_key_states();
   ASSERT_EQ(keys.of(3).size(), 3u);
   EXPECT_EQ(keys.of(3)[1].low, 3.5);
   EXPECT_EQ(keys.of(4)[0].states, (std::vector<int>{1, 2}));

@@ -448,7 +448,15 @@ TEST(RichText, PlainDropsCommentsAndSqueezesBlanks) {
   EXPECT_EQ(tRichText::plain("  \\i{}Quercus\\i0{}  robur <oak <English>>  L. "),
             "Quercus robur L.");
   EXPECT_EQ(tRichText::plain("a <open"), "a");
-  EXPECT_EQ(tRichText::plain("a > b"), "a b");
+  // The brackets of characters-file texts: only those that delimit go.
+  EXPECT_EQ(tRichText::plain("a > b"), "a > b");
+  EXPECT_EQ(tRichText::plain("many (>9) families"), "many (>9) families");
+}
+
+TEST(RichText, LabelsOfTextsThatAreOnlyACommentAreTheCommentsWords) {
+  EXPECT_EQ(tRichText::label("\\i{}Poa\\i0{} <grass>"), "Poa");
+  EXPECT_EQ(tRichText::label("<subfamily <rank>>"), "subfamily rank");
+  EXPECT_EQ(tRichText::label("  "), "");
 }
 
 // Six significant digits as %g writes them, more only when the number

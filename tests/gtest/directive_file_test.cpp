@@ -764,7 +764,7 @@ TEST(DirectiveErrors, AFailedReadingLeaksNoOpenFile) {
 // The sample data set's own directive files
 
 TEST(DirectiveRealData, TheSampleFilesReadWithTheirDataSet) {
-  const std::string folder = std::string(PELLUX_SHARED_DATA) + "/sample/";
+  const std::string folder = shared_data_folder() + "/sample/";
   std::ifstream probe(folder + "tonat");
   if (!probe) GTEST_SKIP() << "the shared data are absent";
   const tDelta data((folder + "chars").c_str(), (folder + "items").c_str(),

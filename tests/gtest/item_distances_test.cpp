@@ -1,6 +1,7 @@
 // Distances between items: each kind of character's difference, what is
 // left out, the scale of numeric characters, sets of more than 64 states,
-// and many items computed on two threads.
+// many items computed on several threads, and the refusal of distances that
+// would not fit in memory.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "coded_data_set.h"
 #include "model/tItemDistances.h"
+#include "work/tWork.h"
 
 namespace {
 
@@ -109,8 +111,8 @@ TEST(ItemDistances, CompareSetsOfMoreThan64States) {
   expect_distances(distances_of(data, {2}, {1, 2, 3}), {1.0 / 69, 0, 1});
 }
 
-TEST(ItemDistances, OfManyItemsAreTheSameOnTwoThreads) {
-  // 2,500 items: enough pairs for two threads. Shape cycles through four
+TEST(ItemDistances, OfManyItemsAreTheSameOnAnyNumberOfThreads) {
+  // 2,500 items: pairs enough for several tasks. Shape cycles through four
   // states, length through ten values.
   std::string items;
   const int n = 2500;
@@ -131,6 +133,22 @@ TEST(ItemDistances, OfManyItemsAreTheSameOnTwoThreads) {
     }
   }
   EXPECT_EQ(wrong, 0);
+  const tItemDistances distances(data.matrix, {1, 3}, all);
+  for (const int threads : {2, 8}) {
+    tWork work(threads, nullptr);
+    std::vector<double> again(distances.get_pairs_nb());
+    distances.compute(again.data(), work);
+    EXPECT_EQ(again, found) << threads << " threads";
+    EXPECT_EQ(work.get_done(), static_cast<long long>(found.size()));
+  }
+}
+
+TEST(ItemDistances, BeyondTheMachinesMemoryAreRefused) {
+  EXPECT_EQ(error_of([] { tItemDistances::refuse_beyond(100000, 24e9); }),
+            "The distances between 100000 items would take 40.0 GB of memory (4999950000 pairs "
+            "of 8 bytes), more than the 24.0 GB this machine has");
+  EXPECT_EQ(error_of([] { tItemDistances::refuse_beyond(50000, 24e9); }), "");
+  EXPECT_EQ(error_of([] { tItemDistances::refuse_beyond(1e7, 0); }), "");  // memory unknown
 }
 
 }  // namespace

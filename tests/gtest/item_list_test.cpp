@@ -15,6 +15,8 @@
 #include "delta/tDeltaError.h"
 #include "delta/tDeltaItemList.h"
 #include "test_files.h"
+#include "work/tWork.h"
+#include "work/task_runner.h"
 
 namespace {
 
@@ -29,10 +31,12 @@ struct ParseOutcome {
   std::vector<std::vector<std::string>> attributes;
 };
 
-ParseOutcome outcome_of(tDeltaItemList& list) {
+// What parse() gives list: its answer or error, and the lists.
+template <typename Parse>
+ParseOutcome outcome_of(Parse parse, tDeltaItemList& list) {
   ParseOutcome outcome;
   try {
-    outcome.result = list.parse_items();
+    outcome.result = parse();
   } catch (const tDeltaError& error) {
     outcome.error = error.what();
   }
@@ -47,6 +51,10 @@ ParseOutcome outcome_of(tDeltaItemList& list) {
     outcome.attributes.push_back(attributes);
   }
   return outcome;
+}
+
+ParseOutcome outcome_of(tDeltaItemList& list) {
+  return outcome_of([&] { return list.parse_items(); }, list);
 }
 
 ParseOutcome parse_text(const std::string& content) {
@@ -264,7 +272,7 @@ TEST(ItemsLayout, NoLengthCapOnNamesOrAttributeTexts) {
 }
 
 TEST(ItemsLayout, RealDataSet) {
-  const std::string path = PELLUX_SHARED_DATA "/sample/items";
+  const std::string path = shared_data_folder() + "/sample/items";
   if (!std::ifstream(path).good()) GTEST_SKIP() << "no " << path;
   tDeltaItemList list(path.c_str(), 1);
   ASSERT_EQ(list.is_parsed(), 1);
@@ -482,20 +490,26 @@ TEST(ItemsLife, EveryParseClosesItsFile) {
 }
 
 // ---------------------------------------------------------------------------
-// Reading in two parts at once
+// Reading in parts at once
 
-// A file read once from the start, and read in two parts wherever it can be.
+// A file read once from the start, and read in parts at once from the item
+// starts after the given fractions of the file (the middle by default).
 struct BothReadings {
   ParseOutcome whole;
   ParseOutcome parts;
 };
 
-BothReadings read_both_ways(const char* path) {
+BothReadings read_both_ways(const char* path, std::vector<double> fractions = {0.5}) {
   BothReadings both;
-  tDeltaItemList whole(path, 0, LONG_MAX);
+  tDeltaItemList whole(path, 0);
   both.whole = outcome_of(whole);
-  tDeltaItemList parts(path, 0, 0);
-  both.parts = outcome_of(parts);
+  tDeltaItemList parts(path, 0);
+  const auto size = static_cast<double>(std::filesystem::file_size(path));
+  std::vector<long> positions;
+  for (const double fraction : fractions) positions.push_back(static_cast<long>(size * fraction));
+  const std::vector<long> starts = parts.item_starts_after(positions);
+  tWork work(static_cast<int>(starts.size()) + 1, nullptr);
+  both.parts = outcome_of([&] { return parts.parse_items_in_parts(starts, work); }, parts);
   return both;
 }
 
@@ -520,7 +534,7 @@ std::string split_before(const std::string& before, const std::string& after) {
   return file;
 }
 
-TEST(ItemsInTwoParts, SameListsWhateverTheSplitMeets) {
+TEST(ItemsInParts, SameListsWhateverTheSplitMeets) {
   struct Case {
     const char* name;
     std::string before, after;
@@ -551,7 +565,7 @@ TEST(ItemsInTwoParts, SameListsWhateverTheSplitMeets) {
   }
 }
 
-TEST(ItemsInTwoParts, SameListsForRandomLines) {
+TEST(ItemsInParts, SameListsForRandomLines) {
   const std::vector<std::string> pool = {
       "#A/ 1,1 2,2\n",   "#B <x>/\n",     "#C name\n", "more/ 3,1\n", "  #D/ 4,1\r\n",
       "5,1 6<c>\n",      "*DIR\n",        "\n",        "   \n",       "#E/ 7,1<open\n",
@@ -567,16 +581,45 @@ TEST(ItemsInTwoParts, SameListsForRandomLines) {
     for (int n = length(random); n > 0; --n) content += pool[pick(random)];
     SCOPED_TRACE(content);
     TempFile file(content);
-    const BothReadings both = read_both_ways(file.path());
+    // Two parts, or four.
+    const BothReadings both = round % 2 == 0 ? read_both_ways(file.path())
+                                             : read_both_ways(file.path(), {0.25, 0.5, 0.75});
     expect_same_lists(both);
     if (HasFailure()) break;
   }
 }
 
-TEST(ItemsInTwoParts, VariantsAfterTheSplitKeepTheirMainItem) {
+TEST(ItemsInParts, ALargeFileIsReadInPartsOnThreads) {
+  // Items enough for several parts of task_size::items_file_bytes.
+  std::string content = "*COMMENT start\n";
+  for (int i = 1; content.size() < 3 * task_size::items_file_bytes + 1000; ++i) {
+    content += "#Item " + std::to_string(i) + " <of a long list>/ 1,1 2,2/3 3<note>,4-5\n";
+    if (i % 1000 == 0) content += "*COMMENT between\n";
+  }
+  TempFile file(content);
+  tDeltaItemList whole(file.path(), 0);
+  const ParseOutcome expected = outcome_of(whole);
+  ASSERT_EQ(expected.result, 1);
+  tDeltaItemList list(file.path(), 0);
+  EXPECT_EQ(list.item_starts_after({0, 1 << 20, 2 << 20}).size(), 3u);
+  for (const int threads : {2, 4, 8}) {
+    SCOPED_TRACE(threads);
+    tWork work(threads, nullptr);
+    const ParseOutcome outcome = outcome_of([&] { return list.parse_items(work); }, list);
+    EXPECT_EQ(outcome.names, expected.names);
+    EXPECT_EQ(outcome.attributes, expected.attributes);
+    EXPECT_EQ(outcome.directives, expected.directives);
+    EXPECT_EQ(work.get_done(), static_cast<long long>(content.size()));
+  }
+}
+
+TEST(ItemsInParts, VariantsAfterTheSplitKeepTheirMainItem) {
   TempFile file(split_before("#B/ 3,1\n", "#+ C/ 4,2\n#+ D/ 1,1\n#E/ 2,2\n#+ F/ 1,1\n"));
-  tDeltaItemList whole(file.path(), 1, LONG_MAX);
-  tDeltaItemList parts(file.path(), 1, 0);
+  tDeltaItemList whole(file.path(), 1);
+  tDeltaItemList parts(file.path(), 0);
+  const auto size = static_cast<long>(std::filesystem::file_size(file.path()));
+  tWork work(2, nullptr);
+  ASSERT_EQ(parts.parse_items_in_parts(parts.item_starts_after({size / 2}), work), 1);
   ASSERT_EQ(parts.get_items_nb(), whole.get_items_nb());
   const int b = whole.get_items_nb() - 4;
   for (int item = 1; item <= whole.get_items_nb(); ++item) {
@@ -588,9 +631,9 @@ TEST(ItemsInTwoParts, VariantsAfterTheSplitKeepTheirMainItem) {
   EXPECT_EQ(whole.get_main_item(b + 4), b + 3);
 }
 
-TEST(ItemsInTwoParts, RealDataSets) {
-  if (!std::filesystem::is_directory(PELLUX_SHARED_DATA)) GTEST_SKIP() << "no shared data";
-  for (const auto& entry : std::filesystem::directory_iterator(PELLUX_SHARED_DATA)) {
+TEST(ItemsInParts, RealDataSets) {
+  if (!std::filesystem::is_directory(shared_data_folder())) GTEST_SKIP() << "no shared data";
+  for (const auto& entry : std::filesystem::directory_iterator(shared_data_folder())) {
     const std::string path = entry.path().string() + "/items";
     if (!std::filesystem::exists(path)) continue;
     SCOPED_TRACE(path);

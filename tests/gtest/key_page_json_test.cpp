@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "delta/tDelta.h"
+#include "delta/tKeyStates.h"
 #include "model/tCodedMatrix.h"
-#include "model/tKeyStates.h"
 #include "test_files.h"
+#include "work/tWork.h"
 
 namespace {
 
@@ -158,8 +159,8 @@ class tKeyDataSet {
             "*KEY STATES 2,~2/3~ 1,1-2/3\n"),
         delta(chars_file.path(), items_file.path(), specs_file.path(), 1),
         matrix(*delta.chars, *delta.items, delta.specs.get()),
-        keys(tKeyStates::from_directives(delta.specs->get_directives(), *delta.chars)) {
-    append_key_matrix(json, matrix, keys);
+        keys(delta.specs->get_key_states()) {
+    append_key_matrix(json, matrix, keys, *delta.chars);
   }
 
   // The character's entry.
@@ -223,7 +224,48 @@ TEST(KeyPageJson, MatrixGivesKeyStatesOfBothKinds) {
   const tKeyDataSet data;
   EXPECT_EQ(field(data.character(2), "keys", '}'), "[[-1e999,2],[3,1e999]]");
   EXPECT_EQ(field(data.character(1), "keys", '}'), "[[1,2],[3]]");
+  // Labelled as leads and exports label them, in plain text.
+  EXPECT_EQ(field(data.character(2), "keyLabels", ']'), "[\"up to 2 mm\",\"3 mm or more\"");
+  EXPECT_EQ(field(data.character(1), "keyLabels", ']'), "[\"round or oval\",\"flat\"");
   EXPECT_EQ(data.character(4).find("keys"), std::string::npos);
+}
+
+TEST(KeyPageJson, PageHoldsTheTextsTheMatrixAndTheDescriptions) {
+  const tKeyDataSet data;
+  using tText = tKeyPageTexts::tText;
+  const std::vector<std::string> names = {"one", "two", "three", "four"};
+  tKeyPageTexts texts;
+  texts.title = "Key <&>";
+  texts.name = [&](int i) { return tText(names[i]); };
+  texts.feature = [](int) { return tText("feature"); };
+  texts.full_feature = [](int) { return tText("feature <in full>"); };
+  texts.unit = [](int c) { return c == 1 ? tText("mm") : tText(); };
+  texts.states = [&](int c) {
+    return std::vector<tText>(static_cast<size_t>(data.matrix.get_states_nb(c + 1)), tText("s"));
+  };
+  texts.full_states = texts.states;
+  texts.value = [](int i, int c) { return c == 0 && i < 2 ? tText("1") : tText(); };
+  texts.comments = {{1, 3, tText("a note")}};
+  texts.phrases = [](int c) {
+    return c == 0 ? std::vector<std::string_view>{"<i>round</i>"} : std::vector<std::string_view>{};
+  };
+  texts.phrase_numbers = [](int c) {
+    return c == 0 ? std::vector<std::uint32_t>{1, 0, 0, 1} : std::vector<std::uint32_t>(4, 0);
+  };
+  std::string out;
+  tWork work(1, nullptr);
+  append_key_page(out, texts, data.matrix, data.keys, *data.delta.chars, work);
+  const std::string start =
+      "{\"title\":\"Key \\u003c\\u0026\\u003e\",\"items\":[\"one\",\"two\",\"three\",\"four\"],";
+  EXPECT_EQ(out.compare(0, start.size(), start), 0) << out.substr(0, 100);
+  EXPECT_NE(out.find("{\"feature\":\"feature\",\"full\":\"feature \\u003cin full\\u003e\","
+                     "\"unit\":null,\"states\":[\"s\",\"s\",\"s\"]"),
+            std::string::npos);
+  EXPECT_NE(out.find("\"unit\":\"mm\",\"states\":[]"), std::string::npos);
+  EXPECT_NE(out.find("],\"comments\":[1,3,\"a note\"],\"descriptions\":[{\"texts\":[\"\\u003ci"),
+            std::string::npos);
+  EXPECT_EQ(out.back(), '}');
+  EXPECT_EQ(work.get_done(), work.get_total());
 }
 
 }  // namespace

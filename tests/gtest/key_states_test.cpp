@@ -10,7 +10,7 @@
 
 #include "delta/tDeltaCharList.h"
 #include "delta/tDeltaError.h"
-#include "model/tKeyStates.h"
+#include "delta/tKeyStates.h"
 #include "test_files.h"
 
 namespace {
@@ -156,15 +156,17 @@ TEST(KeyStates, ReplaceKeepsOnlyTheNewEntriesOfTheCharactersNamed) {
   EXPECT_EQ(describe(keys.of(4)), (std::vector<std::string>{"{1}", "{2}", "{3}"}));
 }
 
-TEST(KeyStates, ComeFromEveryKeyStatesDirectiveOnly) {
+TEST(KeyStates, AreWrittenAsKeyStatesWritesThem) {
   tCharList list;
-  const std::vector<std::string> directives = {"NUMBER OF CHARACTERS 4", "KEY STATES 2,~1/2~",
-                                               "CHARACTER TYPES 2,RN", "KEY STATES 2,3-4 4,1&2/3"};
-  const tKeyStates keys = tKeyStates::from_directives(directives, list.chars);
-  EXPECT_EQ(describe(keys.of(2)), (std::vector<std::string>{"-inf..1", "2..inf", "3..4"}));
-  EXPECT_EQ(describe(keys.of(4)), (std::vector<std::string>{"{1,2}", "{3}"}));
-  EXPECT_FALSE(keys.empty());
-  EXPECT_TRUE(tKeyStates::from_directives({"NUMBER OF CHARACTERS 4"}, list.chars).empty());
+  tKeyStates keys;
+  keys.add_entries("2,~199/200-499.5/500~/7/0.1-0.30000000000000004 3,1-3&5/2&4/1", list.chars);
+  std::vector<std::string> written;
+  for (const int c : {2, 3}) {
+    for (const tKeyStates::tKeyState& key : keys.of(c))
+      written.push_back(tKeyStates::entry_text(key));
+  }
+  EXPECT_EQ(written, (std::vector<std::string>{"~199", "200-499.5", "500~", "7",
+                                               "0.1-0.30000000000000004", "1-3&5", "2&4", "1"}));
 }
 
 TEST(KeyStates, OutOfRangeNumbersHaveNone) {

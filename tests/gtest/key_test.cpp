@@ -15,9 +15,10 @@
 
 #include "coded_data_set.h"
 #include "delta/tDelta.h"
+#include "delta/tKeyStates.h"
 #include "key/tKeyBuilder.h"
 #include "model/tAttributeWords.h"
-#include "model/tKeyStates.h"
+#include "test_files.h"
 
 namespace {
 
@@ -483,16 +484,14 @@ std::vector<int> follow(const std::vector<Lead>& leads, const tCodedMatrix& matr
 class KeyOfDataSet : public testing::TestWithParam<const char*> {};
 
 TEST_P(KeyOfDataSet, LeadsEveryItemToItself) {
-  const std::string folder = std::string(PELLUX_SHARED_DATA) + "/" + GetParam() + "/";
+  const std::string folder = shared_data_folder() + "/" + GetParam() + "/";
   struct stat info;
   if (stat((folder + "items").c_str(), &info) != 0) GTEST_SKIP() << "no " << folder;
   const std::string specs = folder + "specs";
   tDelta delta((folder + "chars").c_str(), (folder + "items").c_str(),
                stat(specs.c_str(), &info) == 0 ? specs.c_str() : nullptr, 1);
   const tCodedMatrix matrix(*delta.chars, *delta.items, delta.specs.get());
-  const tKeyStates keys =
-      delta.specs ? tKeyStates::from_directives(delta.specs->get_directives(), *delta.chars)
-                  : tKeyStates();
+  const tKeyStates keys = delta.specs ? delta.specs->get_key_states() : tKeyStates();
   std::vector<int> items, characters;
   for (int i = 1; i <= matrix.get_items_nb(); ++i) items.push_back(i);
   for (int c = 1; c <= matrix.get_chars_nb(); ++c) characters.push_back(c);

@@ -366,7 +366,7 @@ TEST(ListMatchingEmpty, EmptyAndFilelessListsFindNothing) {
 }
 
 TEST(ListMatchingRealData, SampleItems) {
-  const std::string path = PELLUX_SHARED_DATA "/sample/items";
+  const std::string path = shared_data_folder() + "/sample/items";
   if (!std::ifstream(path).good()) GTEST_SKIP() << "no " << path;
   tDeltaItemList list(path.c_str(), 1);
   ASSERT_GE(list.get_items_nb(), 1);

@@ -16,11 +16,12 @@
 #include <vector>
 
 #include "delta/tDelta.h"
+#include "test_files.h"
 
 namespace {
 
 std::string data_path(const std::string& set, const char* file) {
-  return std::string(PELLUX_SHARED_DATA) + "/" + set + "/" + file;
+  return shared_data_folder() + "/" + set + "/" + file;
 }
 
 bool exists(const std::string& path) {

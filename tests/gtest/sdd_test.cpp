@@ -105,7 +105,7 @@ TEST(Sdd, AFixtureWrittenAndReadBackCodesTheSame) {
 TEST(Sdd, EveryRealDataSetWrittenAndReadBackCodesTheSame) {
   for (const char* set : {"sample", "ponerini", "simple", "inapplicable", "linked"}) {
     SCOPED_TRACE(set);
-    const std::string dir = std::string(PELLUX_SHARED_DATA) + "/" + set + "/";
+    const std::string dir = shared_data_folder() + "/" + set + "/";
     if (!fs::exists(dir + "items")) GTEST_SKIP() << "the shared data are absent";
     const ParsedFiles original(dir + "chars", dir + "items", dir + "specs");
     TempDir folder;

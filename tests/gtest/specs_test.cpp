@@ -9,6 +9,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "delta/tDeltaCharList.h"
@@ -1139,6 +1140,87 @@ TEST(SpecsCharacterListResized, QueriesNeverReadPastTheStoredLengths) {
   EXPECT_EQ(dep_flags_of(data.specs->get_char_deps()[0]).size(), 20u);
   EXPECT_EQ(data.specs->get_implicit_value(12, 1), 5);
   EXPECT_EQ(data.specs->get_implicit_value(20, 1), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Key states and declared counts
+
+TEST(SpecsKeyStates, ComeFromEveryKeyStatesDirectiveByTheFinalTypes) {
+  tDataSet data;
+  // The first KEY STATES reads character 1 as numeric: the CHARACTER TYPES after it count.
+  EXPECT_EQ(data.parse("*KEY STATES 1,~1/2~\n*CHARACTER TYPES 1,RN\n"
+                       "*KEY STATES 1,3-4 2,1&2/3\n*NUMBER OF CHARACTERS 12\n"),
+            "");
+  const tKeyStates& keys = data.specs->get_key_states();
+  ASSERT_EQ(keys.of(1).size(), 3u);
+  EXPECT_EQ(tKeyStates::entry_text(keys.of(1)[2]), "3-4");
+  ASSERT_EQ(keys.of(2).size(), 2u);
+  EXPECT_EQ(keys.of(2)[0].states, (std::vector<int>{1, 2}));
+  EXPECT_TRUE(data.specs->get_key_states_errors().empty());
+  EXPECT_EQ(&data.specs->require_key_states(), &keys);
+}
+
+TEST(SpecsKeyStates, AnEntryThatDoesNotReadIsKeptAsAnErrorNamingTheFile) {
+  tDataSet data;
+  // The file reads; the entries that read keep their key states.
+  EXPECT_EQ(data.parse("*KEY STATES 4,~10/11~ 2,1/9 99,1 4,x\n"), "");
+  EXPECT_EQ(data.specs->get_key_states().of(4).size(), 2u);
+  EXPECT_TRUE(data.specs->get_key_states().of(2).empty());
+  const auto& errors = data.specs->get_key_states_errors();
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_EQ(errors[0].entry, "2,1/9");
+  EXPECT_EQ(errors[0].message, "Key states of character 2: the character has no state 9");
+  EXPECT_EQ(errors[1].message,
+            "Key states: character number 99 out of range (the data set has 12 characters)");
+  EXPECT_EQ(errors[2].message, "Key states of character 4: \"x\" is not a key state");
+  EXPECT_EQ(error_of([&] { data.specs->require_key_states(); }),
+            "Error parsing " + data.specs_name() +
+                " : Key states of character 2: the character has no state 9");
+  // A new parse forgets them.
+  EXPECT_EQ(data.parse("*KEY STATES 4,1-2\n"), "");
+  EXPECT_TRUE(data.specs->get_key_states_errors().empty());
+}
+
+TEST(SpecsKeyStates, AreReadAgainAfterATypeChanges) {
+  tDataSet data;
+  EXPECT_EQ(data.parse("*KEY STATES 1,~5/6~\n"), "");
+  ASSERT_EQ(data.specs->get_key_states_errors().size(), 1u);  // 1 is a text character
+  data.chars.set_char_type(1, char_real_numeric);
+  data.specs->read_key_states();
+  EXPECT_TRUE(data.specs->get_key_states_errors().empty());
+  EXPECT_EQ(data.specs->get_key_states().of(1).size(), 2u);
+}
+
+TEST(SpecsDeclaredCounts, AreReadInFileOrder) {
+  tDataSet data;
+  EXPECT_EQ(data.parse("*NUMBER OF CHARACTERS 12\n*MAXIMUM NUMBER OF ITEMS\n"
+                       "*NUMBERS OF STATES 2,3 5-7,2 x,3 8-6,2 9,\n*MAXIMUM NUMBER OF STATES 3\n"
+                       "*IMPLICIT VALUES 2,1\n"),
+            "");
+  using tCount = tDeltaSpecs::tDeclaredCount;
+  const std::vector<tCount>& counts = data.specs->get_declared_counts();
+  ASSERT_EQ(counts.size(), 8u);
+  EXPECT_EQ(counts[0].kind, tCount::number_of_characters);
+  EXPECT_EQ(counts[0].value, 12);
+  EXPECT_EQ(counts[1].kind, tCount::maximum_number_of_items);
+  EXPECT_EQ(counts[1].value, -1);  // no number
+  EXPECT_EQ(counts[2].kind, tCount::numbers_of_states);
+  EXPECT_EQ(std::make_tuple(counts[2].from, counts[2].to, counts[2].value),
+            std::make_tuple(2, 2, 3));
+  EXPECT_EQ(std::make_tuple(counts[3].from, counts[3].to, counts[3].value),
+            std::make_tuple(5, 7, 2));
+  for (const size_t k : {4u, 5u, 6u}) {
+    EXPECT_EQ(counts[k].value, -1) << k;  // entries that do not read, kept as written
+  }
+  EXPECT_EQ(counts[4].entry, "x,3");
+  EXPECT_EQ(counts[5].entry, "8-6,2");
+  EXPECT_EQ(counts[6].entry, "9,");
+  EXPECT_EQ(counts[7].kind, tCount::maximum_number_of_states);
+  EXPECT_EQ(counts[7].value, 3);
+  EXPECT_TRUE(data.specs->declares_numbers_of_states());
+  EXPECT_EQ(data.parse("*IMPLICIT VALUES 2,1\n"), "");
+  EXPECT_TRUE(data.specs->get_declared_counts().empty());
+  EXPECT_FALSE(data.specs->declares_numbers_of_states());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #ifndef PELLUX_TESTS_TEST_FILES_H
 #define PELLUX_TESTS_TEST_FILES_H
 
-// What the C++ tests share: temporary files and folders, the count of the
+// What the C++ tests share: the real data sets, temporary files and folders, the count of the
 // process's open descriptors, the messages of raised errors, and a locale
 // whose decimal point is a comma.
 
@@ -21,6 +21,14 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+
+// The folder of the real DELTA data sets: the environment variable
+// PELLUX_SHARED_DATA, as the R tests read it, else ../shared/data beside the
+// repository (the build's PELLUX_SHARED_DATA_DEFAULT). Tests skip when it is absent.
+inline std::string shared_data_folder() {
+  const char* dir = std::getenv("PELLUX_SHARED_DATA");
+  return dir && *dir ? dir : PELLUX_SHARED_DATA_DEFAULT;
+}
 
 // The folder for temporary files: TMPDIR, else /tmp.
 inline std::string temp_folder() {

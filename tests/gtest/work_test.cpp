@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "delta/tDeltaError.h"
+#include "work/machine.h"
 #include "work/tWork.h"
 #include "work/task_runner.h"
 #include "work/thread_count.h"
@@ -68,8 +69,9 @@ TEST(ThreadCount, ReadsASettingText) {
   for (const Case& c : cases) EXPECT_EQ(read_thread_setting(c.text), c.threads) << c.text;
 }
 
-TEST(ThreadCount, TheMachineHasACore) {
+TEST(Machine, HasACoreAndSomeMemory) {
   EXPECT_GE(machine_cores(), 1);
+  EXPECT_GT(machine_memory(), 1e6);
 }
 
 // ---------------------------------------------------------------------------

@@ -55,7 +55,7 @@ varied_files <- function(items_nb, chars_nb = 12L) {
     texts <- vapply(coded, function(c) {
       values[[kinds[c]]][(i * 7L + c * 3L) %% 10L + 1L]
     }, "")
-    paste(sprintf("%d,%s", coded, texts), collapse = " ")
+    paste(sprintf("%d,%s", coded, texts), collapse = "\n")
   }, "")
   items <- c(items, sprintf("# Item <%d> %d/ %s", items_nb - seq_len(items_nb), seq_len(items_nb),
                             attributes))
@@ -63,7 +63,7 @@ varied_files <- function(items_nb, chars_nb = 12L) {
   specs <- c(sprintf("*CHARACTER TYPES %s", paste(c(sprintf("%d,OM", ordered),
                                                      sprintf("%d,RN", which(kinds == "numeric")),
                                                      sprintf("%d,TE", which(kinds == "text"))),
-                                                   collapse = " ")),
+                                                   collapse = "\n")),
              "*IMPLICIT VALUES 5,2",
              sprintf("*DEPENDENT CHARACTERS 1,1:2:%d 5,2:6", chars_nb))
   write_data_set(chars, items, specs)

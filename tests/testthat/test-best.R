@@ -129,7 +129,8 @@ test_that("arguments of the wrong shape are refused, naming them", {
   broken <- fixture_parser(specs_lines = c(fixture_specs, "*KEY STATES 2,x"))
   expect_error(delta_best(broken), "Key states of character 2: \"x\" is not a key state",
                fixed = TRUE)
-  expect_error(delta_best(broken), "In the specifications file ", fixed = TRUE)
+  expect_error(delta_best(broken), sprintf("Error parsing %s : ", broken$get_specs_filename()),
+               fixed = TRUE)
   expect_error(delta_best("p"), "p must be a DeltaParser", fixed = TRUE)
   expect_error(delta_best(unserialize(serialize(p, NULL))),
                "This DeltaParser was restored from a saved session and holds no data set",

@@ -221,6 +221,26 @@ test_that("delta_check refuses what is not a live parser", {
                fixed = TRUE)
 })
 
+test_that("a KEY STATES entry that does not read is a finding, and stops the calls that key by it", {
+  p <- fixture_parser(specs_lines = c(fixture_specs, "*KEY STATES 2,~9/10~ 1,1/5 2,x"))
+  found <- delta_check(p)
+  keyed <- found[found$kind == "key states entry that does not read", ]
+  expect_identical(keyed$severity, c("error", "error"))
+  expect_identical(keyed$problem,
+                   c("*KEY STATES holds \"1,1/5\", which does not read: Key states of character 1: the character has no state 5",
+                     "*KEY STATES holds \"2,x\", which does not read: Key states of character 2: \"x\" is not a key state"))
+  expect_true(all(is.na(keyed$item) & is.na(keyed$character)))
+  expect_error(delta_best(p),
+               sprintf("Error parsing %s : Key states of character 1: the character has no state 5",
+                       p$get_specs_filename()), fixed = TRUE)
+  # Key states are read again by the types the characters have now.
+  p <- fixture_parser(specs_lines = "*KEY STATES 4,~5/6~")
+  expect_identical(delta_check(p, inseparable = FALSE)$problem,
+                   "*KEY STATES holds \"4,~5/6~\", which does not read: Key states: character 4 is neither multistate nor numeric")
+  p$set_char_type_by_name(4L, "real_numeric")
+  expect_false("key states entry that does not read" %in% delta_check(p)$kind)
+})
+
 test_that("a variant item without a main item before it is reported", {
   items <- c("*ITEM DESCRIPTIONS", "#+ Early/ 1,3", "# Carex/ 1,1", "#+ Carex alpine/ 1,2")
   p <- read_delta(write_delta_file(fixture_chars), write_delta_file(items))

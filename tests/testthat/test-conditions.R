@@ -59,7 +59,7 @@ test_that("every kind of condition has its classes, its fields and its message",
       "There is nothing to plot: the data set has no items or no characters"),
     "key states of the specifications file" = list(
       quote(delta_key(keyed)), "pellux_data_error", "file", specs_keyed,
-      sprintf("In the specifications file %s: Key states: character number 9 out of range (the data set has 6 characters)",
+      sprintf("Error parsing %s : Key states: character number 9 out of range (the data set has 6 characters)",
               specs_keyed)),
     "bytes the encoding does not define" = list(
       quote(delta_characters(odd_bytes)), "pellux_encoding_warning", "encoding", "Windows-1252",
@@ -94,7 +94,8 @@ test_that("an error of the compiled code keeps its message and takes the package
   rich_text <- get("pellux_rich_text", envir = asNamespace("Pellux"))
   refused <- condition_of(run_core(.Call(rich_text, "x", "latex")))
   expect_s3_class(refused, "pellux_argument_error")
-  expect_identical(conditionMessage(refused), "format must be \"text\", \"markdown\" or \"html\"")
+  expect_identical(conditionMessage(refused),
+                   "format must be \"text\", \"markdown\", \"html\", \"plain\" or \"label\"")
   expect_identical(refused$argument, NA_character_)
   # An error of R's own passes as it is.
   own <- condition_of(run_core(.Call(rich_text, "x")))

@@ -360,6 +360,22 @@ test_that("arguments are checked", {
                      "item (2), not list(1)"), fixed = TRUE, class = "pellux_argument_error")
 })
 
+test_that("descriptions, tables, labels and the page read the brackets of a text by one rule", {
+  chars <- c("*CHARACTER LIST", "#1. genera <of the family>/ 1. few/ 2. many (>9) families/",
+             "#2. x<y ratio/ mm/", "#3. <habit>/ 1. erect <c>/ 2. <a <b>> prostrate/")
+  items <- c("*ITEM DESCRIPTIONS", "# A/ 1,2 2,3 3,1", "# B/ 1,1 3,2")
+  p <- read_delta(write_delta_file(chars), write_delta_file(items))
+  expect_identical(unname(delta_describe(p)),
+                   c("(1) Genera many (>9) families. (2) X<y ratio 3 mm. (3) Erect.",
+                     "(1) Genera few. (3) Prostrate."))
+  expect_identical(delta_states(p)$text[2], "many (>9) families")
+  expect_identical(delta_characters(p)$feature_plain, c("genera", "x<y ratio", ""))
+  page <- Pellux:::key_page_texts(p, "title")
+  expect_identical(page$states, list(c("few", "many (>9) families"), character(0),
+                                     c("erect", "prostrate")))
+  expect_identical(Pellux:::plain_label(delta_characters(p)$feature), c("genera", "x<y ratio", "habit"))
+})
+
 test_that("a variant item is described by its main item with its own attributes in their place", {
   p <- fixture_parser(chars = describe_chars,
                       items = c(describe_items_text[1:2], "#+ Beta nana/ 2,5 6,1",

@@ -279,7 +279,8 @@ test_that("the export functions refuse numbers out of range and wrong arguments"
     list("pellux_continuous_rows", list(7L), "Character number out of range"),
     list("pellux_item_distances", list(1L, c(1L, 6L)), "Item number out of range"),
     list("pellux_item_distances", list(1L, NA_integer_), "Item number out of range"),
-    list("pellux_key_states", list("1,1-9"), "Key states of character 1: the character has no state 9")
+    list("pellux_key_states", list("1,1-9"),
+         "key_states: Key states of character 1: the character has no state 9")
   )
   for (case in cases) {
     routine <- get(case[[1]], envir = asNamespace("Pellux"))

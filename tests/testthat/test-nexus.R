@@ -231,8 +231,9 @@ test_that("numeric characters are written through their key states, multistate o
   expect_identical(attr(written, "left_out")$character, 3L)
   expect_identical(attr(written, "characters")$character, 1:2)
   lines <- readLines(file)
-  expect_true(all(c("    [DELTA 1] 1 'leaf shape' / 'ovate/lanceolate' 'linear/round',",
-                    "    [DELTA 2] 2 'leaf length' / '~9.9 mm' '10-19.9 mm' '20~ mm'",
+  # Key states labelled as keys and descriptions label them.
+  expect_true(all(c("    [DELTA 1] 1 'leaf shape' / 'ovate or lanceolate' 'linear or round',",
+                    "    [DELTA 2] 2 'leaf length' / 'up to 9.9 mm' '10\u201319.9 mm' '20 mm or more'",
                     "  FORMAT DATATYPE=STANDARD MISSING=? GAP=- SYMBOLS=\"0 1 2\";",
                     "  TYPESET * UNTITLED = unord: 1, ord: 2;") %in% lines))
   skip_if_not_installed("ape")
@@ -249,8 +250,8 @@ test_that("key_states adds key states and replaces those of the characters it na
                   "characters")
   expect_identical(mapping$character, 1:3)
   lines <- readLines(file)
-  expect_true("    [DELTA 3] 3 'petals' / '~4' '5~'" %in% lines)
-  expect_true("    [DELTA 2] 2 'leaf length' / '~15 mm' '15.1~ mm'," %in% lines)
+  expect_true("    [DELTA 3] 3 'petals' / 'up to 4' '5 or more'" %in% lines)
+  expect_true("    [DELTA 2] 2 'leaf length' / 'up to 15 mm' '15.1 mm or more'," %in% lines)
   rows <- sub("^ +[A-G] +", "", lines[grep("^    [A-G] ", lines)])
   expect_identical(rows, c("000", "111", "00?", "???", "--?", "?0?", "?(01)?"))
   # Without specifications, only the argument's key states count.

@@ -56,7 +56,9 @@ test_that("feature_plain drops the comments and RTF marks of the features", {
     "nested comments" = c("fruit <a <very> rare <b <c>>> colour", "fruit colour"),
     "a comment only" = c("<longevity of plants>", ""),
     "an unclosed comment runs to the end" = c("seed <dry <x> coat", "seed"),
-    "a stray closing bracket" = c("petals > sepals", "petals sepals"),
+    "a closing bracket that closes nothing is text" = c("petals > sepals", "petals > sepals"),
+    "a closing bracket before a digit is text" = c("many (>9) families", "many (>9) families"),
+    "an opening bracket after a letter is text" = c("x<y", "x<y"),
     "RTF marks" = c("\\i{}Quercus\\i0{} bark", "Quercus bark"),
     "tabs and runs of blanks" = c("  stem\t\tshape   ", "stem shape"),
     "digits are kept" = c("2nd leaf", "2nd leaf")

@@ -71,7 +71,7 @@ test_that("ranges are min-max of the normal values; anything else is ?", {
                    cbind(c("4", "5-7", "?", "2.25-3", "1000"), c("5-12", "25", "?", "?", "?"),
                          c("0", "?", "?", "?", "?")))
   # The specifications' key states regroup the states of character 1.
-  expect_identical(read$cnames[3], "leaf_shape ovate_lanceolate linear_round")
+  expect_identical(read$cnames[3], "leaf_shape ovate_or_lanceolate linear_or_round")
 })
 
 test_that("only numeric characters, or only multistate ones, make one block", {

@@ -1,5 +1,5 @@
-#ifndef PELLUX_MODEL_TKEYSTATES_H
-#define PELLUX_MODEL_TKEYSTATES_H
+#ifndef PELLUX_DELTA_TKEYSTATES_H
+#define PELLUX_DELTA_TKEYSTATES_H
 
 #include <string>
 #include <string_view>
@@ -11,7 +11,9 @@
 // for each character it names, the groups by which the character is keyed
 // or exported, numbered 1, 2, ... in written order. A numeric character is
 // cut into ranges of values ("2,~199/200-499/500~"); a multistate one has
-// its states regrouped ("8,1-3/4-6/7").
+// its states regrouped ("8,1-3/4-6/7"). This is the one grammar of key
+// states texts: the specifications reader (tDeltaSpecs) reads its KEY
+// STATES directives with it, and so does any other reader of them.
 class tKeyStates {
  public:
   struct tKeyState {
@@ -27,12 +29,6 @@ class tKeyStates {
   // No key states.
   tKeyStates() = default;
 
-  // The key states of every KEY STATES directive among directives (texts
-  // without their '*', such as a specifications file keeps them), for the
-  // characters of chars. Raises the key states errors.
-  static tKeyStates from_directives(const std::vector<std::string>& directives,
-                                    const tDeltaCharList& chars);
-
   // Reads entries "c,key/key/... c,key/..." (each key a state, a range of
   // states or of values) and adds their key states to those of their
   // characters. Raises the key states errors, leaving the key states as
@@ -47,6 +43,10 @@ class tKeyStates {
   const std::vector<tKeyState>& of(int char_number) const;
   // Whether any character has key states.
   bool empty() const;
+
+  // The key state as KEY STATES writes it: "~199", "200-499", "500~", "7";
+  // states "1-3&5". Numbers as short as they read back the same.
+  static std::string entry_text(const tKeyState& key);
 
   // Whether a numeric key state holds a value of the range low to high.
   static bool overlaps(const tKeyState& key, double low, double high);

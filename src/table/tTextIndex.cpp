@@ -1,4 +1,4 @@
-#include "binding/tTextIndex.h"
+#include "table/tTextIndex.h"
 
 tTextIndex::tTextIndex(int groups_nb, tTextColumn& column)
     : tables(groups_nb > 0 ? static_cast<size_t>(groups_nb) : 0), column(column) {}

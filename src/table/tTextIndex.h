@@ -1,5 +1,5 @@
-#ifndef PELLUX_BINDING_TTEXTINDEX_H
-#define PELLUX_BINDING_TTEXTINDEX_H
+#ifndef PELLUX_TABLE_TTEXTINDEX_H
+#define PELLUX_TABLE_TTEXTINDEX_H
 
 #include <cstdint>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "binding/tTextColumn.h"
+#include "table/tTextColumn.h"
 
 // The numbers of the texts of a tTextColumn, each distinct text of a group
 // (a character: its values repeat from item to item, "1", "2/3") added to

@@ -1,4 +1,4 @@
-#include "binding/tAttributeGroups.h"
+#include "table/tAttributeGroups.h"
 
 #include <algorithm>
 

@@ -1,10 +1,13 @@
-#include "binding/tTextColumn.h"
+#include "table/tTextColumn.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string>
+
+#include "delta/tDeltaError.h"
+#include "file/tTextDecoder.h"
 
 tTextColumn::tTextColumn(size_t cells_nb, bool utf8) : as_utf8(utf8) {
   // Each cell is written at least once: a large column is faulted in by huge pages.
@@ -39,7 +42,7 @@ tTextColumn::tNumber tTextColumn::add_text(std::string_view text) {
   }
   if (text.empty()) return blank;
   // The last number is NA's.
-  if (texts_nb() == na) throw std::length_error("Too many distinct texts for one column");
+  if (texts_nb() == na) throw std::length_error(msg::too_many_texts);
   char* out;
   if (!as_utf8 || tTextDecoder::is_valid_utf8(text)) {
     out = room_for(text.size());
@@ -61,18 +64,39 @@ tTextColumn::tNumber tTextColumn::add_text(std::string_view text) {
 }
 
 tTextColumn::tNumber tTextColumn::adopt_texts(tTextColumn& other) {
-  // Other's blank is this column's: its other texts follow this one's last.
-  if (static_cast<size_t>(count) + other.count - 1 >= na) {
-    throw std::length_error("Too many distinct texts for one column");
+  if (static_cast<size_t>(count) + segment_size + other.count >= na) {
+    throw std::length_error(msg::too_many_texts);
   }
-  const tNumber shift = count - 1;
-  for (tNumber number = 1; number < other.count; ++number) push_text(other.text(number));
   memory.adopt(other.memory);
   undefined_bytes = undefined_bytes || other.undefined_bytes;
+  tNumber shift = 0;
+  if (count == 1) {
+    // This column holds its blank alone: it takes other's texts as they are.
+    segments.swap(other.segments);
+    count = other.count;
+    free_at = other.free_at;
+    free_size = other.free_size;
+    next_block_size = other.next_block_size;
+  } else {
+    // Numbers padded to a whole segment, so that other's segments follow as
+    // they are: its text n is then this column's count + n.
+    while ((count & (segment_size - 1)) != 0) push_text(std::string_view());
+    shift = count;
+    segments.insert(segments.end(), other.segments.begin(), other.segments.end());
+    count += other.count;
+  }
   other.segments.clear();
   other.count = 0;
   other.free_at = nullptr;
   other.free_size = 0;
   other.push_text(std::string_view());
   return shift;
+}
+
+void tTextColumn::shift_cells(size_t begin, size_t end, tNumber shift) {
+  if (shift == 0) return;
+  for (size_t at = begin; at < end; ++at) {
+    tNumber& number = cells[at];
+    if (number != na && number != blank) number += shift;
+  }
 }

@@ -1,5 +1,5 @@
-#ifndef PELLUX_BINDING_TTEXTCOLUMN_H
-#define PELLUX_BINDING_TTEXTCOLUMN_H
+#ifndef PELLUX_TABLE_TTEXTCOLUMN_H
+#define PELLUX_TABLE_TTEXTCOLUMN_H
 
 #include <cstddef>
 #include <cstdint>
@@ -37,7 +37,8 @@ class tTextColumn {
   // Gives cell at the text numbered text (or na).
   void set_cell(size_t at, tNumber text) { cells[at] = text; }
 
-  // The number of texts, the empty one included.
+  // The number of texts, the empty one included (and empty ones that pad the
+  // numbers of adopted texts).
   tNumber texts_nb() const { return count; }
   // The text numbered number, as it is kept (UTF-8 with utf8); empty for blank.
   std::string_view text(tNumber number) const {
@@ -48,9 +49,13 @@ class tTextColumn {
   tNumber add_text(std::string_view bytes);
 
   // Takes over the texts of other, a column of the same kind, numbered after
-  // its own; other keeps none. Answers what to add to the number of one of
-  // other's texts (not blank) to get its number here.
+  // its own (their memory with them, not copied); other keeps none. Answers
+  // what to add to the number of one of other's texts (not blank) to get its
+  // number here.
   tNumber adopt_texts(tTextColumn& other);
+  // Adds shift to the numbers of the cells [begin, end) that hold neither NA
+  // nor the empty text: cells that held the numbers of an adopted column's texts.
+  void shift_cells(size_t begin, size_t end, tNumber shift);
 
   // Whether the texts are UTF-8 (else the files' bytes).
   bool utf8() const { return as_utf8; }

@@ -1,7 +1,9 @@
-#include "model/tKeyStates.h"
+#include "delta/tKeyStates.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -10,7 +12,6 @@
 
 namespace {
 
-constexpr std::string_view key_states_name = "KEY STATES";
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
 bool is_space(char c) {
@@ -159,16 +160,6 @@ std::vector<tKeyStates::tEntry> tKeyStates::read_entries(std::string_view text,
   return entries;
 }
 
-tKeyStates tKeyStates::from_directives(const std::vector<std::string>& directives,
-                                       const tDeltaCharList& chars) {
-  tKeyStates key_states;
-  for (const std::string& directive : directives) {
-    if (directive.compare(0, key_states_name.size(), key_states_name) != 0) continue;
-    key_states.add_entries(std::string_view(directive).substr(key_states_name.size()), chars);
-  }
-  return key_states;
-}
-
 void tKeyStates::add_entries(std::string_view text, const tDeltaCharList& chars) {
   store(read_entries(text, chars), chars.get_chars_nb(), false);
 }
@@ -204,4 +195,37 @@ bool tKeyStates::overlaps(const tKeyState& key, double low, double high) {
 
 bool tKeyStates::holds(const tKeyState& key, int state) {
   return std::binary_search(key.states.begin(), key.states.end(), state);
+}
+
+namespace {
+
+// A number as short as it reads back the same.
+std::string number_text(double value) {
+  char text[32];
+  for (int digits = 15; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    if (std::strtod(text, nullptr) == value) break;
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string tKeyStates::entry_text(const tKeyState& key) {
+  std::string text;
+  if (!key.states.empty()) {
+    for (size_t k = 0; k < key.states.size();) {
+      size_t last = k;
+      while (last + 1 < key.states.size() && key.states[last + 1] == key.states[last] + 1) ++last;
+      if (!text.empty()) text += '&';
+      text += std::to_string(key.states[k]);
+      if (last > k) text += '-' + std::to_string(key.states[last]);
+      k = last + 1;
+    }
+    return text;
+  }
+  if (std::isinf(key.low)) return '~' + number_text(key.high);
+  if (std::isinf(key.high)) return number_text(key.low) + '~';
+  if (key.low == key.high) return number_text(key.low);
+  return number_text(key.low) + '-' + number_text(key.high);
 }
