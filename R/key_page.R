@@ -100,70 +100,94 @@
 #'
 #' @keywords file
 #' @export
-write_delta_key_html <- function(p, file, title = NULL) {
+write_delta_key_html <- function(p, file, title = NULL, directives = NULL, images = NULL) {
   check_parser(p)
   check_file(file)
   check_key_states(p, NULL)
-  if (is.null(title)) title <- "Identification key"
-  if (!is.character(title) || length(title) != 1L || is.na(title)) {
-    refuse_argument("title", "one string, or NULL for \"Identification key\"", title)
+  if (!is.null(title) && (!is.character(title) || length(title) != 1L || is.na(title))) {
+    refuse_argument("title", "one string, or NULL for the directives' HEADING", title)
   }
+  paths <- page_directive_paths(p, directives)
+  folders <- page_image_folders(p, images)
   if (p$item_count() == 0L) {
     raise_error("data", "There is no item to identify", file = NA_character_)
   }
-  data <- run_core(.Call(pellux_key_page_data, p, key_page_texts(p, enc2utf8(title))))
-  page <- key_page_template(title)
+  encoding <- parser_encoding(p)
+  page_folder <- normalizePath(dirname(path.expand(file)), winslash = "/", mustWork = FALSE)
+  made <- run_core(.Call(pellux_key_page, p, enc2utf8(if (is.null(title)) "" else title), paths,
+                         folders, page_folder, encoding))
+  if (!is.null(made$failed)) {
+    stop(directive_error(to_utf8(made$message, encoding), paths[[made$failed]]))
+  }
+  if (isTRUE(attr(made, "undefined_bytes"))) {
+    warn_undefined_bytes(if (identical(encoding, "auto")) "CP1252" else encoding)
+  }
+  if (length(made$notes) > 0L) {
+    warning(paste0("Some directives were left unread:\n",
+                   paste0("  ", to_utf8(made$notes, encoding), collapse = "\n")), call. = FALSE)
+  }
+  warn_unshown_images(to_utf8(made$missing, encoding), to_utf8(made$unusable, encoding), folders)
+  page <- key_page_template(made$title, made$nonce)
   write_atomically(file, function(con) {
     writeBin(charToRaw(page$before), con)
-    writeBin(data, con)
+    writeBin(made$data, con)
+    writeBin(charToRaw(page$middle), con)
+    writeBin(made$lazy, con)
     writeBin(charToRaw(page$after), con)
   })
 }
 
-# The texts of the page, in UTF-8: names, features, units and states plain
-# and as written, the values text of each item's first attribute for each
-# character, the comments of those attributes, and the items' descriptions
-# in HTML phrases.
-key_page_texts <- function(p, title) {
-  characters <- delta_characters(p)
-  states <- delta_states(p)
-  by_character <- factor(states$character, levels = characters$character)
-  attributes <- delta_attributes(p)
-  cell <- attributes$item * (nrow(characters) + 1) + attributes$character
-  noted <- !duplicated(cell) & nzchar(attributes$comment)
-  list(
-    title = title,
-    names = delta_items(p)$plain_name,
-    features = characters$feature_plain,
-    full_features = characters$feature,
-    units = characters$unit,
-    states = unname(split(plain_text(states$text), by_character)),
-    full_states = unname(split(states$text, by_character)),
-    values = unclass(delta_matrix(p)),
-    comment_items = attributes$item[noted],
-    comment_characters = attributes$character[noted],
-    comments = attributes$comment[noted],
-    descriptions = description_phrases(p)
+# The paths of the page's directive files, relative to the parser's folder;
+# each must be there.
+page_directive_paths <- function(p, directives) {
+  if (is.null(directives)) return(character(0))
+  if (!is.character(directives) || length(directives) == 0L || anyNA(directives) ||
+      !all(nzchar(directives))) {
+    refuse_argument("directives", "NULL or the names of directive files, such as \"toint\"",
+                    directives)
+  }
+  paths <- vapply(directives, function(f) directive_path(p, f), "", USE.NAMES = FALSE)
+  for (path in paths) {
+    if (!file.exists(path) || dir.exists(path)) {
+      stop(directive_error(sprintf("Directive file not found: '%s'", path), path))
+    }
+  }
+  normalizePath(paths, winslash = "/")
+}
+
+# The folders the page's images are looked for in: those given, else the
+# data set's folder and its images folder.
+page_image_folders <- function(p, images) {
+  if (is.null(images)) {
+    folder <- attr(p, "delta_folder", exact = TRUE)
+    if (is.null(folder)) folder <- dirname(p$get_filename())
+    images <- c(folder, file.path(folder, "images"))
+    images <- images[dir.exists(images)]
+  } else if (!is.character(images) || length(images) == 0L || anyNA(images) ||
+             !all(dir.exists(path.expand(images)))) {
+    refuse_argument("images", "NULL or the paths of folders that hold the images", images)
+  }
+  normalizePath(path.expand(images), winslash = "/")
+}
+
+# One warning for the image files that the page shows as their captions.
+warn_unshown_images <- function(missing, unusable, folders) {
+  if (length(missing) == 0L && length(unusable) == 0L) return(invisible())
+  lines <- c(
+    if (length(missing)) sprintf("not found in %s: %s", paste(folders, collapse = ", "),
+                                 paste(missing, collapse = ", ")),
+    if (length(unusable)) sprintf("not a PNG, GIF, JPEG, BMP or WebP image: %s",
+                                  paste(unusable, collapse = ", "))
   )
+  raise_warning("image", paste0("Some images are shown as their captions, their files ",
+                                paste(lines, collapse = "; and ")),
+                files = c(missing, unusable))
 }
 
-# The descriptions of the items in phrases, per character its distinct
-# phrases in HTML and each item's number of its phrase: the page joins a
-# taxon's phrases when it is opened, so that a phrase many taxa share goes once.
-description_phrases <- function(p) {
-  columns <- run_core(.Call(pellux_description_phrases, p))
-  phrases <- rich_text(to_utf8(unlist(lapply(columns, `[[`, "phrases")), parser_encoding(p)),
-                       "html")
-  by_character <- rep(seq_along(columns), vapply(columns, function(x) length(x$phrases), 0L))
-  converted <- split(phrases, factor(by_character, levels = seq_along(columns)))
-  lapply(seq_along(columns), function(c) {
-    list(phrases = unname(converted[[c]]), numbers = columns[[c]]$numbers)
-  })
-}
-
-# The page around its data: the HTML of inst/webkey/key.html with its style
-# and script put in, split where the data go.
-key_page_template <- function(title) {
+# The page around its data: the HTML of inst/webkey/key.html with its title,
+# its nonce (the content security policy lets only the page's own script and
+# style run), style and script put in, split where the two parts of the data go.
+key_page_template <- function(title, nonce) {
   read_file <- function(name) {
     path <- system.file("webkey", name, package = "Pellux", mustWork = TRUE)
     paste(readLines(path, encoding = "UTF-8", warn = FALSE), collapse = "\n")
@@ -171,6 +195,7 @@ key_page_template <- function(title) {
   html <- read_file("key.html")
   parts <- list(
     "<!-- title -->" = html_escape(title),
+    "<!-- nonce -->" = nonce,
     "/* style */" = read_file("key.css"),
     "/* script */" = read_file("key.js")
   )
@@ -178,7 +203,9 @@ key_page_template <- function(title) {
     html <- paste(strsplit(html, marker, fixed = TRUE)[[1L]], collapse = parts[[marker]])
   }
   halves <- strsplit(html, "<!-- data -->", fixed = TRUE)[[1L]]
-  list(before = enc2utf8(halves[1L]), after = enc2utf8(paste0(halves[2L], "\n")))
+  rest <- strsplit(halves[2L], "<!-- lazy -->", fixed = TRUE)[[1L]]
+  list(before = enc2utf8(halves[1L]), middle = enc2utf8(rest[1L]),
+       after = enc2utf8(paste0(rest[2L], "\n")))
 }
 
 # A text as HTML text: its markup characters as entities.

@@ -183,7 +183,8 @@ extern "C" SEXP pellux_identify(SEXP parser, SEXP characters, SEXP values, SEXP 
   END_RCPP
 }
 
-extern "C" SEXP pellux_best(SEXP parser, SEXP items, SEXP observed, SEXP key_states) {
+extern "C" SEXP pellux_best(SEXP parser, SEXP items, SEXP observed, SEXP key_states,
+                            SEXP reliabilities, SEXP rbase) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
   tRWork r_work("Ranking characters");
@@ -192,9 +193,15 @@ extern "C" SEXP pellux_best(SEXP parser, SEXP items, SEXP observed, SEXP key_sta
   const Rcpp::IntegerVector observed_numbers(observed);
   for (const int c : observed_numbers) pellux.check_character(c);
   const tKeyStates keys = read_key_states(pellux.data_set(), key_states);
+  const Rcpp::NumericVector given(reliabilities);
+  const double base = Rcpp::as<double>(rbase);
+  std::vector<double> weights;
+  for (const double reliability : given) {
+    weights.push_back(tBestCharacters::weight_of(reliability, base));
+  }
   const std::vector<tBestCharacters::tRanked> ranked =
       tBestCharacters(matrix, keys)
-          .rank(set, std::vector<int>(observed_numbers.begin(), observed_numbers.end()));
+          .rank(set, std::vector<int>(observed_numbers.begin(), observed_numbers.end()), weights);
 
   const R_xlen_t rows = static_cast<R_xlen_t>(ranked.size());
   Rcpp::IntegerVector character(rows);

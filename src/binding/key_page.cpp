@@ -1,202 +1,211 @@
 #include "binding/key_page.h"
 
+#include <R_ext/Riconv.h>
 #include <Rcpp.h>
 
-#include <algorithm>
-#include <optional>
+#include <cerrno>
+#include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
-#include "binding/file_text_string.h"
 #include "binding/parser_object.h"
 #include "binding/tRWork.h"
-#include "model/key_page_json.h"
+#include "delta/tDeltaError.h"
+#include "directives/tDirectiveFile.h"
 #include "model/tDescription.h"
 #include "model/tDescriptionPhrases.h"
 #include "model/tKeyStates.h"
+#include "page/tKeyPage.h"
+#include "page/tPageDirectives.h"
+#include "page/tPageImages.h"
 
 namespace {
 
-// The element of the list texts named name; R_NilValue when there is none.
-SEXP find_element(SEXP texts, const char* name) {
-  SEXP const names = Rf_getAttrib(texts, R_NamesSymbol);
-  if (TYPEOF(names) != STRSXP) return R_NilValue;
-  for (R_xlen_t k = 0; k < Rf_xlength(texts); ++k) {
-    if (std::string_view(CHAR(STRING_ELT(names, k))) == name) return VECTOR_ELT(texts, k);
-  }
-  return R_NilValue;
-}
-
-// The element of the list texts named name, of the type and length wanted
-// (length -1: any); throws when it is missing or not so.
-SEXP element(SEXP texts, const char* name, int type, R_xlen_t length) {
-  SEXP const found = find_element(texts, name);
-  if (TYPEOF(found) != type || (length >= 0 && Rf_xlength(found) != length)) {
-    throw std::invalid_argument(std::string("The page's texts lack a valid ") + name);
-  }
-  return found;
-}
-
-std::optional<std::string_view> text_at(SEXP strings, R_xlen_t k) {
-  SEXP const string = STRING_ELT(strings, k);
-  if (string == NA_STRING) return std::nullopt;
-  return std::string_view(Rf_translateCharUTF8(string));
-}
-
-void append_text(std::string& out, std::optional<std::string_view> text) {
-  if (text) {
-    append_json_string(out, *text);
-  } else {
-    out += "null";
-  }
-}
-
-void append_texts(std::string& out, SEXP strings) {
-  out += '[';
-  for (R_xlen_t k = 0; k < Rf_xlength(strings); ++k) {
-    if (k > 0) out += ',';
-    append_text(out, text_at(strings, k));
-  }
-  out += ']';
-}
-
-// Appends a character's phrases of the descriptions, given as phrases (the
-// distinct texts) and numbers (per item, the 1-based number of its phrase,
-// 0 for none), as a column of texts.
-void append_phrase_column(std::string& out, SEXP column, int items_nb) {
-  if (TYPEOF(column) != VECSXP)
-    throw std::invalid_argument("The page's descriptions must be lists");
-  SEXP const phrases = element(column, "phrases", STRSXP, -1);
-  SEXP const numbers = element(column, "numbers", INTSXP, items_nb);
-  std::vector<std::string_view> texts(static_cast<size_t>(Rf_xlength(phrases)));
-  for (size_t k = 0; k < texts.size(); ++k) {
-    const std::optional<std::string_view> text = text_at(phrases, static_cast<R_xlen_t>(k));
-    if (!text) throw std::invalid_argument("A phrase of the page's descriptions is NA");
-    texts[k] = *text;
-  }
-  std::vector<std::uint32_t> index(static_cast<size_t>(items_nb));
-  for (int i = 0; i < items_nb; ++i) {
-    const int n = INTEGER(numbers)[i];
-    if (n < 0 || static_cast<size_t>(n) > texts.size()) {
-      throw std::invalid_argument("A number of the page's descriptions names no phrase");
+// Whether text is valid UTF-8, as R's validUTF8() says: no overlong form,
+// no surrogate, nothing above U+10FFFF.
+bool is_valid_utf8(std::string_view text) {
+  for (size_t k = 0; k < text.size();) {
+    const auto c = static_cast<unsigned char>(text[k]);
+    if (c < 0x80) {
+      ++k;
+      continue;
     }
-    index[i] = static_cast<std::uint32_t>(n);
+    size_t more;
+    unsigned code;
+    if (c >= 0xC2 && c <= 0xDF) {
+      more = 1;
+      code = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      more = 2;
+      code = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      more = 3;
+      code = c & 0x07;
+    } else {
+      return false;
+    }
+    for (size_t m = 1; m <= more; ++m) {
+      if (k + m >= text.size()) return false;
+      const auto next = static_cast<unsigned char>(text[k + m]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = code << 6 | (next & 0x3F);
+    }
+    const bool overlong = (more == 2 && code < 0x800) || (more == 3 && code < 0x10000);
+    if (overlong || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return false;
+    k += more + 1;
   }
-  append_text_column(out, texts, index);
+  return true;
+}
+
+bool is_ascii(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// The texts of the files made UTF-8 as the package's tables make them
+// (R/encoding.R): "auto" keeps a text that is valid UTF-8 and reads any
+// other as Windows-1252; another encoding converts every text that is not
+// ASCII. A byte the encoding does not define becomes "<xx>". On R's thread only.
+class tRDecoder {
+ public:
+  explicit tRDecoder(const std::string& encoding)
+      : automatic(encoding == "auto"),
+        converter(Riconv_open("UTF-8", automatic ? "CP1252" : encoding.c_str())) {
+    if (converter == reinterpret_cast<void*>(-1)) {
+      throw std::invalid_argument("Unknown encoding: " + encoding);
+    }
+  }
+  ~tRDecoder() { Riconv_close(converter); }
+  tRDecoder(const tRDecoder&) = delete;
+  tRDecoder& operator=(const tRDecoder&) = delete;
+
+  void decode(std::string_view bytes, std::string& out) {
+    if (is_ascii(bytes) || (automatic && is_valid_utf8(bytes))) {
+      out.append(bytes);
+      return;
+    }
+    const char* in = bytes.data();
+    size_t in_left = bytes.size();
+    char buffer[1024];
+    while (in_left > 0) {
+      char* at = buffer;
+      size_t out_left = sizeof buffer;
+      const size_t done = Riconv(converter, &in, &in_left, &at, &out_left);
+      out.append(buffer, static_cast<size_t>(at - buffer));
+      if (done != static_cast<size_t>(-1) || errno == E2BIG) continue;
+      // A byte that the encoding does not define.
+      static const char hex[] = "0123456789abcdef";
+      const auto byte = static_cast<unsigned char>(*in);
+      out += '<';
+      out += hex[byte >> 4];
+      out += hex[byte & 15];
+      out += '>';
+      ++in;
+      --in_left;
+      met_undefined = true;
+      Riconv(converter, nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  bool undefined_bytes() const { return met_undefined; }
+
+ private:
+  bool automatic;
+  void* converter;
+  bool met_undefined = false;
+};
+
+std::vector<std::string> strings_of(SEXP x) {
+  std::vector<std::string> strings;
+  for (R_xlen_t k = 0; k < Rf_xlength(x); ++k) {
+    strings.emplace_back(Rf_translateCharUTF8(STRING_ELT(x, k)));
+  }
+  return strings;
+}
+
+Rcpp::RawVector raw_of(const std::string& bytes) {
+  Rcpp::RawVector raw(bytes.size());
+  std::copy(bytes.begin(), bytes.end(), raw.begin());
+  return raw;
+}
+
+// 128 random bits in hexadecimal.
+std::string fresh_nonce() {
+  std::random_device device;
+  static const char hex[] = "0123456789abcdef";
+  std::string nonce;
+  for (int k = 0; k < 4; ++k) {
+    const unsigned bits = device();
+    for (int b = 0; b < 8; ++b) nonce += hex[(bits >> (4 * b)) & 15];
+  }
+  return nonce;
 }
 
 }  // namespace
 
-extern "C" SEXP pellux_description_phrases(SEXP parser) {
+extern "C" SEXP pellux_key_page(SEXP parser, SEXP title, SEXP directives, SEXP folders,
+                                SEXP page_folder, SEXP encoding) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
-  tRWork r_work("Describing items");
-  const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
-  const tDelta& data = pellux.data_set();
-  const tDescription describer(*data.chars, *data.items, matrix);
-  const int items_nb = matrix.get_items_nb();
-  const tDescriptionPhrases table(
-      describer, items_nb, matrix.get_chars_nb(),
-      static_cast<size_t>(items_nb) >= tDescription::two_thread_min_items &&
-          std::thread::hardware_concurrency() >= 2);
-  Rcpp::List columns(table.get_chars_nb());
-  for (int c = 1; c <= table.get_chars_nb(); ++c) {
-    const std::vector<std::string>& phrases = table.get_phrases(c);
-    Rcpp::CharacterVector texts(static_cast<R_xlen_t>(phrases.size()));
-    SEXP const texts_out = texts;
-    for (size_t k = 0; k < phrases.size(); ++k) {
-      SET_STRING_ELT(texts_out, static_cast<R_xlen_t>(k), file_text_string(phrases[k]));
-    }
-    const std::vector<std::uint32_t>& numbers = table.get_numbers(c);
-    columns[c - 1] = Rcpp::List::create(
-        Rcpp::Named("phrases") = texts,
-        Rcpp::Named("numbers") = Rcpp::IntegerVector(numbers.begin(), numbers.end()));
-  }
-  return columns;
-  END_RCPP
-}
-
-extern "C" SEXP pellux_key_page_data(SEXP parser, SEXP texts) {
-  BEGIN_RCPP
-  Pellux& pellux = parser_of(parser);
+  const std::string page_title = Rf_translateCharUTF8(STRING_ELT(title, 0));
+  const std::vector<std::string> directive_paths = strings_of(directives);
+  tRDecoder decoder(Rcpp::as<std::string>(encoding));
   tRWork r_work("Writing the page");
   const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
-  const tDelta& delta = pellux.data_set();
+  const tDelta& data_set = pellux.data_set();
   const int items_nb = matrix.get_items_nb();
   const int chars_nb = matrix.get_chars_nb();
-  if (TYPEOF(texts) != VECSXP) throw std::invalid_argument("The page's texts must be a list");
-  SEXP const features = element(texts, "features", STRSXP, chars_nb);
-  SEXP const full_features = element(texts, "full_features", STRSXP, chars_nb);
-  SEXP const units = element(texts, "units", STRSXP, chars_nb);
-  SEXP const states = element(texts, "states", VECSXP, chars_nb);
-  SEXP const full_states = element(texts, "full_states", VECSXP, chars_nb);
-  SEXP const values = element(texts, "values", STRSXP, static_cast<R_xlen_t>(items_nb) * chars_nb);
-  SEXP const comment_items = element(texts, "comment_items", INTSXP, -1);
-  SEXP const comments = element(texts, "comments", STRSXP, Rf_xlength(comment_items));
-  SEXP const comment_characters =
-      element(texts, "comment_characters", INTSXP, Rf_xlength(comment_items));
-  const tDeltaSpecs* specs = delta.specs.get();
-  const tKeyStates keys = specs && specs->is_parsed()
-                              ? tKeyStates::from_directives(specs->get_directives(), *delta.chars)
-                              : tKeyStates();
 
-  std::string out = "{\"title\":";
-  append_text(out, text_at(element(texts, "title", STRSXP, 1), 0));
-  out += ",\"items\":";
-  append_texts(out, element(texts, "names", STRSXP, items_nb));
-  out += ",\"characters\":[";
-  for (int c = 0; c < chars_nb; ++c) {
-    if (c > 0) out += ',';
-    out += "{\"feature\":";
-    append_text(out, text_at(features, c));
-    out += ",\"full\":";
-    append_text(out, text_at(full_features, c));
-    out += ",\"unit\":";
-    append_text(out, text_at(units, c));
-    for (SEXP const list : {states, full_states}) {
-      SEXP const state_texts = VECTOR_ELT(list, c);
-      if (TYPEOF(state_texts) != STRSXP || Rf_xlength(state_texts) != matrix.get_states_nb(c + 1)) {
-        throw std::invalid_argument("The page's texts give a character the wrong states");
-      }
-      out += list == states ? ",\"states\":" : ",\"full_states\":";
-      append_texts(out, state_texts);
+  tPageDirectives asked(chars_nb, items_nb);
+  std::vector<std::string> notes;
+  for (size_t k = 0; k < directive_paths.size(); ++k) {
+    // A file that cannot be read is the caller's to report, with its name.
+    try {
+      const tDirectiveFile file(directive_paths[k], &data_set);
+      asked.add(file);
+      notes.insert(notes.end(), file.get_notes().begin(), file.get_notes().end());
+    } catch (const tDeltaError& error) {
+      return Rcpp::List::create(Rcpp::Named("failed") = static_cast<int>(k) + 1,
+                                Rcpp::Named("message") = std::string(error.what()));
     }
-    out += '}';
   }
-  out += "],\"matrix\":";
-  append_key_matrix(out, matrix, keys);
-  out += ",\"values\":[";
-  std::vector<std::optional<std::string_view>> column(items_nb);
-  for (int c = 0; c < chars_nb; ++c) {
-    for (int i = 0; i < items_nb; ++i) {
-      column[i] = text_at(values, static_cast<R_xlen_t>(c) * items_nb + i);
-    }
-    if (c > 0) out += ',';
-    append_text_column(out, column);
+  const tDeltaSpecs* specs = data_set.specs.get();
+  const tKeyStates keys =
+      specs && specs->is_parsed()
+          ? tKeyStates::from_directives(specs->get_directives(), *data_set.chars)
+          : tKeyStates();
+  tPageImages images(strings_of(folders), Rf_translateCharUTF8(STRING_ELT(page_folder, 0)));
+  const tKeyPage::tDecoder page_decoder{
+      [&](std::string_view bytes, std::string& out) { decoder.decode(bytes, out); }, false};
+  const tKeyPage page(data_set, matrix, keys, asked, page_decoder);
+  const tDescription describer(*data_set.chars, *data_set.items, matrix);
+  const tKeyPage::tData written = r_work.run([&](tWork& work) {
+    const tDescriptionPhrases phrases(
+        describer, items_nb, chars_nb,
+        static_cast<size_t>(items_nb) >= tDescription::two_thread_min_items &&
+            std::thread::hardware_concurrency() >= 2);
+    work.check();
+    return page.write(page_title, images, phrases, work);
+  });
+
+  std::vector<std::string> missing, unusable;
+  for (const tPageImages::tFile& file : images.get_files()) {
+    if (file.missing) missing.push_back(file.name);
+    if (file.unusable) unusable.push_back(file.name);
   }
-  out += "],\"comments\":[";
-  for (R_xlen_t k = 0; k < Rf_xlength(comments); ++k) {
-    if (k > 0) out += ',';
-    out += std::to_string(INTEGER(comment_items)[k]);
-    out += ',';
-    out += std::to_string(INTEGER(comment_characters)[k]);
-    out += ',';
-    append_text(out, text_at(comments, k));
-  }
-  out += "],\"descriptions\":[";
-  SEXP const descriptions = element(texts, "descriptions", VECSXP, chars_nb);
-  for (int c = 0; c < chars_nb; ++c) {
-    if (c > 0) out += ',';
-    append_phrase_column(out, VECTOR_ELT(descriptions, c), items_nb);
-  }
-  out += ']';
-  out += '}';
-  // Raw bytes: a large data set's JSON may exceed what one R string holds.
-  Rcpp::RawVector bytes(out.size());
-  std::copy(out.begin(), out.end(), bytes.begin());
-  return bytes;
+  Rcpp::CharacterVector shown_title(1);
+  shown_title[0] = Rcpp::String(written.title, CE_UTF8);
+  Rcpp::List result = Rcpp::List::create(
+      Rcpp::Named("title") = shown_title, Rcpp::Named("nonce") = fresh_nonce(),
+      Rcpp::Named("data") = raw_of(written.data), Rcpp::Named("lazy") = raw_of(written.lazy),
+      Rcpp::Named("missing") = missing, Rcpp::Named("unusable") = unusable,
+      Rcpp::Named("notes") = notes);
+  result.attr("undefined_bytes") = decoder.undefined_bytes();
+  return result;
   END_RCPP
 }

@@ -6,103 +6,8 @@
 
 namespace {
 
-// The set's words as the page's 32-bit words, little-endian: bytes_nb bytes
-// from the 64-bit words of the set (fewer words than bytes_nb / 8 read as 0).
-void append_set_bytes(std::vector<std::uint8_t>& blob, const std::uint64_t* words, size_t words_nb,
-                      size_t bytes_nb) {
-  for (size_t b = 0; b < bytes_nb; ++b) {
-    const std::uint64_t word = b / 8 < words_nb ? words[b / 8] : 0;
-    blob.push_back(static_cast<std::uint8_t>(word >> (8 * (b % 8))));
-  }
-}
-
-// The sets of one page, gathered once each: an empty set is -1 and takes no room.
-class tSetBlob {
- public:
-  explicit tSetBlob(int items_nb)
-      : bytes_nb(4 * ((static_cast<size_t>(items_nb) + 31) / 32)),
-        words_nb((static_cast<size_t>(items_nb) + 63) / 64) {}
-
-  // The index of the set, or -1 when it is empty.
-  int add(const std::uint64_t* words) {
-    bool empty = true;
-    for (size_t w = 0; w < words_nb && empty; ++w) empty = words[w] == 0;
-    if (empty) return -1;
-    append_set_bytes(blob, words, words_nb, bytes_nb);
-    return sets_nb++;
-  }
-  int add(const tItemBits& items) { return items.words() ? add(items.words()) : -1; }
-  // The index of the set of items whose cells are of the kind.
-  int add_kind(const std::uint8_t* column, int items_nb, int kind) {
-    std::vector<std::uint64_t> words(words_nb);
-    for (int i = 0; i < items_nb; ++i) {
-      if ((column[i] & tCodedMatrix::kind_bits) == kind) {
-        words[i / 64] |= std::uint64_t{1} << (i % 64);
-      }
-    }
-    return add(words.data());
-  }
-  size_t words32_nb() const { return bytes_nb / 4; }
-  const std::vector<std::uint8_t>& bytes() const { return blob; }
-
- private:
-  size_t bytes_nb;
-  size_t words_nb;
-  int sets_nb = 0;
-  std::vector<std::uint8_t> blob;
-};
-
 void append_int(std::string& out, long long value) {
   out += std::to_string(value);
-}
-
-void append_bool(std::string& out, bool value) {
-  out += value ? "true" : "false";
-}
-
-void append_sets(std::string& out, const std::vector<int>& sets) {
-  out += "\"sets\":[";
-  for (size_t k = 0; k < sets.size(); ++k) {
-    if (k > 0) out += ',';
-    append_int(out, sets[k]);
-  }
-  out += ']';
-}
-
-void append_ranges(std::string& out, const tCodedMatrix& matrix, int char_num) {
-  out += ",\"ranges\":[";
-  const std::uint8_t* column = matrix.get_column(char_num);
-  bool first = true;
-  for (int i = 0; i < matrix.get_items_nb(); ++i) {
-    if ((column[i] & tCodedMatrix::kind_bits) != tCodedMatrix::cell_coded) continue;
-    const tCodedMatrix::tRange range = matrix.get_range(i + 1, char_num);
-    if (!first) out += ',';
-    first = false;
-    append_json_number(out, range.min);
-    out += ',';
-    append_json_number(out, range.max);
-  }
-  out += ']';
-}
-
-void append_keys(std::string& out, const std::vector<tKeyStates::tKeyState>& keyed, bool numeric) {
-  out += ",\"keys\":[";
-  for (size_t k = 0; k < keyed.size(); ++k) {
-    if (k > 0) out += ',';
-    out += '[';
-    if (numeric) {
-      append_json_number(out, keyed[k].low);
-      out += ',';
-      append_json_number(out, keyed[k].high);
-    } else {
-      for (size_t s = 0; s < keyed[k].states.size(); ++s) {
-        if (s > 0) out += ',';
-        append_int(out, keyed[k].states[s]);
-      }
-    }
-    out += ']';
-  }
-  out += ']';
 }
 
 void append_little_endian(std::vector<std::uint8_t>& bytes, std::uint32_t value, int width) {
@@ -184,46 +89,6 @@ void append_base64(std::string& out, const std::uint8_t* bytes, size_t size) {
     out += two ? digits[group >> 6 & 63] : '=';
     out += '=';
   }
-}
-
-void append_key_matrix(std::string& out, const tCodedMatrix& matrix, const tKeyStates& keys) {
-  const int items_nb = matrix.get_items_nb();
-  tSetBlob blob(items_nb);
-  out += "{\"items\":";
-  append_int(out, items_nb);
-  out += ",\"words\":";
-  append_int(out, static_cast<long long>(blob.words32_nb()));
-  out += ",\"characters\":[";
-  for (int c = 1; c <= matrix.get_chars_nb(); ++c) {
-    const std::uint8_t* column = matrix.get_column(c);
-    const int states_nb = matrix.get_states_nb(c);
-    const bool numeric = matrix.is_numeric(c);
-    std::vector<int> sets = {blob.add(matrix.get_unknown_items(c)),
-                             blob.add(matrix.get_inapplicable_items(c)),
-                             blob.add(matrix.get_variable_items(c)),
-                             blob.add_kind(column, items_nb, tCodedMatrix::cell_implicit)};
-    for (int s = 1; s <= states_nb; ++s) sets.push_back(blob.add(matrix.get_state_items(c, s)));
-    if (numeric) sets.push_back(blob.add_kind(column, items_nb, tCodedMatrix::cell_coded));
-
-    if (c > 1) out += ',';
-    out += "{\"kind\":";
-    out += states_nb > 0 ? "\"multistate\"" : numeric ? "\"numeric\"" : "\"text\"";
-    out += ",\"ordered\":";
-    append_bool(out, matrix.is_ordered(c));
-    out += ",\"states\":";
-    append_int(out, states_nb);
-    out += ",\"implicit\":";
-    append_int(out, matrix.get_implicit_value(c));
-    out += ',';
-    append_sets(out, sets);
-    if (numeric) append_ranges(out, matrix, c);
-    const std::vector<tKeyStates::tKeyState>& keyed = keys.of(c);
-    if (!keyed.empty() && (numeric || states_nb > 0)) append_keys(out, keyed, numeric);
-    out += '}';
-  }
-  out += "],\"bits\":\"";
-  append_base64(out, blob.bytes().data(), blob.bytes().size());
-  out += "\"}";
 }
 
 void append_text_column(std::string& out,

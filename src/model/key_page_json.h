@@ -8,13 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "model/tCodedMatrix.h"
-#include "model/tKeyStates.h"
-
 // The data of an interactive identification page, written as JSON to be
-// embedded in the page's HTML: everything is safe inside a <script> element
-// (no '<', '>' or '&' is written as such), and the item sets go as base64
-// so that the page reads them straight into typed arrays.
+// embedded in the page's HTML (page/tKeyPage.h): everything is safe inside a
+// <script> element (no '<', '>' or '&' is written as such), and the item sets
+// go as base64 so that the page reads them straight into typed arrays.
 
 // Appends a UTF-8 text as a JSON string, with <, >, &, U+2028 and U+2029 escaped.
 void append_json_string(std::string& out, std::string_view text);
@@ -23,20 +20,6 @@ void append_json_string(std::string& out, std::string_view text);
 void append_json_number(std::string& out, double value);
 // Appends the bytes in base64 (RFC 4648, padded); nothing for no bytes.
 void append_base64(std::string& out, const std::uint8_t* bytes, size_t size);
-
-// Appends the coded matrix as the page reads it:
-// {"items":N,"words":W,"characters":[...],"bits":"..."}. Each set of items
-// is W little-endian 32-bit words in the base64 "bits" (item n is bit
-// (n - 1) % 32 of word (n - 1) / 32); a character gives its kind
-// ("multistate", "numeric" or "text"), whether it is ordered, its number of
-// states and implicit value, and "sets": the indices among the sets of its
-// unknown, inapplicable, variable and implicit items, then of the items that
-// may show each state (multistate) or that are coded (numeric); -1 for an
-// empty set. A numeric character adds "ranges", the normal minimum and
-// maximum of its coded items in item order, and a character with key states
-// "keys": [low, high] per key state of a numeric one, the original states of
-// each key state of a multistate one.
-void append_key_matrix(std::string& out, const tCodedMatrix& matrix, const tKeyStates& keys);
 
 // Appends a column of texts, one per item (std::nullopt where there is
 // none), as {"texts":[...],"width":w,"index":"..."}: each distinct text once,

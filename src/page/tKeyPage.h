@@ -1,0 +1,85 @@
+#ifndef PELLUX_PAGE_TKEYPAGE_H
+#define PELLUX_PAGE_TKEYPAGE_H
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "delta/tDelta.h"
+#include "model/tCodedMatrix.h"
+#include "model/tDescriptionPhrases.h"
+#include "model/tKeyStates.h"
+#include "page/tPageDirectives.h"
+#include "page/tPageImages.h"
+#include "work/tWork.h"
+
+// The data of an interactive identification page (inst/webkey/key.js reads
+// it), made from a data set, its coded matrix and what its directive files
+// ask. Every text is shown as its RTF marks format it and escaped as HTML;
+// the comments of features, states and names are shown in their angle
+// brackets (as interactive keys show them), their own inner comments left
+// out. Two parts:
+// - data, JSON read when the page opens: the title and settings; taxa
+//   (names in HTML, plain names, the comments of names); characters (label:
+//   the feature with its comments; name: the shortest of feature, feature
+//   with comments, or either with the number, that no other character
+//   shares; plain text for searches; unit; states; note; reliability and
+//   weight; whether used; images); the coded matrix's sets of taxa as
+//   base64 bit sets; groups of characters and taxa; taxon images; the image
+//   files; and the first line of each section of the second part.
+// - lazy, text of one JSON value per line, read when the page needs it:
+//   per character the normal ranges of its coded taxa, the attribute
+//   comments, and the phrases of the descriptions.
+// Nothing in either can end the <script> element that holds it.
+class tKeyPage {
+ public:
+  // Makes the files' bytes UTF-8 (appended to out); may be called from
+  // several threads at once only when thread_safe is set.
+  struct tDecoder {
+    std::function<void(std::string_view bytes, std::string& out)> decode;
+    bool thread_safe = false;
+  };
+  struct tData {
+    std::string title;  // the title shown, UTF-8
+    std::string data;
+    std::string lazy;
+  };
+
+  // The page of the data set's lists (borrowed, as the others).
+  tKeyPage(const tDelta& data_set, const tCodedMatrix& matrix, const tKeyStates& keys,
+           const tPageDirectives& directives, const tDecoder& decoder);
+
+  // The page's data, titled title (UTF-8; empty for the directives'
+  // HEADING, else "Identification key"), its images found by images, its
+  // descriptions in phrases (of items 1 to n by characters 1 to m).
+  // Checks work after each character; throws tWorkStopped when it is stopped.
+  tData write(const std::string& title, tPageImages& images, const tDescriptionPhrases& phrases,
+              tWork& work) const;
+
+ private:
+  // The text of the files in UTF-8.
+  std::string decoded(std::string_view bytes) const;
+  // A characters-file text (feature, state, unit) as HTML, its comments in
+  // their brackets in <span class="comment">, inner comments left out.
+  std::string label_html(std::string_view text) const;
+  // Appends the "characters" array.
+  void append_characters(std::string& out, tPageImages& images) const;
+  // Appends the "items" object.
+  void append_items(std::string& out) const;
+  // Appends an image list: [{"file", "subject", "overlays"}].
+  void append_images(std::string& out, const std::vector<tImage>& list, tPageImages& images) const;
+  // Appends the "matrix" object.
+  void append_matrix(std::string& out) const;
+  // Appends the lazy lines of a section, one per character.
+  void append_ranges(std::string& out) const;
+  void append_comments(std::string& out, tWork& work) const;
+  void append_phrases(std::string& out, const tDescriptionPhrases& phrases, tWork& work) const;
+
+  const tDelta& data_set;
+  const tCodedMatrix& matrix;
+  const tKeyStates& keys;
+  const tPageDirectives& directives;
+  const tDecoder& decoder;
+};
+
+#endif
