@@ -124,3 +124,62 @@ check_encoding <- function(encoding) {
   }
   encoding
 }
+
+# One number from low to high (a whole one when whole is set).
+check_number_in <- function(x, name, low, high, whole = FALSE) {
+  if (!is.numeric(x) || length(x) != 1L || is.na(x) || x < low || x > high ||
+      (whole && x != round(x))) {
+    refuse_argument(name, sprintf("one %snumber from %s to %s", if (whole) "whole " else "",
+                                  format(low), format(high)), x)
+  }
+  as.numeric(x)
+}
+
+# Scores from 0 to 10 of the characters or items (what, e.g. "character"):
+# one per each of count, or named by their numbers (the others 5); NULL
+# for none given (5 everywhere). The scores of all count, in order.
+check_scores <- function(x, count, what, name) {
+  if (is.null(x)) return(numeric(0))
+  refuse <- function() {
+    refuse_argument(name, sprintf("one number from 0 to 10 per %s, or numbers named by %s numbers",
+                                  what, what), x)
+  }
+  if (!is.numeric(x) || is.object(x) || anyNA(x) || any(x < 0 | x > 10)) refuse()
+  if (is.null(names(x))) {
+    if (length(x) != count) refuse()
+    return(as.numeric(x))
+  }
+  numbers <- suppressWarnings(as.numeric(names(x)))
+  if (anyNA(numbers)) refuse()
+  numbers <- check_numbers(numbers, count, what, paste0("names(", name, ")"))
+  scores <- rep(5, count)
+  scores[numbers] <- as.numeric(x)
+  scores
+}
+
+# A table of whole numbers, 1 or more, with the given columns: a data frame
+# having them, or a matrix of as many columns (named so, or not named);
+# NULL for none. An integer matrix, a row per entry.
+check_table <- function(x, columns, name) {
+  if (is.null(x)) return(matrix(integer(0), 0L, length(columns)))
+  given <- x
+  refuse <- function() {
+    refuse_argument(name, sprintf("a data frame or matrix of whole numbers with the columns %s",
+                                  paste(columns, collapse = ", ")), given)
+  }
+  if (is.data.frame(x)) {
+    if (!all(columns %in% names(x))) refuse()
+    x <- do.call(cbind, lapply(columns, function(column) x[[column]]))
+  } else if (is.matrix(x)) {
+    if (ncol(x) != length(columns) ||
+        (!is.null(colnames(x)) && !identical(colnames(x), columns))) {
+      refuse()
+    }
+  } else {
+    refuse()
+  }
+  if (!is.numeric(x) || anyNA(x) || any(x < 1 | x != round(x) | x > .Machine$integer.max)) {
+    refuse()
+  }
+  matrix(as.integer(x), ncol = length(columns))
+}

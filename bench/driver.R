@@ -300,6 +300,38 @@ for (set in intersect(c("medium", "large"), sets)) {
   page_results[[set]] <- r
 }
 
+# ---- keys ------------------------------------------------------------------------------------
+
+# delta_key with its default settings over every item and character, in a fresh R process per
+# data set (bench/key.R): the published sample and ponerini sets, the sparse set, and the large
+# set when it is measured.
+shared_data <- env("PELLUX_SHARED_DATA", file.path(repo, "..", "shared", "data"))
+key_sets <- c(sample = file.path(shared_data, "sample"), ponerini = file.path(shared_data, "ponerini"),
+              sparse = file.path(data, "sparse"))
+if ("large" %in% sets) key_sets <- c(key_sets, large = file.path(data, "large"))
+key_results <- list()
+for (name in names(key_sets)) {
+  r <- list(set = name)
+  if (!file.exists(file.path(key_sets[[name]], "items"))) {
+    r$error <- "not measured: the data set is absent"
+  } else {
+    log_line("bench: the key of the %s data set", name)
+    child <- run_child("key.R", c(key_sets[[name]], if (name == "large") min(runs, 3L) else runs))
+    line <- grep("^KEY ", child$output, value = TRUE)
+    fields <- if (length(line) == 1) strsplit(sub("^KEY ", "", line), " ")[[1]] else "NA"
+    if (!child$ok || fields[[1]] == "NA") {
+      r$error <- if (length(fields) > 1) paste(fields[-1], collapse = " ") else failure_text(child$output)
+    } else {
+      values <- as.numeric(fields)
+      names(values) <- c("seconds", "peak_kb", "growth_kb", "couplets", "entries", "items",
+                         "mean_path", "lower_bound", "unresolved", "longest")
+      r <- c(r, as.list(values))
+    }
+  }
+  log_line("  %s key: %s", name, if (is.null(r$error)) sprintf("%.3f s", r$seconds) else r$error)
+  key_results[[name]] <- r
+}
+
 # ---- the table ---------------------------------------------------------------------------------
 
 format_seconds <- function(s) {
@@ -377,6 +409,20 @@ for (r in page_results) {
   md <- c(md, if (!is.null(r$error)) row_md(r$set, r$error, "-", "-", "-", "-", "-", "-") else
     row_md(r$set, format_number(r$megabytes), format_number(r$write_s), format_number(r$load_s),
            r$changes, format_number(r$median_ms), format_number(r$max_ms), format_number(r$script_median_ms)))
+}
+
+md <- c(md, "", "## Keys", "",
+        sprintf("delta_key with its default settings (dichotomous, max_entries = 2, look-ahead 2 levels for groups of up to 12 items) over every item and character, in a fresh R process per data set after its parse and coded matrix: the median of %d calls (of up to 3 on the large set). Entries: the items at the end of the key's leads, an item at the end of k leads counted k times. Mean path: couplets passed to reach an item; lower bound: k + 2 - 2^(k+1) / n, k = floor(log2 n). Peak: the process's resident peak (VmHWM) with the parsed data set; growth: its rise over the calls.", runs), "",
+        row_md("set", "items", "seconds", "couplets", "entries", "entries / items", "mean path", "lower bound", "mean / bound", "longest", "leads at several items", "peak MiB", "growth MiB"),
+        row_md("---", "---:", "---:", "---:", "---:", "---:", "---:", "---:", "---:", "---:", "---:", "---:", "---:"))
+for (r in key_results) {
+  md <- c(md, if (!is.null(r$error)) row_md(r$set, r$error, "-", "-", "-", "-", "-", "-", "-", "-", "-", "-", "-") else
+    row_md(r$set, format_number(r$items, 0), format_seconds(r$seconds), format_number(r$couplets, 0),
+           format_number(r$entries, 0), format_number(r$entries / r$items, 2),
+           format_number(r$mean_path, 2), format_number(r$lower_bound, 2),
+           format_number(r$mean_path / r$lower_bound, 2), format_number(r$longest, 0),
+           format_number(r$unresolved, 0), format_number(r$peak_kb / 1024, 0),
+           format_number(r$growth_kb / 1024, 0)))
 }
 
 md <- c(md, "", "## Queries on a parsed data set", "",
@@ -512,13 +558,43 @@ for (set in names(page_results)) {
   }
 }
 
+key_of <- function(name) {
+  r <- key_results[[name]]
+  if (is.null(r) || !is.null(r$error)) NULL else r
+}
+key_target <- function(name, figure, goal, value, limit, shown) {
+  r <- key_of(name)
+  v <- if (is.null(r)) NA else value(r)
+  l <- if (is.null(r)) NA else limit(r)
+  target(sprintf("delta_key, %s: %s", name, figure), goal, v, v <= l,
+         if (is.na(v)) "-" else shown(r, v))
+}
+ratio_shown <- function(r, v) format_number(v, 2)
+count_shown <- function(of) function(r, v) sprintf("%s (%s)", format_number(v, 0), of(r))
+key_target("ponerini", "couplets", "<= 2 (n - 1)", function(r) r$couplets, function(r) 2 * (r$items - 1),
+           count_shown(function(r) sprintf("limit %d", 2 * (r$items - 1))))
+key_target("ponerini", "entries", "<= 2 n", function(r) r$entries, function(r) 2 * r$items,
+           count_shown(function(r) sprintf("limit %d", 2 * r$items)))
+key_target("ponerini", "mean path / lower bound", "<= 1.6", function(r) r$mean_path / r$lower_bound,
+           function(r) 1.6, ratio_shown)
+key_target("sample", "mean path / lower bound", "<= 1.05", function(r) r$mean_path / r$lower_bound,
+           function(r) 1.05, ratio_shown)
+key_target("sparse", "entries", "<= 3 n", function(r) r$entries, function(r) 3 * r$items,
+           count_shown(function(r) sprintf("limit %d", 3 * r$items)))
+key_target("sparse", "seconds", "< 2 s", function(r) r$seconds, function(r) 2 - 1e-9,
+           function(r, v) with_unit(format_seconds(v), "s"))
+key_target("large", "seconds", "< 30 s", function(r) r$seconds, function(r) 30 - 1e-9,
+           function(r, v) with_unit(format_seconds(v), "s"))
+key_target("large", "peak memory with the parsed set", "< 2 GB", function(r) r$peak_kb * 1024,
+           function(r) 2e9 - 1, function(r, v) with_unit(format_number(v / mib, 0), "MiB"))
+
 md <- c(md, "", "## Targets", "",
         paste("Parse and queries: issue 5; tidy tables: issue 7; identification: issue 8;",
               "the coded matrix and the functions built on it: issue 13 (ratios to the parse and",
               "to fread of the same run); the two-thread reading: issue 19; identification on",
               "the coded matrix: issue 15; the exports to phylogenetic and phenetic tools and",
               "delta_dist: issue 16; the identification page: issue 18; diagnoses, separation,",
-              "similar taxa and inseparable pairs: issue 29."), "",
+              "similar taxa and inseparable pairs: issue 29; keys: issue 26."), "",
         row_md("figure", "target", "measured", "met"), row_md("---", "---", "---:", "---"),
         unlist(targets), "",
         sprintf("Finished in %.1f minutes.", as.numeric(Sys.time() - started, units = "mins")))

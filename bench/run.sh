@@ -67,6 +67,18 @@ for set in $BENCH_SETS; do
   echo "$wanted" > "$stamp"
 done
 
+# The sparse set of the key's figures: 969 items of 187 characters, each item coding about 0.6 of
+# them, as a published set of viruses does.
+sparse="$data/sparse"
+sparse_wanted="chars=187 items=969 seed=$seed coverage=0.6"
+if [[ ! -f "$sparse/.generated" || "$(cat "$sparse/.generated")" != "$sparse_wanted" ]]; then
+  [[ -f "$generator" ]] || { echo "bench: the generator $generator is missing" >&2; exit 1; }
+  rm -rf "$sparse"
+  mkdir -p "$data"
+  python3 "$generator" --chars 187 --items 969 --seed "$seed" --coverage 0.6 "$sparse" > "$data/sparse.log"
+  echo "$sparse_wanted" > "$sparse/.generated"
+fi
+
 # The package as it is in the working tree (committed or not), built from a clean copy so that
 # objects left in src/ by other builds play no part.
 echo "bench: installing Pellux from $repo into $BENCH_LIB"
@@ -95,5 +107,5 @@ export BENCH_CORE="$copy/parse_threads"
   > "$copy/core.log" 2>&1 || { cat "$copy/core.log"; exit 1; }
 
 # The scripts run from a copy, so that editing them does not disturb a run in progress.
-cp "$here/driver.R" "$here/measure.R" "$here/queries.R" "$copy/"
+cp "$here/driver.R" "$here/measure.R" "$here/queries.R" "$here/key.R" "$copy/"
 Rscript "$copy/driver.R"

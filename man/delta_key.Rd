@@ -4,32 +4,152 @@
 \alias{delta_key}
 \alias{print.delta_key}
 \alias{format.delta_key}
+\alias{summary.delta_key}
 \title{A Conventional Identification Key}
 \usage{
-delta_key(p, items = NULL, characters = NULL, max_states = 2)
+delta_key(
+  p,
+  items = NULL,
+  characters = NULL,
+  max_states = 2,
+  directives = NULL,
+  reliabilities = NULL,
+  abundances = NULL,
+  key_states = NULL,
+  rbase = 1.4,
+  abase = 2,
+  reuse = 1.01,
+  varywt = 0.8,
+  presets = NULL,
+  confirmatory = 0,
+  unknown_as_inapplicable = FALSE,
+  allow_improper = FALSE,
+  variable = NULL,
+  normal_values = NULL,
+  max_entries = 2,
+  look_ahead = 2,
+  look_ahead_items = 12
+)
 
 \method{print}{delta_key}(x, ...)
 
-\method{format}{delta_key}(x, format = c("text", "markdown", "html"), ...)
+\method{format}{delta_key}(
+  x,
+  format = c("text", "markdown", "html", "rtf"),
+  layout = c("bracketed", "indented"),
+  width = 78,
+  ...
+)
+
+\method{summary}{delta_key}(object, ...)
 }
 \arguments{
 \item{p}{a \code{\link{DeltaParser}}, for example from \code{\link[=read_delta]{read_delta()}}.}
 
-\item{items}{the item numbers the key leads to; \code{NULL} (the default) for every item.}
+\item{items}{the item numbers the key leads to (INCLUDE ITEMS); \code{NULL}
+(the default) for every item.}
 
-\item{characters}{the character numbers the key may use; \code{NULL}
-(the default) for every character.}
+\item{characters}{the character numbers the key may use (INCLUDE
+CHARACTERS); \code{NULL} (the default) for every character. Text characters
+are never used.}
 
-\item{max_states}{the most leads a couplet may have: 2 (the default)
-for a dichotomous key, more for polytomous leads.}
+\item{max_states}{the most leads a couplet may have: 2 (the default) for
+a dichotomous key, more for polytomous leads, \code{Inf} for one lead per
+state as the DELTA Key program makes them.}
+
+\item{directives}{a DELTA directive file that sets the key's controls:
+the data set's \code{tokey} (TRANSLATE INTO KEY FORMAT) or a directives file
+of the DELTA Key program, read with the files its INPUT FILE directives
+name (see \code{\link[=delta_directives]{delta_directives()}}); a name without a folder is looked for in
+the data set's folder. Its CHARACTER RELIABILITIES, ITEM ABUNDANCES,
+INCLUDE or EXCLUDE CHARACTERS and ITEMS, KEY STATES, RBASE, ABASE,
+REUSE, VARYWT, PRESET CHARACTERS, NUMBER OF CONFIRMATORY CHARACTERS,
+TREAT UNKNOWN AS INAPPLICABLE, ALLOW IMPROPER SUBGROUPS, TREAT CHARACTERS
+AS VARIABLE and USE NORMAL VALUES are taken; an argument given takes
+the place of its directive (\code{key_states} of the characters it names).
+\code{NULL} (the default) for none.}
+
+\item{reliabilities}{the characters' reliabilities (CHARACTER
+RELIABILITIES), from 0 to 10: one number per character, or numbers
+named by character numbers (\code{c("66" = 8, "68" = 2)}), the others 5;
+\code{NULL} for 5 everywhere. A character of reliability \eqn{r} costs
+\eqn{RBASE^{5 - r}}{RBASE^(5 - r)}.}
+
+\item{abundances}{the items' abundances (ITEM ABUNDANCES), from 0 to 10,
+in the same forms as \code{reliabilities}: an item of abundance \eqn{a}
+counts \eqn{ABASE^{a - 5}}{ABASE^(a - 5)} times.}
+
+\item{key_states}{KEY STATES entries, as one string or several
+(\code{"2,~199/200-499/500~ 8,1-3/4-6/7"}): they replace the key states of the
+specifications file for the characters they name; \code{NULL} for the
+file's own.}
+
+\item{rbase, abase, reuse}{the bases of the reliability and abundance
+scales and the factor by which the cost of a character used in an
+earlier column is divided (RBASE, ABASE, REUSE): numbers from 1 to 5.}
+
+\item{varywt}{the weight against items sent down several leads
+(VARYWT), from 0 (never) to 1 (no weight).}
+
+\item{presets}{characters chosen by hand (PRESET CHARACTERS): a data
+frame or matrix with the columns \code{character}, \code{column} and \code{group}, one
+row per preset; column 1 divides every item, group \eqn{g} of a column
+is the \eqn{g}-th group of two items or more that the column before
+leaves, counted from the top of the tabular key.}
+
+\item{confirmatory}{the number of confirmatory characters sought for
+each couplet (NUMBER OF CONFIRMATORY CHARACTERS), 0 to 4: characters
+that divide its items exactly as its character does, named in its leads
+after a semicolon.}
+
+\item{unknown_as_inapplicable}{whether an unknown value makes a
+character unusable for the groups holding the item (TREAT UNKNOWN AS
+INAPPLICABLE) instead of sending the item down every lead.}
+
+\item{allow_improper}{whether a character may make a lead that keeps
+every item of its group (ALLOW IMPROPER SUBGROUPS).}
+
+\item{variable}{cells treated as variable (TREAT CHARACTERS AS
+VARIABLE): a data frame or matrix with the columns \code{item} and
+\code{character}; the item goes down every lead of the character.}
+
+\item{normal_values}{the numeric characters whose extreme values are
+left out (USE NORMAL VALUES); the others use their whole range.}
+
+\item{max_entries}{the key's entries per item at most, 1 or more (2 by
+default), \code{Inf} for no limit: a key to \eqn{n} items ends at most
+\code{max_entries} \eqn{\times n}{x n} times at an item. The entries that a
+division adds (items sent down several leads by an unknown or variable
+value) come out of its group's share, and what is left is shared among
+its leads in proportion to the work of their subkeys
+(\eqn{m \log_2 m}{m log2 m} for \eqn{m} items); a character that would
+add more does not divide the group. So items of little coded data cannot
+multiply the key.}
+
+\item{look_ahead}{levels a small group looks down before choosing its
+character: 0, 1 or 2 (the default).}
+
+\item{look_ahead_items}{the largest group that looks ahead, 2 or more
+(12 by default).}
 
 \item{x}{a key from \code{delta_key}.}
 
-\item{...}{passed on to \code{format} by \code{print}; ignored by \code{format}.}
+\item{...}{passed on to \code{format} by \code{print}; ignored by \code{format} and
+\code{summary}.}
 
-\item{format}{\code{"text"} for the indented numbered layout,
-\code{"markdown"} for a table, \code{"html"} for a table whose
-couplets link to each other.}
+\item{format}{\code{"text"}, \code{"markdown"}, \code{"html"} or \code{"rtf"} (a whole RTF
+document).}
+
+\item{layout}{\code{"bracketed"} (the default: each couplet numbered with
+the couplet that leads to it, its leads one under another) or
+\code{"indented"} (each lead followed by the couplets below it).}
+
+\item{width}{the width the text and markdown lines are wrapped to, 20
+or more (78 by default); in text a row of dots leads from each lead's
+words to where it goes at the right margin. HTML and RTF are wrapped
+by their readers (RTF's right tab stop is at the width).}
+
+\item{object}{a key from \code{delta_key}, for \code{summary}.}
 }
 \value{
 An object of class \code{"delta_key"}: a data frame with one row per
@@ -39,49 +159,117 @@ lead, by couplet then lead, and the columns
 \item{character}{the character the couplet uses (integer).}
 \item{keyed}{whether \code{states} are key states of the character
 (logical).}
-\item{states}{a list column: the states (or key states) of the lead.}
+\item{states}{a list column: the states (or key states) of the lead;
+empty for a split point.}
+\item{low, high}{a split point's range: the values from \code{low} up to
+\code{high} (not included), \code{-Inf} or \code{Inf} at an open end; \code{NA} for
+states.}
+\item{confirmatory}{a list column: the couplet's confirmatory
+characters.}
 \item{text}{the lead's words, feature and states (UTF-8).}
 \item{to_couplet}{the couplet the lead goes on to (integer), \code{NA}
 where it ends at items.}
 \item{to_items}{a list column: the item numbers the lead ends at;
 empty where it goes on.}
 It has no rows when fewer than two items are given or no character
-tells them apart. \code{format} returns the key's lines, \code{print}
-prints them and returns \code{x} invisibly.
+tells them apart. A preset that its group does not have, or whose
+character does not divide the group, is left out with a warning.
+\code{format} returns the key's lines, \code{print} prints the statistics and
+the lines and returns \code{x} invisibly, \code{summary} returns the statistics
+(a list of class \code{"summary.delta_key"}).
 }
 \description{
-Builds an identification key top down: each couplet asks for the best
-character for the items left, and each of its leads, a group of states,
-leads to the items that can show them.
+Builds an identification key as the DELTA Key program does:
+each couplet divides the items left by the character that scores best on
+reliability, evenness of the division and the items it sends down several
+leads, and each lead, a group of states, leads on to the items that can
+show them. The key carries its statistics, printed with it, and lays out
+as a bracketed or indented key in text, markdown, HTML or RTF.
 }
 \details{
-At each couplet the characters are ranked as \code{\link[=delta_best]{delta_best()}}
-ranks them for the items left (key states of the specifications file
-included); among those whose states split the items (one lead at least
-leaving fewer items than the couplet has), the key takes the one whose
-leads leave least work below, a lead of \eqn{m} items counting
-\eqn{m \log_2 m}{m log2(m)} (the couplets its items would pass in an even
-key), ties to the better ranked. An item sent down several leads counts
-in each, so that a character whose items are unknown or of several states
-gives way to one that splits as well without them, and the key stays
-near the number of items in size. When the character has
-more states shown by the items than \code{max_states}, its states are
-grouped: neighbouring states of an ordered character (or key states)
-together, chosen for leads of even sizes; the states of an unordered
-character, most items first, each to the group that is smallest so far.
-An item that can show states of two leads, or whose value is unknown or
-inapplicable, goes down both. A lead ends at one item, or at the items
-that no character tells apart. Every item reaches itself by following
-its own values. Couplets are numbered depth first.
+The key is built column by column of its tabular key. For a
+group of \eqn{n} items, each character that can divide it is scored by
+the comparison function of the DELTA Key program (its User's Guide,
+section 5.4):
+\deqn{K = c + c_{min} \left(\frac{\sum_j f_j \log_2 n_j}{\sum_j f_j} + V\right),
+  \quad V = \frac{1 - v}{v} \, \frac{n + 8}{n \log_2 n} \left(\sum_j n_j - n\right)}{K = c + c_min (sum(f_j log2 n_j) / sum(f_j) + V),
+  V = (1 - v) / v (n + 8) / (n log2 n) (sum(n_j) - n)}
+where the character's leads take \eqn{n_j} items of total frequency
+\eqn{f_j}, \eqn{c} is its cost, \eqn{c_{min}}{c_min} the lowest cost
+among the characters scored and \eqn{v} is VARYWT; the character of
+lowest \eqn{K} divides the group (ties to the lower character number).
+A character is not scored when it is inapplicable to an item of the
+group (or unknown, with \code{unknown_as_inapplicable}), when the group shows
+one value of it, when one of its leads would keep every item (unless
+\code{allow_improper}, which multiplies \eqn{V} by \eqn{1 + 100m} for
+\eqn{m} such leads), or when it would add more entries than the group
+has left (see \code{max_entries}). Inapplicable means so by a dependency rule,
+or coded \code{-} for a character that depends on another, whose controlling
+character then divides the group first; a \code{-} coded for a character that
+depends on none reads as unknown, so that a stray dash does not keep a
+character out of the whole key. An item whose value is unknown or variable goes down
+every lead; an item of several states down each lead holding one; a
+state that only such items show makes no lead. When more states are
+shown than \code{max_states}, they are grouped: neighbouring states of an
+ordered character (or key states) together, every grouping into two
+leads of up to 12 states of an unordered one, more greedily; the grouping
+of lowest \eqn{K} is taken.
+
+A numeric character divides by its key states when it has some, else at
+a split point the key finds: the first lead takes the values below it,
+the second those from it on, the point chosen, among those that score
+best, in the widest gap between the items' values and as round a number
+as the gap allows ("less than 5 mm", "5 mm or more"; "up to 4", "5 or
+more" for an integer character); an item whose range spans it goes down
+both leads. An item's range holds its extreme values unless the character
+is one of \code{normal_values}.
+
+Beyond the DELTA Key program, a group of at most \code{look_ahead_items} items
+(in columns after the presets', and not with \code{allow_improper}) is keyed again choosing, at each of its
+couplets, among the four best-scored characters the one whose subkeys one
+or two levels down (the rest keyed by the comparison function) cost
+least; its subkey is kept when it costs less than the comparison
+function's own. A subkey's cost is the mean cost of the paths to its
+items, each item counted by its frequency, plus the weight that VARYWT
+gives to extra entries and, for a lead naming \eqn{k} items,
+\eqn{\log_2 k}{log2 k} couplets more. A group that no character divides
+ends in one lead naming all its items. Couplets are numbered depth first.
 }
+\section{Statistics}{
+ \code{print} shows them above the key and \code{summary}
+returns them (\code{attr(key, "statistics")} holds them too):
+\describe{
+\item{Characters}{in the data set, included (\code{characters}), and in the
+key (used by a couplet; confirmatory characters counted apart), then
+the characters used, as DELTA lists numbers (\verb{2-5 7}).}
+\item{Items}{in the data set, included (\code{items}), and in the key: its
+entries, an item at the end of \eqn{k} leads counting \eqn{k} times.}
+\item{Couplets}{and the leads that end at two items or more, which no
+character tells apart.}
+\item{Mean path}{the couplets passed to reach an item, averaged over
+its entries and over the items (each counted by its frequency, the
+same for all unless \code{abundances}), with the longest path and the
+lower bound \eqn{L_{min} = k + 2 - 2^{k + 1} / n}{L_min = k + 2 -
+    2^(k+1) / n}, \eqn{k = \lfloor \log_2 n \rfloor}{k = floor(log2 n)},
+the fewest couplets of two leads a key to \eqn{n} items needs on
+average.}
+\item{Mean cost}{the same for the sum of the costs of the characters
+passed, with the highest.}
+\item{Look-ahead}{the small groups where the look-ahead was tried (those
+keyed at the lower bound are not) and those where it made the shorter
+subkey.}
+}
+}
+
 \examples{
 dir <- system.file("extdata", "quercus", package = "Pellux")
 p <- read_delta(file.path(dir, "chars"), file.path(dir, "items"),
                 file.path(dir, "specs"))
 key <- delta_key(p)
 key
+summary(key)$mean_path
 key[1:2, c("couplet", "lead", "text", "to_couplet")]
-delta_key(p, items = 1:4, max_states = 3)
+print(delta_key(p, items = 1:6, max_states = 3), layout = "indented")
 cat(format(key, "markdown"), sep = "\n")
 }
 \seealso{

@@ -36,6 +36,7 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_summary_counts", reinterpret_cast<DL_FUNC>(&pellux_summary_counts), 1},
     {"pellux_describe", reinterpret_cast<DL_FUNC>(&pellux_describe), 4},
     {"pellux_key", reinterpret_cast<DL_FUNC>(&pellux_key), 4},
+    {"pellux_key_layout", reinterpret_cast<DL_FUNC>(&pellux_key_layout), 8},
     {"pellux_rich_text", reinterpret_cast<DL_FUNC>(&pellux_rich_text), 2},
     {"pellux_diagnose", reinterpret_cast<DL_FUNC>(&pellux_diagnose), 10},
     {"pellux_separate", reinterpret_cast<DL_FUNC>(&pellux_separate), 8},

@@ -22,6 +22,9 @@ constexpr const char* not_a_level = "The level is a whole number, 1 or more";
 constexpr const char* not_reliabilities =
     "Reliabilities are numbers from 0 to 10, one per character";
 constexpr const char* not_max_pairs = "The number of pairs is a number, 0 or more";
+constexpr const char* unknown_key_format =
+    "format must be \"text\", \"markdown\", \"html\" or \"rtf\"";
+constexpr const char* unknown_key_layout = "layout must be \"bracketed\" or \"indented\"";
 constexpr const char* threads_option =
     "The option Pellux.threads must be one whole number, 1 or more: the threads a call uses";
 constexpr const char* threads_variable =

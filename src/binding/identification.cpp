@@ -16,10 +16,14 @@
 #include "binding/parser_object.h"
 #include "binding/tRWork.h"
 #include "delta/tDeltaError.h"
+#include "directives/tDirectiveFile.h"
+#include "key/tKeyBuilder.h"
+#include "key/tKeyDirectives.h"
+#include "key/tKeyLayout.h"
+#include "key/tKeyWording.h"
 #include "model/tBestCharacters.h"
 #include "model/tDescription.h"
 #include "model/tIdentification.h"
-#include "model/tKey.h"
 #include "model/tKeyStates.h"
 #include "model/tRichText.h"
 #include "model/two_threads.h"
@@ -75,8 +79,9 @@ std::vector<tIdentification::tObservation> observations_of(Pellux& pellux,
 }
 
 // The key states of the specifications file, replaced for the characters
-// that the text names. An error says which of the two it comes from.
-tKeyStates read_key_states(const tDelta& data, SEXP text) {
+// that first (entries a directive file gives) names, then for those that
+// the text names. An error says which of them it comes from.
+tKeyStates read_key_states(const tDelta& data, SEXP text, const std::string& first = "") {
   tKeyStates keys;
   const tDeltaSpecs* specs = data.specs.get();
   if (specs && specs->is_parsed()) {
@@ -87,6 +92,8 @@ tKeyStates read_key_states(const tDelta& data, SEXP text) {
                                   error.what());
     }
   }
+  // The directive file's entries were read once already, with the data set.
+  if (!first.empty()) keys.replace_entries(first, *data.chars);
   if (!Rf_isNull(text)) {
     try {
       keys.replace_entries(Rcpp::as<std::string>(text), *data.chars);
@@ -284,60 +291,231 @@ extern "C" SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP i
   END_RCPP
 }
 
-extern "C" SEXP pellux_key(SEXP parser, SEXP items, SEXP characters, SEXP max_states) {
+namespace {
+
+// The element of a named list; R's NULL when it has none.
+SEXP element_of(SEXP list, const char* name) {
+  const SEXP names = Rf_getAttrib(list, R_NamesSymbol);
+  for (R_xlen_t k = 0; k < Rf_xlength(list); ++k) {
+    if (std::string(CHAR(STRING_ELT(names, k))) == name) return VECTOR_ELT(list, k);
+  }
+  return R_NilValue;
+}
+
+// The controls that the list delta_key() makes gives, numbers checked, in
+// place of those of settings; the others are left as they are.
+void give_key_settings(Pellux& pellux, const tCodedMatrix& matrix, SEXP given,
+                       tKeySettings& settings) {
+  auto set_int = [&](const char* name, int& value) {
+    if (!Rf_isNull(element_of(given, name))) value = Rcpp::as<int>(element_of(given, name));
+  };
+  auto set_double = [&](const char* name, double& value) {
+    if (!Rf_isNull(element_of(given, name))) value = Rcpp::as<double>(element_of(given, name));
+  };
+  auto set_flag = [&](const char* name, bool& value) {
+    if (!Rf_isNull(element_of(given, name))) value = tFlag(element_of(given, name));
+  };
+  set_int("max_states", settings.max_states);
+  set_double("rbase", settings.rbase);
+  set_double("abase", settings.abase);
+  set_double("reuse", settings.reuse);
+  set_double("varywt", settings.varywt);
+  if (!Rf_isNull(element_of(given, "reliabilities"))) {
+    settings.reliabilities = Rcpp::as<std::vector<double>>(element_of(given, "reliabilities"));
+  }
+  if (!Rf_isNull(element_of(given, "abundances"))) {
+    settings.abundances = Rcpp::as<std::vector<double>>(element_of(given, "abundances"));
+  }
+  if (!Rf_isNull(element_of(given, "presets"))) {
+    const Rcpp::IntegerMatrix presets(element_of(given, "presets"));
+    settings.presets.clear();
+    for (int row = 0; row < presets.nrow(); ++row) {
+      pellux.check_character(presets(row, 0));
+      settings.presets.push_back({presets(row, 0), presets(row, 1), presets(row, 2)});
+    }
+  }
+  set_int("confirmatory", settings.confirmatory);
+  set_flag("unknown_as_inapplicable", settings.unknown_as_inapplicable);
+  set_flag("allow_improper", settings.allow_improper);
+  if (!Rf_isNull(element_of(given, "variable"))) {
+    const Rcpp::IntegerMatrix variable(element_of(given, "variable"));
+    settings.variable.clear();
+    for (int row = 0; row < variable.nrow(); ++row) {
+      if (variable(row, 0) < 1 || variable(row, 0) > matrix.get_items_nb()) {
+        throw std::out_of_range(binding_msg::item_out_of_range);
+      }
+      pellux.check_character(variable(row, 1));
+      settings.variable.emplace_back(variable(row, 0), variable(row, 1));
+    }
+  }
+  if (!Rf_isNull(element_of(given, "normal_values"))) {
+    settings.normal_values = characters_of(pellux, element_of(given, "normal_values"));
+  }
+  set_int("max_entries", settings.max_entries);
+  set_int("look_ahead", settings.look_ahead);
+  set_int("look_ahead_items", settings.look_ahead_items);
+}
+
+// A test's values for R: states, or the range of a split point.
+Rcpp::IntegerVector states_of(const tKey::tTest& test) {
+  return Rcpp::IntegerVector(test.states.begin(), test.states.end());
+}
+
+// The statistics of the key, with the settings it was built with.
+Rcpp::List statistics_of(const tKey::tStatistics& s, const tKeySettings& settings) {
+  const Rcpp::List used = Rcpp::List::create(
+      Rcpp::Named("max_states") = settings.max_states, Rcpp::Named("rbase") = settings.rbase,
+      Rcpp::Named("abase") = settings.abase, Rcpp::Named("reuse") = settings.reuse,
+      Rcpp::Named("varywt") = settings.varywt, Rcpp::Named("confirmatory") = settings.confirmatory,
+      Rcpp::Named("max_entries") = settings.max_entries,
+      Rcpp::Named("look_ahead") = settings.look_ahead,
+      Rcpp::Named("look_ahead_items") = settings.look_ahead_items);
+  return Rcpp::List::create(
+      Rcpp::Named("chars_in_data") = s.chars_in_data,
+      Rcpp::Named("chars_included") = s.chars_included,
+      Rcpp::Named("chars_in_key") = s.chars_in_key,
+      Rcpp::Named("confirmatory_chars") = s.confirmatory_chars,
+      Rcpp::Named("items_in_data") = s.items_in_data,
+      Rcpp::Named("items_included") = s.items_included,
+      Rcpp::Named("items_in_key") = s.items_in_key, Rcpp::Named("couplets") = s.couplets,
+      Rcpp::Named("unresolved_leads") = s.unresolved_leads, Rcpp::Named("mean_path") = s.mean_path,
+      Rcpp::Named("longest_path") = s.longest_path, Rcpp::Named("lower_bound") = s.lower_bound,
+      Rcpp::Named("mean_cost") = s.mean_cost, Rcpp::Named("highest_cost") = s.highest_cost,
+      Rcpp::Named("look_ahead_groups") = s.look_ahead_groups,
+      Rcpp::Named("look_ahead_shorter") = s.look_ahead_shorter,
+      Rcpp::Named("characters_used") =
+          Rcpp::IntegerVector(s.characters_used.begin(), s.characters_used.end()),
+      Rcpp::Named("settings") = used);
+}
+
+}  // namespace
+
+extern "C" SEXP pellux_key(SEXP parser, SEXP items, SEXP characters, SEXP settings_list) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
   tRWork r_work("Building the key");
   const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
-  const std::vector<int> keyed_items = items_of(matrix, items);
-  const std::vector<int> chars = characters_of(pellux, characters);
   const tDelta& data = pellux.data_set();
-  const tKeyStates keys = read_key_states(data, R_NilValue);
-  const std::vector<tKey::tLead> leads =
-      tKey(matrix, keys).build(keyed_items, chars, Rcpp::as<int>(max_states));
-  const tDescription describer(*data.chars, *data.items, matrix);
+  // The controls of the directive file first, then those given in their place.
+  tKeySettings settings;
+  std::vector<int> keyed_items, chars;
+  std::string directive_key_states;
+  std::vector<std::string> notes;
+  const SEXP directives = element_of(settings_list, "directives");
+  if (!Rf_isNull(directives)) {
+    const tDirectiveFile file(Rcpp::as<std::string>(directives), &data);
+    const tKeyDirectives read(file, matrix.get_chars_nb(), matrix.get_items_nb());
+    read.apply(settings);
+    keyed_items = read.get_items();
+    chars = read.get_characters();
+    directive_key_states = read.get_key_states();
+    notes = file.get_notes();
+  }
+  give_key_settings(pellux, matrix, settings_list, settings);
+  if (!Rf_isNull(items)) {
+    keyed_items = items_of(matrix, items);
+  } else if (keyed_items.empty()) {
+    for (int i = 1; i <= matrix.get_items_nb(); ++i) keyed_items.push_back(i);
+  }
+  if (!Rf_isNull(characters)) {
+    chars = characters_of(pellux, characters);
+  } else if (chars.empty()) {
+    for (int c = 1; c <= matrix.get_chars_nb(); ++c) chars.push_back(c);
+  }
+  const tKeyStates keys =
+      read_key_states(data, element_of(settings_list, "key_states"), directive_key_states);
+  const tKey key = r_work.run([&](tWork& work) {
+    return tKeyBuilder(matrix, *data.chars, data.specs.get(), keys, settings)
+        .build(keyed_items, chars, work);
+  });
+  const tKeyWording wording(*data.chars, matrix, keys);
 
-  const R_xlen_t rows = static_cast<R_xlen_t>(leads.size());
+  const R_xlen_t rows = static_cast<R_xlen_t>(key.leads.size());
   Rcpp::IntegerVector couplet(rows), lead(rows), character(rows), to_couplet(rows);
   Rcpp::LogicalVector keyed(rows);
-  Rcpp::List states(rows), to_items(rows);
+  Rcpp::NumericVector low(rows), high(rows);
+  Rcpp::List states(rows), confirmatory(rows), to_items(rows);
   Rcpp::CharacterVector words(rows);
   SEXP const words_out = words;
   for (R_xlen_t row = 0; row < rows; ++row) {
-    const tKey::tLead& found = leads[row];
-    const int c = found.char_number;
+    const tKey::tLead& found = key.leads[row];
+    const tKey::tTest& main = found.tests.front();
     couplet[row] = found.couplet;
     lead[row] = found.lead;
-    character[row] = c;
-    keyed[row] = found.keyed;
-    states[row] = Rcpp::IntegerVector(found.states.begin(), found.states.end());
+    character[row] = main.char_number;
+    keyed[row] = main.keyed;
+    states[row] = states_of(main);
+    low[row] = main.states.empty() ? main.low : NA_REAL;
+    high[row] = main.states.empty() ? main.high : NA_REAL;
+    std::vector<int> others;
+    for (size_t k = 1; k < found.tests.size(); ++k) others.push_back(found.tests[k].char_number);
+    confirmatory[row] = Rcpp::IntegerVector(others.begin(), others.end());
     to_couplet[row] = found.to_couplet == 0 ? NA_INTEGER : found.to_couplet;
     to_items[row] = Rcpp::IntegerVector(found.to_items.begin(), found.to_items.end());
-    std::string said;
-    if (!found.keyed) {
-      said = describer.describe_states(c, found.states);
-    } else {
-      std::vector<tKeyStates::tKeyState> chosen;
-      for (const int k : found.states) chosen.push_back(keys.of(c)[k - 1]);
-      if (matrix.is_numeric(c)) {
-        said = describer.describe_key_ranges(c, chosen);
-      } else {
-        std::vector<int> held;
-        for (const tKeyStates::tKeyState& key : chosen) {
-          held.insert(held.end(), key.states.begin(), key.states.end());
-        }
-        std::sort(held.begin(), held.end());
-        held.erase(std::unique(held.begin(), held.end()), held.end());
-        said = describer.describe_states(c, held);
-      }
-    }
-    SET_STRING_ELT(words_out, row, file_text_string(tDescription::capitalized(said)));
+    SET_STRING_ELT(words_out, row, file_text_string(wording.words(found)));
   }
-  return Rcpp::List::create(Rcpp::Named("couplet") = couplet, Rcpp::Named("lead") = lead,
-                            Rcpp::Named("character") = character, Rcpp::Named("keyed") = keyed,
-                            Rcpp::Named("states") = states, Rcpp::Named("words") = words,
-                            Rcpp::Named("to_couplet") = to_couplet,
-                            Rcpp::Named("to_items") = to_items);
+  Rcpp::IntegerMatrix unused(static_cast<int>(key.presets_unused.size()), 3);
+  for (size_t k = 0; k < key.presets_unused.size(); ++k) {
+    unused(k, 0) = key.presets_unused[k].char_number;
+    unused(k, 1) = key.presets_unused[k].column;
+    unused(k, 2) = key.presets_unused[k].group;
+  }
+  return Rcpp::List::create(
+      Rcpp::Named("couplet") = couplet, Rcpp::Named("lead") = lead,
+      Rcpp::Named("character") = character, Rcpp::Named("keyed") = keyed,
+      Rcpp::Named("states") = states, Rcpp::Named("low") = low, Rcpp::Named("high") = high,
+      Rcpp::Named("confirmatory") = confirmatory, Rcpp::Named("words") = words,
+      Rcpp::Named("to_couplet") = to_couplet, Rcpp::Named("to_items") = to_items,
+      Rcpp::Named("items") = Rcpp::IntegerVector(keyed_items.begin(), keyed_items.end()),
+      Rcpp::Named("notes") = Rcpp::CharacterVector(notes.begin(), notes.end()),
+      Rcpp::Named("statistics") = statistics_of(key.statistics, settings),
+      Rcpp::Named("presets_unused") = unused);
+  END_RCPP
+}
+
+extern "C" SEXP pellux_key_layout(SEXP couplet, SEXP to_couplet, SEXP texts, SEXP names,
+                                  SEXP to_items, SEXP format, SEXP layout, SEXP width) {
+  BEGIN_RCPP
+  const std::string format_name = Rcpp::as<std::string>(format);
+  tRichText::tFormat chosen = tRichText::format_text;
+  if (format_name == "markdown") {
+    chosen = tRichText::format_markdown;
+  } else if (format_name == "html") {
+    chosen = tRichText::format_html;
+  } else if (format_name == "rtf") {
+    chosen = tRichText::format_rtf;
+  } else if (format_name != "text") {
+    throw std::invalid_argument(binding_msg::unknown_key_format);
+  }
+  const std::string layout_name = Rcpp::as<std::string>(layout);
+  if (layout_name != "bracketed" && layout_name != "indented") {
+    throw std::invalid_argument(binding_msg::unknown_key_layout);
+  }
+  const Rcpp::IntegerVector couplets(couplet), targets(to_couplet);
+  const Rcpp::CharacterVector words(texts), item_names(names);
+  const Rcpp::List ends(to_items);
+  std::vector<tKeyLayout::tLead> leads(couplets.size());
+  for (R_xlen_t row = 0; row < couplets.size(); ++row) {
+    leads[row].couplet = couplets[row];
+    leads[row].to_couplet = targets[row] == NA_INTEGER ? 0 : targets[row];
+    leads[row].text = Rcpp::as<std::string>(words[row]);
+    for (const int item : Rcpp::IntegerVector(ends[row])) {
+      if (item < 1 || item > item_names.size())
+        throw std::out_of_range(binding_msg::item_out_of_range);
+      leads[row].names.push_back(Rcpp::as<std::string>(item_names[item - 1]));
+    }
+  }
+  const std::vector<std::string> lines = tKeyLayout::lay_out(
+      leads, chosen,
+      layout_name == "indented" ? tKeyLayout::style_indented : tKeyLayout::style_bracketed,
+      Rcpp::as<int>(width));
+  Rcpp::CharacterVector out(static_cast<R_xlen_t>(lines.size()));
+  SEXP const out_sexp = out;
+  for (size_t k = 0; k < lines.size(); ++k) {
+    SET_STRING_ELT(out_sexp, static_cast<R_xlen_t>(k),
+                   Rf_mkCharLenCE(lines[k].data(), static_cast<int>(lines[k].size()), CE_UTF8));
+  }
+  return out;
   END_RCPP
 }
 

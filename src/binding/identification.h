@@ -48,12 +48,25 @@ SEXP pellux_differences(SEXP parser, SEXP items);
 SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP implicit);
 
 // List of the key's leads, by couplet then lead: couplet, lead, character,
-// keyed, states (per lead the states or key states, ascending), words (the
-// lead's feature and states, the files' bytes with their RTF marks),
-// to_couplet (NA where the lead ends at items) and to_items (per lead the
-// items it ends at). The key to items by characters, with at most
-// max_states leads a couplet, by the specifications file's key states.
-SEXP pellux_key(SEXP parser, SEXP items, SEXP characters, SEXP max_states);
+// keyed, states (per lead the states or key states, ascending), low and
+// high (a split point's range, from low up to high not included; NA for
+// states), confirmatory (per lead its confirmatory characters), words (the
+// lead's words, the files' bytes with their RTF marks), to_couplet (NA
+// where the lead ends at items) and to_items (per lead the items it ends
+// at); then statistics (a list of the key's counts and path lengths) and
+// presets_unused (an integer matrix of character, column and group). The
+// key to items by characters, with the settings of the list that
+// delta_key() makes (key_states: entries replacing the specifications
+// file's for the characters they name, or NULL).
+SEXP pellux_key(SEXP parser, SEXP items, SEXP characters, SEXP settings);
+
+// The lines of a key laid out in format ("text", "markdown", "html" or
+// "rtf") and layout ("bracketed" or "indented") at width: couplet,
+// to_couplet (NA where a lead ends) and texts (UTF-8 with RTF marks) by
+// lead, names the items' names (UTF-8), to_items per lead the items it
+// ends at.
+SEXP pellux_key_layout(SEXP couplet, SEXP to_couplet, SEXP texts, SEXP names, SEXP to_items,
+                       SEXP format, SEXP layout, SEXP width);
 
 // The texts (UTF-8, NA kept) with their RTF marks in format, "text",
 // "markdown" or "html"; with format "plain", also without comments and

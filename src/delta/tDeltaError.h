@@ -76,6 +76,7 @@ constexpr const char* directive_character_range =
 constexpr const char* directive_item_range =
     "\"%s\" is not an item number or range such as 12 or 3-5";
 constexpr const char* directive_number_range = "\"%s\" is not a number or range such as 0 or 3-5";
+constexpr const char* key_directive_value = "%s is not a number from %s to %s";
 constexpr const char* directive_character_out_of_range =
     "character %d is out of range (the data set has %d characters)";
 constexpr const char* directive_item_out_of_range =

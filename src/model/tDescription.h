@@ -38,13 +38,6 @@ class tDescription {
   // and the last its full stop.
   std::vector<std::string> phrases(int item, const std::vector<int>& characters,
                                    bool implicit) const;
-  // The words of a lead of a key: the feature and the states, "leaf margin
-  // toothed or lobed", ordered neighbours of three or more as "a to c".
-  std::string describe_states(int char_number, const std::vector<int>& states) const;
-  // The words of a lead by key states of a numeric character: the feature
-  // and their ranges, "up to 5 mm", "6-10 mm" or "11 mm or more".
-  std::string describe_key_ranges(int char_number,
-                                  const std::vector<tKeyStates::tKeyState>& keys) const;
   // The words of a feature or state text: without its comments, blanks
   // squeezed and trimmed; RTF marks kept.
   static std::string words_of(std::string_view text);

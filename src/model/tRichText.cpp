@@ -1,10 +1,10 @@
 #include "model/tRichText.h"
 
 #include <cctype>
-#include <cstring>
 #include <string>
 
 #include "delta/tDeltaItemList.h"
+#include "model/text_escaping.h"
 
 namespace {
 
@@ -58,30 +58,25 @@ class tWriter {
   tWriter(tRichText::tFormat format, std::string& out) : format(format), out(out) {}
 
   void text(char c) {
-    if (format == tRichText::format_html) {
-      switch (c) {
-        case '&':
-          out += "&amp;";
-          return;
-        case '<':
-          out += "&lt;";
-          return;
-        case '>':
-          out += "&gt;";
-          return;
-        case '"':
-          out += "&quot;";
-          return;
-        default:
-          break;
-      }
-    } else if (format == tRichText::format_markdown && std::strchr("\\*_`[]", c) != nullptr) {
-      out += '\\';
+    switch (format) {
+      case tRichText::format_html:
+        append_html(out, c);
+        return;
+      case tRichText::format_markdown:
+        append_markdown(out, c);
+        return;
+      case tRichText::format_rtf:
+        // Whole UTF-8 sequences are written at once, before the next mark.
+        pending += c;
+        return;
+      default:
+        out += c;
     }
-    out += c;
   }
   void symbol(const std::string& utf8) {
-    if (utf8.size() == 1) {
+    if (format == tRichText::format_rtf) {
+      pending += utf8;
+    } else if (utf8.size() == 1) {
       text(utf8[0]);
     } else {
       out += utf8;
@@ -109,6 +104,7 @@ class tWriter {
     close_script();
     close(style_bold);
     close(style_italic);
+    flush();
   }
 
  private:
@@ -132,8 +128,20 @@ class tWriter {
     if (style == style_sub) sub = on;
     if (style == style_super) super = on;
   }
+  void flush() {
+    out += escaped_rtf(pending);
+    pending.clear();
+  }
   void write_mark(tStyle style, bool opening) {
-    if (format == tRichText::format_markdown) {
+    if (format == tRichText::format_rtf) {
+      // Each control word ends at an empty group, so that no blank of the text is taken for its
+      // end.
+      static const char* const opened[] = {"", "\\i{}", "\\b{}", "\\sub{}", "\\super{}"};
+      static const char* const closed[] = {"", "\\i0{}", "\\b0{}", "\\nosupersub{}",
+                                           "\\nosupersub{}"};
+      flush();
+      out += opening ? opened[style] : closed[style];
+    } else if (format == tRichText::format_markdown) {
       if (style == style_italic) out += '*';
       if (style == style_bold) out += "**";
       if (style == style_sub) out += '~';
@@ -148,6 +156,7 @@ class tWriter {
 
   tRichText::tFormat format;
   std::string& out;
+  std::string pending;  // RTF: text not yet written
   bool italic = false, bold = false, sub = false, super = false;
 };
 

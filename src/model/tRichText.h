@@ -13,11 +13,12 @@
 // blank (eaten), at "{}" (eaten) or at any other character.
 class tRichText {
  public:
-  enum tFormat { format_text, format_markdown, format_html };
+  enum tFormat { format_text, format_markdown, format_html, format_rtf };
 
   // The text in format: plain text drops the styles, markdown writes them
-  // with '*' and "**" (and escapes its own marks), HTML with <i>, <b>,
-  // <sub>, <sup> (and escapes &, <, > and ").
+  // with '*' and "**", HTML with <i>, <b>, <sub>, <sup>, RTF with \i, \b,
+  // \sub, \super; each escapes the rest as text of its format
+  // (model/text_escaping.h), so that the data's other marks show as written.
   static std::string convert(std::string_view text, tFormat format);
   // The text without its comments in angle brackets (nested ones with them;
   // an unclosed one runs to the end; a stray '>' dropped) and its RTF marks,

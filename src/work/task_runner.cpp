@@ -117,4 +117,6 @@ void run_tasks(tWork& work, size_t tasks_nb, const std::function<void(size_t)>& 
   queue.wait_for_threads();
   for (std::thread& thread : threads) thread.join();
   if (std::exception_ptr failure = queue.failure()) std::rethrow_exception(failure);
+  // A stop asked before the run, or by no check of it, still leaves tasks undone.
+  if (work.stopped()) throw tWorkStopped();
 }

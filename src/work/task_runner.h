@@ -38,6 +38,8 @@ constexpr int coded_items = 2048;
 constexpr int table_items = 2048;
 // Items described by one task.
 constexpr int described_items = 32;
+// Items times characters that one task of a key's ranking of characters scores.
+constexpr long key_item_characters = 1L << 16;
 // Pairs of items times compared words and ranges of one task of the distances.
 constexpr double distance_work = 2e6;
 // Items diagnosed by one task, times the words of the items they are told

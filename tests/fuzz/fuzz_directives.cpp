@@ -1,13 +1,15 @@
 // A directive file, read alone and against a small data set of four
 // characters and two items; then every directive's arguments walked, their
-// numbers checked against what the reader promises. A malformed file raises
-// a tDeltaError and nothing else.
+// numbers checked against what the reader promises; then the key's controls
+// that the file gives, whose numbers stay within the data set. A malformed
+// file raises a tDeltaError and nothing else.
 #include <cmath>
 
 #include "delta/tDelta.h"
 #include "delta/tDeltaError.h"
 #include "directives/tDirectiveFile.h"
 #include "fuzz_input.h"
+#include "key/tKeyDirectives.h"
 
 namespace {
 
@@ -49,6 +51,24 @@ void walk(const tDirectiveFile& read, bool with_data_set) {
   }
 }
 
+// Whether the key's controls of the file name characters and items of the
+// data set of four characters and two items.
+void key_controls_sound(const tDirectiveFile& read) {
+  const tKeyDirectives controls(read, 4, 2);
+  tKeySettings settings;
+  controls.apply(settings);
+  for (const int c : controls.get_characters()) {
+    if (c < 1 || c > 4) __builtin_trap();
+  }
+  for (const int i : controls.get_items()) {
+    if (i < 1 || i > 2) __builtin_trap();
+  }
+  if (settings.reliabilities.size() > 4 || settings.abundances.size() > 2) __builtin_trap();
+  for (const auto& [item, c] : settings.variable) {
+    if (item < 1 || item > 2 || c < 1 || c > 4) __builtin_trap();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -71,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
       const tDirectiveFile read(name, with_data_set ? &data_set : nullptr);
       walk(read, with_data_set);
+      if (with_data_set) key_controls_sound(read);
     } catch (const tDeltaError&) {
     }
   }

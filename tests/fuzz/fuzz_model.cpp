@@ -4,7 +4,9 @@
 // give the same cells, and every set agrees with the kinds of the cells;
 // then the data check, whose findings name items and characters that exist;
 // then what separates the items: each diagnosis rules out the items it
-// resolves at its level, and no character separates an inseparable pair.
+// resolves at its level, and no character separates an inseparable pair;
+// then a key to every item, whose leads end at items that exist, no more
+// often than the key allows, laid out in every format.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -14,11 +16,15 @@
 #include "delta/tDeltaError.h"
 #include "delta/tDeltaSpecs.h"
 #include "fuzz_input.h"
+#include "key/tKeyBuilder.h"
+#include "key/tKeyLayout.h"
+#include "key/tKeyWording.h"
 #include "model/tCodedMatrix.h"
 #include "model/tDataCheck.h"
 #include "model/tDiagnosis.h"
 #include "model/tInseparable.h"
 #include "model/tItemSummary.h"
+#include "model/tKeyStates.h"
 #include "model/tSeparation.h"
 #include "model/tSimilarity.h"
 
@@ -147,6 +153,43 @@ bool separations_sound(const tCodedMatrix& matrix, const tIdentification::tOptio
   return true;
 }
 
+// Whether the key's leads end at items of the data set, at most max_entries
+// times their number, and its couplets go on to later ones; its words and
+// layouts are made.
+bool key_sound(const tDeltaCharList& chars, const tDeltaSpecs& specs, const tCodedMatrix& matrix) {
+  tKeyStates key_states;
+  try {
+    key_states = tKeyStates::from_directives(specs.get_directives(), chars);
+  } catch (const tDeltaError&) {
+  }
+  std::vector<int> items, characters;
+  for (int i = 1; i <= matrix.get_items_nb(); ++i) items.push_back(i);
+  for (int c = 1; c <= matrix.get_chars_nb(); ++c) characters.push_back(c);
+  tKeySettings settings;
+  settings.max_states = 3;
+  tWork work;
+  const tKey key =
+      tKeyBuilder(matrix, chars, &specs, key_states, settings).build(items, characters, work);
+  long long entries = 0;
+  const tKeyWording wording(chars, matrix, key_states);
+  std::vector<tKeyLayout::tLead> laid;
+  for (const tKey::tLead& lead : key.leads) {
+    if (lead.to_couplet != 0 && lead.to_couplet <= lead.couplet) return false;
+    for (const int item : lead.to_items) {
+      if (item < 1 || item > matrix.get_items_nb()) return false;
+      ++entries;
+    }
+    laid.push_back({lead.couplet, lead.to_couplet, wording.words(lead), {"name"}});
+  }
+  if (entries > static_cast<long long>(settings.max_entries) * matrix.get_items_nb()) return false;
+  for (const tRichText::tFormat format : {tRichText::format_text, tRichText::format_markdown,
+                                          tRichText::format_html, tRichText::format_rtf}) {
+    tKeyLayout::lay_out(laid, format, tKeyLayout::style_bracketed, 40);
+    tKeyLayout::lay_out(laid, format, tKeyLayout::style_indented, 40);
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -175,5 +218,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   strict.use_extremes = true;
   if (!separations_sound(one, tIdentification::tOptions()) || !separations_sound(one, strict))
     __builtin_trap();
+  if (!key_sound(chars, specs, one)) __builtin_trap();
   return 0;
 }

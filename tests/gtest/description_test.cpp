@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
         RichRow{"UnknownWordsAndBracesDropped", "{\\ul a}\\foo{}b", "ab", "ab", "ab"},
         RichRow{"EscapedMarks", "a\\\\b\\{c\\}", "a\\b{c}", "a\\\\b{c}", "a\\b{c}"},
         RichRow{"HtmlAndMarkdownEscapes", "x<y & \"z\" *w* [k]_", "x<y & \"z\" *w* [k]_",
-                "x<y & \"z\" \\*w\\* \\[k\\]\\_", "x&lt;y &amp; &quot;z&quot; *w* [k]_"},
+                "x\\<y \\& \"z\" \\*w\\* \\[k\\]\\_", "x&lt;y &amp; &quot;z&quot; *w* [k]_"},
         RichRow{"SuperscriptAndBold", "m\\super 2\\nosupersub{} \\b{}big\\b0{}", "m2 big",
                 "m^2^ **big**", "m<sup>2</sup> <b>big</b>"}),
     [](const testing::TestParamInfo<RichRow>& info) { return info.param.name; });

@@ -196,6 +196,16 @@ TEST(Work, AStopIsHeardByEveryThread) {
   }
 }
 
+TEST(Work, AStopAskedBeforeARunIsRaisedByIt) {
+  for (const int threads : {1, 4}) {
+    tWork work(threads, nullptr);
+    work.stop();
+    std::atomic<int> ran{0};
+    EXPECT_THROW(run_tasks(work, 10, [&](size_t) { ++ran; }), tWorkStopped) << threads;
+    EXPECT_EQ(ran, 0);
+  }
+}
+
 TEST(Work, TheCallerPollsWhileOtherThreadsWork) {
   // The caller's task ends once the other has started; the other runs until
   // a stop: the caller polls while it waits for it.

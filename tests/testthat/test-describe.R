@@ -78,7 +78,7 @@ test_that("the file holds every description in its format", {
                    c("Beta", "Ligule present.", "", "Gamma & Co", "Ligule absent."))
   delta_describe(p, items = c(1, 3), characters = 6:7, format = "markdown", file = path)
   expect_identical(readLines(path, encoding = "UTF-8"),
-                   c("## *Alpha*", "", "*Awn* length variable.", "", "## Gamma & Co", "",
+                   c("## *Alpha*", "", "*Awn* length variable.", "", "## Gamma \\& Co", "",
                      "Ligule absent."))
   delta_describe(p, items = c(1, 3), characters = 6, format = "html", file = path)
   page <- paste(readLines(path, encoding = "UTF-8"), collapse = "\n")
