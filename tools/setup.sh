@@ -16,7 +16,7 @@ site=(r-cran-pkgdown)
 # (with GoogleTest's sources), a locale with a decimal comma made for the tests, memory checks of
 # the R suite, the testthat suite with the suggested packages, and R CMD check --as-cran's helpers.
 test=(make g++ cmake libgtest-dev googletest clang clang-format libclang-rt-14-dev libc++-dev libc++abi-dev
-      locales valgrind r-cran-testthat r-cran-ape r-cran-phangorn r-cran-cluster qpdf tidy chromium)
+      locales valgrind r-cran-testthat r-cran-jsonlite r-cran-ape r-cran-phangorn r-cran-cluster qpdf tidy chromium)
 # Node.js and npm drive the browser test; a machine that has them from elsewhere keeps them.
 node_packages=(nodejs npm)
 # The benchmark: the readers Pellux is measured against, and the data set generator.

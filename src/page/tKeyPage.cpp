@@ -40,7 +40,8 @@ std::string squeezed(std::string_view text) {
   return out;
 }
 
-// The words and the comments of a text, in written order; the comments
+// The words and the comments of a text (the files' bytes: decoded after,
+// so that a byte shown as "<xx>" stays text), in written order; the comments
 // within comments are left out. With the characters file's rule a '<' opens
 // a comment only at the start or after a blank or bracket, and a '>' closes
 // one only before a blank, a bracket, a '/' or the end ("many (>9)" is
@@ -170,9 +171,9 @@ std::string tKeyPage::decoded(std::string_view bytes) const {
 
 std::string tKeyPage::label_html(std::string_view text) const {
   std::string html;
-  for (const tPiece& piece : pieces_of(decoded(text), true)) {
+  for (const tPiece& piece : pieces_of(text, true)) {
     if (!html.empty()) html += ' ';
-    const std::string converted = tRichText::convert(piece.text, tRichText::format_html);
+    const std::string converted = tRichText::convert(decoded(piece.text), tRichText::format_html);
     if (piece.comment) {
       html += "<span class=\"comment\">&lt;" + converted + "&gt;</span>";
     } else {
@@ -246,18 +247,19 @@ void tKeyPage::append_characters(std::string& out, tPageImages& images) const {
   std::vector<std::string> words_html(words.size()), full_html(words.size());
   std::unordered_map<std::string, int> words_count, full_count;
   for (int c = 1; c <= chars_nb; ++c) {
-    const std::vector<tPiece> pieces = pieces_of(decoded(chars.get_char_feature(c)), true);
+    const std::vector<tPiece> pieces = pieces_of(chars.get_char_feature(c), true);
     std::string& plain_words = words[c - 1];
     std::string& plain_full = full[c - 1];
     for (const tPiece& piece : pieces) {
-      const std::string plain = plain_of(piece.text);
+      const std::string text = decoded(piece.text);
+      const std::string plain = plain_of(text);
       if (!plain_full.empty()) plain_full += ' ';
       plain_full += piece.comment ? "<" + plain + ">" : plain;
       if (piece.comment) continue;
       if (!plain_words.empty()) plain_words += ' ';
       plain_words += plain;
       if (!words_html[c - 1].empty()) words_html[c - 1] += ' ';
-      words_html[c - 1] += tRichText::convert(piece.text, tRichText::format_html);
+      words_html[c - 1] += tRichText::convert(text, tRichText::format_html);
     }
     full_html[c - 1] = label_html(chars.get_char_feature(c));
     ++words_count[plain_words];
@@ -316,13 +318,14 @@ void tKeyPage::append_items(std::string& out) const {
     std::string_view name = items.get_item(i)->name;
     if (items.is_variant(i)) name.remove_prefix(1);
     std::string words_html, plain_words, comments_html;
-    for (const tPiece& piece : pieces_of(decoded(name), false)) {
+    for (const tPiece& piece : pieces_of(name, false)) {
+      const std::string text = decoded(piece.text);
       std::string& html = piece.comment ? comments_html : words_html;
       if (!html.empty()) html += piece.comment ? "; " : " ";
-      html += tRichText::convert(piece.text, tRichText::format_html);
+      html += tRichText::convert(text, tRichText::format_html);
       if (piece.comment) continue;
       if (!plain_words.empty()) plain_words += ' ';
-      plain_words += plain_of(piece.text);
+      plain_words += plain_of(text);
     }
     for (std::string* list : {&names, &plain, &comments}) {
       if (i > 1) *list += ',';
