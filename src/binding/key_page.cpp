@@ -182,7 +182,7 @@ extern "C" SEXP pellux_key_page(SEXP parser, SEXP title, SEXP directives, SEXP f
   tPageImages images(strings_of(folders), Rf_translateCharUTF8(STRING_ELT(page_folder, 0)));
   const tKeyPage::tDecoder page_decoder{
       [&](std::string_view bytes, std::string& out) { decoder.decode(bytes, out); }, false};
-  const tKeyPage page(data_set, matrix, keys, asked, page_decoder);
+  const tKeyPage page(*data_set.chars, *data_set.items, matrix, keys, asked, page_decoder);
   const tDescription describer(*data_set.chars, *data_set.items, matrix);
   const tKeyPage::tData written = r_work.run([&](tWork& work) {
     const tDescriptionPhrases phrases(

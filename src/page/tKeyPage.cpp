@@ -159,9 +159,15 @@ class tSetBlob {
 
 }  // namespace
 
-tKeyPage::tKeyPage(const tDelta& data_set, const tCodedMatrix& matrix, const tKeyStates& keys,
+tKeyPage::tKeyPage(const tDeltaCharList& chars, const tDeltaItemList& items,
+                   const tCodedMatrix& matrix, const tKeyStates& keys,
                    const tPageDirectives& directives, const tDecoder& decoder)
-    : data_set(data_set), matrix(matrix), keys(keys), directives(directives), decoder(decoder) {}
+    : chars(chars),
+      items(items),
+      matrix(matrix),
+      keys(keys),
+      directives(directives),
+      decoder(decoder) {}
 
 std::string tKeyPage::decoded(std::string_view bytes) const {
   std::string out;
@@ -239,7 +245,6 @@ void tKeyPage::append_images(std::string& out, const std::vector<tImage>& list,
 }
 
 void tKeyPage::append_characters(std::string& out, tPageImages& images) const {
-  const tDeltaCharList& chars = *data_set.chars;
   const int chars_nb = matrix.get_chars_nb();
   // The words of each feature, and the feature with its comments, plain:
   // a character is named by the first that no other character shares.
@@ -311,7 +316,6 @@ void tKeyPage::append_characters(std::string& out, tPageImages& images) const {
 }
 
 void tKeyPage::append_items(std::string& out) const {
-  const tDeltaItemList& items = *data_set.items;
   std::string names = "[", plain = "[", comments = "[";
   for (int i = 1; i <= matrix.get_items_nb(); ++i) {
     // A variant's name begins with '+', which says what it is, not what it is called.
@@ -433,7 +437,6 @@ void tKeyPage::append_ranges(std::string& out) const {
 }
 
 void tKeyPage::append_comments(std::string& out, tWork& work) const {
-  const tDeltaItemList& items = *data_set.items;
   const int items_nb = matrix.get_items_nb();
   const int chars_nb = matrix.get_chars_nb();
   // The comments of each cell's attribute, item by item: for a variant

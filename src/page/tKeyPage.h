@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "delta/tDelta.h"
+#include "delta/tDeltaCharList.h"
+#include "delta/tDeltaItemList.h"
 #include "model/tCodedMatrix.h"
 #include "model/tDescriptionPhrases.h"
 #include "model/tKeyStates.h"
@@ -45,9 +46,9 @@ class tKeyPage {
     std::string lazy;
   };
 
-  // The page of the data set's lists (borrowed, as the others).
-  tKeyPage(const tDelta& data_set, const tCodedMatrix& matrix, const tKeyStates& keys,
-           const tPageDirectives& directives, const tDecoder& decoder);
+  // The page of a data set's lists and coded matrix (borrowed, as the others).
+  tKeyPage(const tDeltaCharList& chars, const tDeltaItemList& items, const tCodedMatrix& matrix,
+           const tKeyStates& keys, const tPageDirectives& directives, const tDecoder& decoder);
 
   // The page's data, titled title (UTF-8; empty for the directives'
   // HEADING, else "Identification key"), its images found by images, its
@@ -75,7 +76,8 @@ class tKeyPage {
   void append_comments(std::string& out, tWork& work) const;
   void append_phrases(std::string& out, const tDescriptionPhrases& phrases, tWork& work) const;
 
-  const tDelta& data_set;
+  const tDeltaCharList& chars;
+  const tDeltaItemList& items;
   const tCodedMatrix& matrix;
   const tKeyStates& keys;
   const tPageDirectives& directives;

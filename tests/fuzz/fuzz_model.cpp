@@ -6,7 +6,8 @@
 // then what separates the items: each diagnosis rules out the items it
 // resolves at its level, and no character separates an inseparable pair;
 // then a key to every item, whose leads end at items that exist, no more
-// often than the key allows, laid out in every format.
+// often than the key allows, laid out in every format; then the data of an
+// identification page, which nothing can end the script elements of.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -21,12 +22,15 @@
 #include "key/tKeyWording.h"
 #include "model/tCodedMatrix.h"
 #include "model/tDataCheck.h"
+#include "model/tDescription.h"
+#include "model/tDescriptionPhrases.h"
 #include "model/tDiagnosis.h"
 #include "model/tInseparable.h"
 #include "model/tItemSummary.h"
 #include "model/tKeyStates.h"
 #include "model/tSeparation.h"
 #include "model/tSimilarity.h"
+#include "page/tKeyPage.h"
 
 namespace {
 
@@ -190,6 +194,26 @@ bool key_sound(const tDeltaCharList& chars, const tDeltaSpecs& specs, const tCod
   return true;
 }
 
+// Whether the data of the page hold no '<' or '>' (so that nothing ends
+// their script elements), and a line of each section per character.
+bool page_sound(const tDeltaCharList& chars, const tDeltaItemList& items,
+                const tCodedMatrix& matrix) {
+  const tKeyStates no_keys;
+  const tPageDirectives asked(matrix.get_chars_nb(), matrix.get_items_nb());
+  tPageImages images({}, "/");
+  const tKeyPage::tDecoder decoder{
+      [](std::string_view bytes, std::string& out) { out.append(bytes); }, true};
+  const tDescription describer(chars, items, matrix);
+  const tDescriptionPhrases phrases(describer, matrix.get_items_nb(), matrix.get_chars_nb(), false);
+  tWork work(2, nullptr);
+  const tKeyPage::tData page =
+      tKeyPage(chars, items, matrix, no_keys, asked, decoder).write("", images, phrases, work);
+  for (const std::string* part : {&page.data, &page.lazy}) {
+    if (part->find_first_of("<>") != std::string::npos) return false;
+  }
+  return std::count(page.lazy.begin(), page.lazy.end(), '\n') == 3 * matrix.get_chars_nb();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -219,5 +243,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!separations_sound(one, tIdentification::tOptions()) || !separations_sound(one, strict))
     __builtin_trap();
   if (!key_sound(chars, specs, one)) __builtin_trap();
+  if (!page_sound(chars, items, one)) __builtin_trap();
   return 0;
 }

@@ -218,7 +218,8 @@ class PageData {
     asked.add(tDirectiveFile(directives_file.path(), &data.delta));
     const tKeyPage::tDecoder decoder{
         [](std::string_view bytes, std::string& out) { out.append(bytes); }, true};
-    const tKeyPage page(data.delta, data.matrix, data.key_states, asked, decoder);
+    const tKeyPage page(*data.delta.chars, *data.delta.items, data.matrix, data.key_states, asked,
+                        decoder);
     const tDescription describer(*data.delta.chars, *data.delta.items, data.matrix);
     const tDescriptionPhrases phrases(describer, data.matrix.get_items_nb(),
                                       data.matrix.get_chars_nb(), false);
@@ -735,7 +736,8 @@ TEST(KeyPage, AStoppedWorkWritesNothing) {
   tPageImages images({}, "/pages");
   const tKeyPage::tDecoder decoder{
       [](std::string_view bytes, std::string& out) { out.append(bytes); }, true};
-  const tKeyPage page(data.delta, data.matrix, data.key_states, asked, decoder);
+  const tKeyPage page(*data.delta.chars, *data.delta.items, data.matrix, data.key_states, asked,
+                      decoder);
   const tDescription describer(*data.delta.chars, *data.delta.items, data.matrix);
   const tDescriptionPhrases phrases(describer, 5, 7, false);
   tWork work(2, nullptr);
