@@ -109,9 +109,7 @@
       ranged: setAt(m.sets.ranged),
       unsure: setAt(m.sets.unsure),
       keys: m.keys || null,
-      low: null, // the normal ranges of the coded taxa, read when needed
-      comments: undefined,
-      phrases: undefined
+      low: null // the normal ranges of the coded taxa, read when needed
     };
     // Taxa that could show any state, for the best characters.
     c.always = union([c.unknown, c.inapplicable, c.variable]);
@@ -140,49 +138,23 @@
     });
   }
 
-  // The text of a taxon (0-based) in a column of texts: {texts, width,
-  // index}, each text once and per taxon the 1-based number of its text (0
-  // for none) in `width` little-endian bytes of the base64 `index`. Only the
-  // bytes of the taxon are decoded: a page opens few of them.
-  function textOf(column, i) {
-    if (!column) return null;
-    var number = 0;
-    for (var b = column.width - 1; b >= 0; b--) number = number * 256 + base64Byte(column.index, i * column.width + b);
-    return number === 0 ? null : column.texts[number - 1];
-  }
-
-  var BASE64_DIGITS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  var base64Values = new Uint8Array(128); // "=" and anything else read as 0
-  for (var digit = 0; digit < 64; digit++) base64Values[BASE64_DIGITS.charCodeAt(digit)] = digit;
-
-  // Byte n of the bytes a base64 text stands for: bytes 3q to 3q + 2 are its
-  // characters 4q to 4q + 3.
-  function base64Byte(text, n) {
-    var at = 4 * Math.floor(n / 3);
-    var group = 0;
-    for (var k = 0; k < 4; k++) group = group << 6 | base64Values[text.charCodeAt(at + k) & 127];
-    return group >> 8 * (2 - n % 3) & 255;
-  }
-
-  function commentOf(c, i) {
-    if (c.comments === undefined) c.comments = lazyLine(data.lazy.comments + c.number - 1) || null;
-    return textOf(c.comments, i);
-  }
-
-  function phraseOf(c, i) {
-    if (c.phrases === undefined) c.phrases = lazyLine(data.lazy.phrases + c.number - 1) || null;
-    return textOf(c.phrases, i);
-  }
-
-  // A taxon's description (0-based): its phrases, one per character it
-  // describes, joined as delta_describe joins them. Empty when it describes nothing.
+  // A taxon's description (0-based) in HTML, as delta_describe writes it:
+  // a promise, as its block of taxa may have to be inflated first; empty
+  // when it describes nothing.
   function descriptionOf(i) {
-    var phrases = [];
-    characters.forEach(function (c) {
-      var phrase = phraseOf(c, i);
-      if (phrase !== null) phrases.push(phrase);
-    });
-    return phrases.join("; ");
+    var k = Math.floor(i / data.lazy.block);
+    if (!descriptionBlocks.has(k)) descriptionBlocks.set(k, readBlock(data.lazy.descriptions + k));
+    return descriptionBlocks.get(k).then(function (texts) { return texts[i % data.lazy.block]; });
+  }
+  var descriptionBlocks = new Map();
+
+  // A block of descriptions: a JSON array, or one deflated in base64.
+  function readBlock(line) {
+    if (lazyLines === null) lazyLine(0);
+    var text = lazyLines[line];
+    if (text.charAt(0) === "[") return Promise.resolve(JSON.parse(text));
+    var stream = new Blob([decodeBase64(text)]).stream().pipeThrough(new DecompressionStream("deflate"));
+    return new Response(stream).text().then(JSON.parse);
   }
 
   // ---- Sets of taxa -----------------------------------------------------
@@ -1340,30 +1312,23 @@
   }
 
   // What a taxon records of a character, in words: the states it may show,
-  // or its range with the unit, or what applies where it gives none; with
-  // the attribute's comment.
+  // or its range with the unit, or what applies where it gives none.
   function cellHtml(c, i) {
-    var words;
-    if (has(c.variable, i)) words = "variable";
-    else if (has(c.uncoded, i)) words = "not recorded";
-    else if (has(c.unknown, i)) words = "unknown";
-    else if (has(c.inapplicable, i)) words = "not applicable";
-    else if (c.kind === "multistate") {
+    if (has(c.variable, i)) return "variable";
+    if (has(c.uncoded, i)) return "not recorded";
+    if (has(c.unknown, i)) return "unknown";
+    if (has(c.inapplicable, i)) return "not applicable";
+    if (c.kind === "multistate") {
       var shown = [];
       c.stateSets.forEach(function (set, s) { if (has(set, i)) shown.push(c.states[s]); });
-      words = shown.length ? shown.join(" or ") : "no state of the character";
-      if (has(c.implicitItems, i)) words += " <span class=\"comment\">(implicit)</span>";
-    } else if (c.kind === "numeric") {
-      loadRanges(c);
-      var n = codedIndex(c, i);
-      words = n >= 0 && !isNaN(c.low[n])
-        ? escapeText(c.low[n] === c.high[n] ? formatNumber(c.low[n]) : formatNumber(c.low[n]) + "\u2013" + formatNumber(c.high[n])) + (c.unit ? " " + c.unit : "")
-        : "not a number";
-    } else {
-      words = phraseOf(c, i) !== null ? "described" : "not recorded";
+      var words = shown.length ? shown.join(" or ") : "no state of the character";
+      return has(c.implicitItems, i) ? words + " <span class=\"comment\">(implicit)</span>" : words;
     }
-    var comment = commentOf(c, i);
-    return comment ? words + " <span class=\"comment\">&lt;" + comment + "&gt;</span>" : words;
+    loadRanges(c);
+    var n = codedIndex(c, i);
+    if (n < 0 || isNaN(c.low[n])) return "not a number";
+    var values = c.low[n] === c.high[n] ? formatNumber(c.low[n]) : formatNumber(c.low[n]) + "\u2013" + formatNumber(c.high[n]);
+    return escapeText(values) + (c.unit ? " " + c.unit : "");
   }
 
   // ---- The summary of the taxa left ---------------------------------------
@@ -1458,20 +1423,27 @@
       images.forEach(function (image) { gallery.appendChild(figureOf(image, null, i)); });
       body.appendChild(gallery);
     }
-    var description = descriptionOf(i);
-    if (description) {
-      body.appendChild(rich("p", { "class": "description" }, description));
-      return;
-    }
-    var listNode = element("dl", { "class": "attributes" });
-    usable.forEach(function (c) {
-      if (has(c.uncoded, i) && commentOf(c, i) === null) return;
-      var dt = element("dt");
-      dt.appendChild(nameNode(c));
-      listNode.appendChild(dt);
-      listNode.appendChild(rich("dd", {}, cellHtml(c, i)));
+    var waiting = element("p", { "class": "hint" }, "Reading the description\u2026");
+    body.appendChild(waiting);
+    descriptionOf(i).then(function (description) {
+      // The dialog may show another taxon or tool by now.
+      if (!waiting.isConnected) return;
+      if (description) {
+        body.replaceChild(rich("p", { "class": "description" }, description), waiting);
+        return;
+      }
+      var listNode = element("dl", { "class": "attributes" });
+      usable.forEach(function (c) {
+        if (has(c.uncoded, i)) return;
+        var dt = element("dt");
+        dt.appendChild(nameNode(c));
+        listNode.appendChild(dt);
+        listNode.appendChild(rich("dd", {}, cellHtml(c, i)));
+      });
+      body.replaceChild(listNode, waiting);
+    }, function () {
+      setText(waiting, "This browser cannot read the descriptions of this page.");
     });
-    body.appendChild(listNode);
   }
 
   // The taxa that separating and diagnosing set a taxon apart from: the

@@ -4,20 +4,19 @@
 #include <Rcpp.h>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "binding/parser_object.h"
 #include "binding/tRWork.h"
 #include "delta/tDeltaError.h"
 #include "directives/tDirectiveFile.h"
-#include "model/tDescription.h"
-#include "model/tDescriptionPhrases.h"
 #include "model/tKeyStates.h"
 #include "page/tKeyPage.h"
 #include "page/tPageDirectives.h"
@@ -71,7 +70,8 @@ bool is_ascii(std::string_view text) {
 // The texts of the files made UTF-8 as the package's tables make them
 // (R/encoding.R): "auto" keeps a text that is valid UTF-8 and reads any
 // other as Windows-1252; another encoding converts every text that is not
-// ASCII. A byte the encoding does not define becomes "<xx>". On R's thread only.
+// ASCII. A byte the encoding does not define becomes "<xx>". On any
+// thread: the conversions go one at a time.
 class tRDecoder {
  public:
   explicit tRDecoder(const std::string& encoding)
@@ -90,6 +90,7 @@ class tRDecoder {
       out.append(bytes);
       return;
     }
+    const std::lock_guard<std::mutex> one_at_a_time(converting);
     const char* in = bytes.data();
     size_t in_left = bytes.size();
     char buffer[1024];
@@ -112,11 +113,15 @@ class tRDecoder {
       Riconv(converter, nullptr, nullptr, nullptr, nullptr);
     }
   }
-  bool undefined_bytes() const { return met_undefined; }
+  bool undefined_bytes() {
+    const std::lock_guard<std::mutex> one_at_a_time(converting);
+    return met_undefined;
+  }
 
  private:
   bool automatic;
   void* converter;
+  std::mutex converting;
   bool met_undefined = false;
 };
 
@@ -128,9 +133,11 @@ std::vector<std::string> strings_of(SEXP x) {
   return strings;
 }
 
+// The bytes in a raw vector, copied once (a new RawVector of a size would
+// fill it with zeros first).
 Rcpp::RawVector raw_of(const std::string& bytes) {
-  Rcpp::RawVector raw(bytes.size());
-  std::copy(bytes.begin(), bytes.end(), raw.begin());
+  Rcpp::RawVector raw(Rf_allocVector(RAWSXP, static_cast<R_xlen_t>(bytes.size())));
+  if (!bytes.empty()) std::memcpy(RAW(raw), bytes.data(), bytes.size());
   return raw;
 }
 
@@ -181,17 +188,10 @@ extern "C" SEXP pellux_key_page(SEXP parser, SEXP title, SEXP directives, SEXP f
           : tKeyStates();
   tPageImages images(strings_of(folders), Rf_translateCharUTF8(STRING_ELT(page_folder, 0)));
   const tKeyPage::tDecoder page_decoder{
-      [&](std::string_view bytes, std::string& out) { decoder.decode(bytes, out); }, false};
+      [&](std::string_view bytes, std::string& out) { decoder.decode(bytes, out); }, true};
   const tKeyPage page(*data_set.chars, *data_set.items, matrix, keys, asked, page_decoder);
-  const tDescription describer(*data_set.chars, *data_set.items, matrix);
-  const tKeyPage::tData written = r_work.run([&](tWork& work) {
-    const tDescriptionPhrases phrases(
-        describer, items_nb, chars_nb,
-        static_cast<size_t>(items_nb) >= tDescription::two_thread_min_items &&
-            std::thread::hardware_concurrency() >= 2);
-    work.check();
-    return page.write(page_title, images, phrases, work);
-  });
+  const tKeyPage::tData written =
+      r_work.run([&](tWork& work) { return page.write(page_title, images, work); });
 
   std::vector<std::string> missing, unusable;
   for (const tPageImages::tFile& file : images.get_files()) {

@@ -10,6 +10,12 @@ void append_int(std::string& out, long long value) {
   out += std::to_string(value);
 }
 
+// Whether a byte goes into a JSON string as it is: not a mark of JSON, of
+// HTML or of a line end, nor the first byte of U+2028 or U+2029.
+bool stands_for_itself(unsigned char c) {
+  return c >= 0x20 && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&' && c != 0xE2;
+}
+
 void append_little_endian(std::vector<std::uint8_t>& bytes, std::uint32_t value, int width) {
   for (int b = 0; b < width; ++b) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * b)));
 }
@@ -20,6 +26,14 @@ void append_json_string(std::string& out, std::string_view text) {
   static const char hex[] = "0123456789abcdef";
   out += '"';
   for (size_t k = 0; k < text.size(); ++k) {
+    // The characters that stand for themselves go in runs: most of a text.
+    size_t run = k;
+    while (run < text.size() && stands_for_itself(static_cast<unsigned char>(text[run]))) ++run;
+    if (run > k) {
+      out.append(text.data() + k, run - k);
+      k = run;
+      if (k == text.size()) break;
+    }
     const auto c = static_cast<unsigned char>(text[k]);
     switch (c) {
       case '"':

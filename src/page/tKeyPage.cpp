@@ -1,11 +1,14 @@
 #include "page/tKeyPage.h"
 
+#include <zlib.h>
+
 #include <algorithm>
-#include <optional>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
 #include "model/key_page_json.h"
+#include "model/tDescription.h"
 #include "model/tDiagnosis.h"
 #include "model/tRichText.h"
 #include "work/task_runner.h"
@@ -413,104 +416,82 @@ void tKeyPage::append_matrix(std::string& out) const {
   out += "\"}";
 }
 
-void tKeyPage::append_ranges(std::string& out) const {
-  for (int c = 1; c <= matrix.get_chars_nb(); ++c) {
+void tKeyPage::append_ranges(std::string& out, tWork& work) const {
+  std::vector<std::string> lines(static_cast<size_t>(matrix.get_chars_nb()));
+  run_tasks(work, lines.size(), [&](size_t k) {
+    const int c = static_cast<int>(k) + 1;
+    std::string& line = lines[k];
     if (!matrix.is_numeric(c)) {
-      out += "0\n";
-      continue;
+      line = "0";
+      return;
     }
-    out += '[';
+    line += '[';
     const tItemBits ranged = matrix.get_ranged_items(c);
     bool first = true;
     for (size_t w = 0; w < ranged.words_nb(); ++w) {
       const double* range = matrix.get_word_ranges(c, w);
       for (std::uint64_t rest = ranged.words()[w]; rest != 0; rest &= rest - 1, range += 2) {
-        if (!first) out += ',';
+        if (!first) line += ',';
         first = false;
-        append_json_number(out, range[0]);
-        out += ',';
-        append_json_number(out, range[1]);
+        append_json_number(line, range[0]);
+        line += ',';
+        append_json_number(line, range[1]);
       }
     }
-    out += "]\n";
-  }
-}
-
-void tKeyPage::append_comments(std::string& out, tWork& work) const {
-  const int items_nb = matrix.get_items_nb();
-  const int chars_nb = matrix.get_chars_nb();
-  // The comments of each cell's attribute, item by item: for a variant
-  // item's inherited cell, its main item's attribute.
-  std::vector<std::vector<std::pair<int, std::string_view>>> by_character(
-      static_cast<size_t>(chars_nb));
-  std::vector<const tAttrDescr*> first(static_cast<size_t>(chars_nb) + 1);
-  for (int i = 1; i <= items_nb; ++i) {
-    std::fill(first.begin(), first.end(), nullptr);
-    const tDeltaItemList::tItemDescr* item = items.get_item(i);
-    for (const tAttrDescr& attribute : item->attributes) {
-      const int c = attribute.char_number();
-      if (c >= 1 && c <= chars_nb && !first[c]) first[c] = &attribute;
-    }
-    const int main = items.get_main_item(i);
-    for (int c = 1; c <= chars_nb; ++c) {
-      const tAttrDescr* attribute = first[c];
-      if (main != 0 && matrix.is_inherited(i, c)) {
-        attribute = items.get_item(main)->find_attribute(c);
-      }
-      if (!attribute) continue;
-      const std::string_view comment = attribute->comment();
-      if (!comment.empty()) by_character[c - 1].emplace_back(i, comment);
-    }
-    if (i % 1024 == 0) work.check();
-  }
-  for (int c = 1; c <= chars_nb; ++c) {
-    const auto& comments = by_character[c - 1];
-    if (comments.empty()) {
-      out += "0\n";
-      continue;
-    }
-    // Each distinct comment made HTML once.
-    std::unordered_map<std::string_view, std::string> html;
-    std::vector<std::optional<std::string_view>> column(static_cast<size_t>(items_nb));
-    for (const auto& [item, comment] : comments) {
-      auto found = html.find(comment);
-      if (found == html.end()) {
-        found =
-            html.emplace(comment, tRichText::convert(squeezed(decoded(remove_comments(comment))),
-                                                     tRichText::format_html))
-                .first;
-      }
-      if (!found->second.empty()) column[item - 1] = found->second;
-    }
-    append_text_column(out, column);
+    line += ']';
+  });
+  for (const std::string& line : lines) {
+    out += line;
     out += '\n';
-    work.check();
   }
 }
 
-void tKeyPage::append_phrases(std::string& out, const tDescriptionPhrases& phrases,
-                              tWork& work) const {
-  const int chars_nb = matrix.get_chars_nb();
-  std::vector<std::string> lines(static_cast<size_t>(chars_nb));
-  auto convert = [&](size_t k) {
-    const int c = static_cast<int>(k) + 1;
-    if (c > phrases.get_chars_nb() || phrases.get_phrases(c).empty()) {
-      lines[k] = "0";
+std::string tKeyPage::deflated(std::string_view bytes) {
+  uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+  std::string out(size, '\0');
+  // The fastest level: the page is written in a second, and the text is so
+  // repetitive that it shrinks about fourfold even so.
+  const int done =
+      compress2(reinterpret_cast<Bytef*>(&out[0]), &size,
+                reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uLong>(bytes.size()), 1);
+  if (done != Z_OK) throw std::bad_alloc();
+  out.resize(size);
+  return out;
+}
+
+void tKeyPage::append_descriptions(std::string& out, tWork& work) const {
+  const int items_nb = matrix.get_items_nb();
+  std::vector<int> characters(static_cast<size_t>(matrix.get_chars_nb()));
+  for (size_t c = 0; c < characters.size(); ++c) characters[c] = static_cast<int>(c) + 1;
+  const tDescription describer(chars, items, matrix);
+  const size_t blocks_nb =
+      (static_cast<size_t>(items_nb) + description_block_items - 1) / description_block_items;
+  std::vector<std::string> lines(blocks_nb);
+  work.add_total(items_nb);
+  auto write_block = [&](size_t k) {
+    const int first = static_cast<int>(k) * description_block_items + 1;
+    const int last = std::min(items_nb, first + description_block_items - 1);
+    std::string block = "[";
+    for (int i = first; i <= last; ++i) {
+      if (i > first) block += ',';
+      append_json_string(block,
+                         tRichText::convert(decoded(describer.describe(i, characters, false)),
+                                            tRichText::format_html));
+      if (i % 16 == 0) work.check();
+    }
+    block += ']';
+    work.advance(last - first + 1);
+    if (block.size() <= compress_above) {
+      lines[k] = std::move(block);
       return;
     }
-    std::vector<std::string> html;
-    html.reserve(phrases.get_phrases(c).size());
-    for (const std::string& phrase : phrases.get_phrases(c)) {
-      html.push_back(tRichText::convert(decoded(phrase), tRichText::format_html));
-    }
-    std::vector<std::string_view> texts(html.begin(), html.end());
-    append_text_column(lines[k], texts, phrases.get_numbers(c));
-    work.check();
+    const std::string packed = deflated(block);
+    append_base64(lines[k], reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size());
   };
   if (decoder.thread_safe) {
-    run_tasks(work, lines.size(), convert);
+    run_tasks(work, blocks_nb, write_block);
   } else {
-    for (size_t k = 0; k < lines.size(); ++k) convert(k);
+    for (size_t k = 0; k < blocks_nb; ++k) write_block(k);
   }
   for (const std::string& line : lines) {
     out += line;
@@ -518,8 +499,7 @@ void tKeyPage::append_phrases(std::string& out, const tDescriptionPhrases& phras
   }
 }
 
-tKeyPage::tData tKeyPage::write(const std::string& title, tPageImages& images,
-                                const tDescriptionPhrases& phrases, tWork& work) const {
+tKeyPage::tData tKeyPage::write(const std::string& title, tPageImages& images, tWork& work) const {
   const int chars_nb = matrix.get_chars_nb();
   tData page;
   page.title = title;
@@ -592,14 +572,13 @@ tKeyPage::tData tKeyPage::write(const std::string& title, tPageImages& images,
     append_json_string(out, files[k].source);
     out += '}';
   }
-  out += "],\"lazy\":{\"ranges\":0,\"comments\":";
+  out += "],\"lazy\":{\"ranges\":0,\"descriptions\":";
   append_int(out, chars_nb);
-  out += ",\"phrases\":";
-  append_int(out, 2 * chars_nb);
+  out += ",\"block\":";
+  append_int(out, description_block_items);
   out += "}}";
 
-  append_ranges(page.lazy);
-  append_comments(page.lazy, work);
-  append_phrases(page.lazy, phrases, work);
+  append_ranges(page.lazy, work);
+  append_descriptions(page.lazy, work);
   return page;
 }

@@ -8,7 +8,6 @@
 #include "delta/tDeltaCharList.h"
 #include "delta/tDeltaItemList.h"
 #include "model/tCodedMatrix.h"
-#include "model/tDescriptionPhrases.h"
 #include "model/tKeyStates.h"
 #include "page/tPageDirectives.h"
 #include "page/tPageImages.h"
@@ -28,9 +27,11 @@
 //   weight; whether used; images); the coded matrix's sets of taxa as
 //   base64 bit sets; groups of characters and taxa; taxon images; the image
 //   files; and the first line of each section of the second part.
-// - lazy, text of one JSON value per line, read when the page needs it:
-//   per character the normal ranges of its coded taxa, the attribute
-//   comments, and the phrases of the descriptions.
+// - lazy, text of one line per part, read when the page needs it: per
+//   character the normal ranges of its coded taxa (a JSON array, numeric
+//   characters only), then per block of description_block_items taxa their
+//   descriptions in HTML (a JSON array of texts; a block longer than
+//   compress_above bytes goes deflated, in base64, and a browser inflates it).
 // Nothing in either can end the <script> element that holds it.
 class tKeyPage {
  public:
@@ -40,6 +41,10 @@ class tKeyPage {
     std::function<void(std::string_view bytes, std::string& out)> decode;
     bool thread_safe = false;
   };
+  // Taxa whose descriptions go in one block, and the size of a block that is deflated.
+  static constexpr int description_block_items = 256;
+  static constexpr size_t compress_above = 64 * 1024;
+
   struct tData {
     std::string title;  // the title shown, UTF-8
     std::string data;
@@ -51,11 +56,16 @@ class tKeyPage {
            const tKeyStates& keys, const tPageDirectives& directives, const tDecoder& decoder);
 
   // The page's data, titled title (UTF-8; empty for the directives'
-  // HEADING, else "Identification key"), its images found by images, its
-  // descriptions in phrases (of items 1 to n by characters 1 to m).
-  // Checks work after each character; throws tWorkStopped when it is stopped.
-  tData write(const std::string& title, tPageImages& images, const tDescriptionPhrases& phrases,
-              tWork& work) const;
+  // HEADING, else "Identification key"), its images found by images, each
+  // taxon's description by every character (implicit values left out) as
+  // tDescription writes it. The descriptions are written on the threads of
+  // work (on its caller's alone unless the decoder is thread safe), which
+  // hears one unit of progress per taxon; throws tWorkStopped when it is stopped.
+  tData write(const std::string& title, tPageImages& images, tWork& work) const;
+
+  // The bytes deflated (zlib's format, RFC 1950, as a browser's
+  // DecompressionStream("deflate") reads it).
+  static std::string deflated(std::string_view bytes);
 
  private:
   // The text of the files in UTF-8.
@@ -71,10 +81,10 @@ class tKeyPage {
   void append_images(std::string& out, const std::vector<tImage>& list, tPageImages& images) const;
   // Appends the "matrix" object.
   void append_matrix(std::string& out) const;
-  // Appends the lazy lines of a section, one per character.
-  void append_ranges(std::string& out) const;
-  void append_comments(std::string& out, tWork& work) const;
-  void append_phrases(std::string& out, const tDescriptionPhrases& phrases, tWork& work) const;
+  // Appends the lazy lines of the ranges, one per character, made on the threads of work.
+  void append_ranges(std::string& out, tWork& work) const;
+  // Appends the lazy lines of the descriptions, one per block of taxa.
+  void append_descriptions(std::string& out, tWork& work) const;
 
   const tDeltaCharList& chars;
   const tDeltaItemList& items;

@@ -177,6 +177,13 @@ async function openTaxon(page, item) {
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
   await button.click();
   await page.waitForFunction(() => document.getElementById("description").open);
+  await described(page);
+}
+
+// Waits for the taxon's description, which the page reads from its block
+// of descriptions (inflating it first where it is deflated).
+function described(page) {
+  return page.waitForSelector("#description-body .description, #description-body .attributes");
 }
 
 // The tools of the taxon open in its dialog.
@@ -289,6 +296,7 @@ for (const file of sets) {
     for (let k = 0; k < listed.length; k += step) {
       const item = listed[k];
       await page.click(`#left li[data-item="${item}"] button.taxon`);
+      await described(page);
       const seen = await page.evaluate((expected) => {
         const written = document.createElement("div");
         written.innerHTML = expected;
@@ -531,6 +539,7 @@ describe("keyboard alone", () => {
     assert.equal((await shown(page)).left.length, 12, "Undo from the keyboard");
     await page.focus("#left li[data-item] button.taxon");
     await page.keyboard.press("Enter");
+    await described(page);
     const dialog = await page.evaluate(() => ({
       open: document.getElementById("description").open,
       title: document.getElementById("description-title").textContent,

@@ -11,8 +11,6 @@
 #include "directives/tDirectiveFile.h"
 #include "fuzz_input.h"
 #include "key/tKeyDirectives.h"
-#include "model/tDescription.h"
-#include "model/tDescriptionPhrases.h"
 #include "page/tKeyPage.h"
 #include "page/tPageDirectives.h"
 
@@ -101,12 +99,10 @@ void page_settings_sound(const tDirectiveFile& read, const tDelta& data_set) {
   tPageImages images({}, "/");
   const tKeyPage::tDecoder decoder{
       [](std::string_view bytes, std::string& out) { out.append(bytes); }, true};
-  const tDescription describer(*data_set.chars, *data_set.items, matrix);
-  const tDescriptionPhrases phrases(describer, 2, 4, false);
   tWork work;
   const tKeyPage::tData page =
       tKeyPage(*data_set.chars, *data_set.items, matrix, no_keys, asked, decoder)
-          .write("", images, phrases, work);
+          .write("", images, work);
   if (page.data.find_first_of("<>") != std::string::npos) __builtin_trap();
 }
 

@@ -22,8 +22,6 @@
 #include "key/tKeyWording.h"
 #include "model/tCodedMatrix.h"
 #include "model/tDataCheck.h"
-#include "model/tDescription.h"
-#include "model/tDescriptionPhrases.h"
 #include "model/tDiagnosis.h"
 #include "model/tInseparable.h"
 #include "model/tItemSummary.h"
@@ -195,7 +193,8 @@ bool key_sound(const tDeltaCharList& chars, const tDeltaSpecs& specs, const tCod
 }
 
 // Whether the data of the page hold no '<' or '>' (so that nothing ends
-// their script elements), and a line of each section per character.
+// their script elements), and a line of ranges per character and of
+// descriptions per block of items.
 bool page_sound(const tDeltaCharList& chars, const tDeltaItemList& items,
                 const tCodedMatrix& matrix) {
   const tKeyStates no_keys;
@@ -203,15 +202,15 @@ bool page_sound(const tDeltaCharList& chars, const tDeltaItemList& items,
   tPageImages images({}, "/");
   const tKeyPage::tDecoder decoder{
       [](std::string_view bytes, std::string& out) { out.append(bytes); }, true};
-  const tDescription describer(chars, items, matrix);
-  const tDescriptionPhrases phrases(describer, matrix.get_items_nb(), matrix.get_chars_nb(), false);
   tWork work(2, nullptr);
   const tKeyPage::tData page =
-      tKeyPage(chars, items, matrix, no_keys, asked, decoder).write("", images, phrases, work);
+      tKeyPage(chars, items, matrix, no_keys, asked, decoder).write("", images, work);
   for (const std::string* part : {&page.data, &page.lazy}) {
     if (part->find_first_of("<>") != std::string::npos) return false;
   }
-  return std::count(page.lazy.begin(), page.lazy.end(), '\n') == 3 * matrix.get_chars_nb();
+  const long long blocks = (matrix.get_items_nb() + tKeyPage::description_block_items - 1) /
+                           tKeyPage::description_block_items;
+  return std::count(page.lazy.begin(), page.lazy.end(), '\n') == matrix.get_chars_nb() + blocks;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // apart, the coded matrix's sets, the lazily read lines.
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <cstdint>
@@ -20,7 +21,6 @@
 #include "coded_data_set.h"
 #include "delta/tDeltaError.h"
 #include "model/tDescription.h"
-#include "model/tDescriptionPhrases.h"
 #include "model/tRichText.h"
 #include "page/tKeyPage.h"
 #include "page/tPageDirectives.h"
@@ -220,11 +220,8 @@ class PageData {
         [](std::string_view bytes, std::string& out) { out.append(bytes); }, true};
     const tKeyPage page(*data.delta.chars, *data.delta.items, data.matrix, data.key_states, asked,
                         decoder);
-    const tDescription describer(*data.delta.chars, *data.delta.items, data.matrix);
-    const tDescriptionPhrases phrases(describer, data.matrix.get_items_nb(),
-                                      data.matrix.get_chars_nb(), false);
     tWork work;
-    written = page.write(title, images, phrases, work);
+    written = page.write(title, images, work);
     json = parse(written.data);
     size_t at = 0;
     for (size_t end; (end = written.lazy.find('\n', at)) != std::string::npos; at = end + 1) {
@@ -252,15 +249,6 @@ class PageData {
   std::vector<int> set_of(int c, const std::string& name) const {
     return set_items(static_cast<int>(matrix(c)["sets"][name].value));
   }
-  // The text of item i (1-based) in a column of texts of the lazy lines.
-  std::string column_text(const Json& column, int i) const {
-    const std::vector<std::uint8_t> index = from_base64(column["index"].text);
-    const int width = static_cast<int>(column["width"].value);
-    unsigned number = 0;
-    for (int b = width - 1; b >= 0; --b) number = number * 256 + index.at((i - 1) * width + b);
-    return number == 0 ? "<none>" : column["texts"][number - 1].text;
-  }
-
   CodedDataSet data;
   TempFile directives_file;
   tPageDirectives asked;
@@ -630,39 +618,85 @@ TEST(KeyPage, TheMatrixGivesEachCharactersKindAndNamedSets) {
   EXPECT_EQ(page.matrix(4)["keys"].kind, Json::null);
 }
 
-TEST(KeyPage, TheLazyLinesGiveRangesCommentsAndPhrasesPerCharacter) {
+TEST(KeyPage, TheLazyLinesGiveRangesAndDescriptions) {
   const PageData page;
-  ASSERT_EQ(page.lines.size(), 21u);
-  EXPECT_EQ(page.json["lazy"]["comments"].value, 7);
-  EXPECT_EQ(page.json["lazy"]["phrases"].value, 14);
+  ASSERT_EQ(page.lines.size(), 8u) << "a line per character, and one block of descriptions";
+  EXPECT_EQ(page.json["lazy"]["descriptions"].value, 7);
+  EXPECT_EQ(page.json["lazy"]["block"].value, tKeyPage::description_block_items);
   EXPECT_EQ(parse(page.lines[1]).ints(), (std::vector<int>{3, 5, 2, 2}))
       << "normal ranges, extremes aside";
   EXPECT_EQ(page.lines[0], "0");
-  const Json comments = parse(page.lines[7]);
-  EXPECT_EQ(page.column_text(comments, 1), "seen") << "the inner comment left out";
-  EXPECT_EQ(page.column_text(comments, 2), "<none>");
-  EXPECT_EQ(page.column_text(parse(page.lines[9]), 1), "a note");
-  // The phrases of the descriptions, as HTML.
+  // Each taxon's description as tDescription writes it, in HTML.
   const tDescription describer(*page.data.delta.chars, *page.data.delta.items, page.data.matrix);
-  const tDescriptionPhrases table(describer, 5, 7, false);
-  for (int c = 1; c <= 7; ++c) {
-    const Json& line = parse(page.lines[13 + c]);
-    for (int i = 1; i <= 5; ++i) {
-      const std::uint32_t number = table.get_numbers(c)[i - 1];
-      const std::string expected =
-          number == 0
-              ? "<none>"
-              : tRichText::convert(table.get_phrases(c)[number - 1], tRichText::format_html);
-      if (line.kind == Json::number) {
-        EXPECT_EQ(expected, "<none>") << c << " " << i;
-      } else {
-        EXPECT_EQ(page.column_text(line, i), expected) << c << " " << i;
-      }
+  const Json descriptions = parse(page.lines[7]);
+  ASSERT_EQ(descriptions.items.size(), 5u);
+  for (int i = 1; i <= 5; ++i) {
+    EXPECT_EQ(descriptions[static_cast<size_t>(i - 1)].text,
+              tRichText::convert(describer.describe(i, {1, 2, 3, 4, 5, 6, 7}, false),
+                                 tRichText::format_html))
+        << i;
+  }
+  EXPECT_NE(descriptions[0].text.find("mm<sup>2</sup>"), std::string::npos) << "RTF marks as HTML";
+}
+
+// The text deflated by a browser's DecompressionStream("deflate"), as
+// zlib's uncompress reads it back.
+std::string inflated(const std::string& packed, size_t size) {
+  std::string out(size, '\0');
+  uLongf length = size;
+  if (uncompress(reinterpret_cast<Bytef*>(&out[0]), &length,
+                 reinterpret_cast<const Bytef*>(packed.data()), packed.size()) != Z_OK) {
+    return "<not inflated>";
+  }
+  out.resize(length);
+  return out;
+}
+
+TEST(KeyPage, LargeBlocksOfDescriptionsAreDeflated) {
+  // Enough taxa alike for several blocks, each over the size kept as it is.
+  const int items_nb = 2 * tKeyPage::description_block_items + 3;
+  std::string many = "*ITEM DESCRIPTIONS\n";
+  // A comment of three lines, each below the line limit.
+  const std::string line(100, 'x');
+  const std::string long_comment = line + "\n" + line + "\n" + line;
+  for (int i = 1; i <= items_nb; ++i) {
+    many += "# Taxon " + std::to_string(i) + "/ 1,1 2,3-4 3<" + long_comment + ">\n";
+  }
+  const CodedDataSet data(page_chars, many, page_specs);
+  const tPageDirectives asked(7, items_nb);
+  tPageImages images({}, "/pages");
+  const tKeyPage::tDecoder decoder{
+      [](std::string_view bytes, std::string& out) { out.append(bytes); }, true};
+  tWork work(3, nullptr);
+  const tKeyPage::tData written =
+      tKeyPage(*data.delta.chars, *data.delta.items, data.matrix, data.key_states, asked, decoder)
+          .write("", images, work);
+  std::vector<std::string> lines;
+  size_t at = 0;
+  for (size_t end; (end = written.lazy.find('\n', at)) != std::string::npos; at = end + 1) {
+    lines.push_back(written.lazy.substr(at, end - at));
+  }
+  ASSERT_EQ(lines.size(), 7u + 3u);
+  const tDescription describer(*data.delta.chars, *data.delta.items, data.matrix);
+  for (size_t k = 0; k < 3; ++k) {
+    const std::string& line = lines[7 + k];
+    const bool small = k == 2;
+    EXPECT_EQ(line[0] == '[', small) << "only the small last block as it is";
+    const std::vector<std::uint8_t> bytes = from_base64(line);
+    const Json block =
+        parse(small ? line : inflated(std::string(bytes.begin(), bytes.end()), 1 << 22));
+    const size_t first = k * tKeyPage::description_block_items;
+    ASSERT_EQ(block.items.size(),
+              small ? 3u : static_cast<size_t>(tKeyPage::description_block_items));
+    for (size_t j = 0; j < block.items.size(); j += 100) {
+      EXPECT_EQ(block[j].text,
+                tRichText::convert(describer.describe(static_cast<int>(first + j) + 1,
+                                                      {1, 2, 3, 4, 5, 6, 7}, false),
+                                   tRichText::format_html));
     }
   }
-  EXPECT_NE(page.column_text(parse(page.lines[15]), 1).find("mm<sup>2</sup>"), std::string::npos)
-      << "RTF marks as HTML";
-  EXPECT_EQ(page.lines[14 + 5], "0") << "a character no item describes";
+  EXPECT_EQ(work.get_done(), items_nb) << "a unit of progress per taxon";
+  EXPECT_EQ(inflated(tKeyPage::deflated("abc abc abc"), 64), "abc abc abc");
 }
 
 TEST(KeyPage, SettingsNotesAndGroupsComeFromTheDirectives) {
@@ -738,11 +772,9 @@ TEST(KeyPage, AStoppedWorkWritesNothing) {
       [](std::string_view bytes, std::string& out) { out.append(bytes); }, true};
   const tKeyPage page(*data.delta.chars, *data.delta.items, data.matrix, data.key_states, asked,
                       decoder);
-  const tDescription describer(*data.delta.chars, *data.delta.items, data.matrix);
-  const tDescriptionPhrases phrases(describer, 5, 7, false);
   tWork work(2, nullptr);
   work.stop();
-  EXPECT_THROW(page.write("", images, phrases, work), tWorkStopped);
+  EXPECT_THROW(page.write("", images, work), tWorkStopped);
 }
 
 }  // namespace

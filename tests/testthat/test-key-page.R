@@ -24,20 +24,24 @@ script_text <- function(html, id) {
 page_data <- function(html) {
   skip_if_not_installed("jsonlite")
   lines <- strsplit(script_text(html, "key-lazy"), "\n", fixed = TRUE)[[1L]]
+  # A deflated block of descriptions stays its base64 text.
+  read_line <- function(line) {
+    if (grepl("^[[0-9]", line)) jsonlite::fromJSON(line, simplifyVector = FALSE) else line
+  }
   list(data = jsonlite::fromJSON(script_text(html, "key-data"), simplifyVector = FALSE),
-       lazy = lapply(lines, jsonlite::fromJSON, simplifyVector = FALSE))
+       lazy = lapply(lines, read_line))
 }
 
-# The texts of a column of texts, one per item (NA where none).
-column_texts <- function(column, items_nb) {
-  if (identical(column, 0L)) return(rep(NA_character_, items_nb))
-  index <- jsonlite::base64_dec(column$index)
-  numbers <- vapply(seq_len(items_nb), function(i) {
-    bytes <- as.integer(index[(i - 1L) * column$width + seq_len(column$width)])
-    sum(bytes * 256^(seq_along(bytes) - 1L))
-  }, 0)
-  texts <- unlist(column$texts)
-  ifelse(numbers == 0, NA_character_, texts[pmax(numbers, 1)])
+# The descriptions of the page, one per item, as the page reads its blocks.
+page_descriptions <- function(parts) {
+  blocks <- parts$lazy[seq(parts$data$lazy$descriptions + 1L, length(parts$lazy))]
+  unlist(lapply(blocks, function(block) {
+    if (is.character(block)) {
+      block <- jsonlite::fromJSON(rawToChar(memDecompress(jsonlite::base64_dec(block), "gzip")),
+                                  simplifyVector = FALSE)
+    }
+    unlist(block)
+  }))
 }
 
 test_that("the page holds everything it needs and loads nothing", {
@@ -64,7 +68,8 @@ test_that("the page holds everything it needs and loads nothing", {
   expect_identical(unlist(parts$data$items$names)[1:2],
                    c("Quercus robur L.", "Quercus petraea (Matt.) Liebl."))
   expect_identical(parts$data$matrix$items, 12L)
-  expect_length(parts$lazy, 3L * 25L)
+  # A line of ranges per character, and the twelve descriptions in one block.
+  expect_length(parts$lazy, 25L + 1L)
 })
 
 test_that("texts of the data set cannot end the script elements or add markup", {
@@ -88,7 +93,7 @@ test_that("texts of the data set cannot end the script elements or add markup", 
     "shape <span class=\"comment\">&lt;/script&gt;</span>",
     "<span class=\"comment\">&lt;script&gt;alert(1)&lt;/script&gt;</span>",
     "<span class=\"comment\">&lt;!--&gt;</span>"))
-  expect_identical(column_texts(parts$lazy[[2L + 1L]], 2L), c("a &amp; b", NA))
+  expect_match(page_descriptions(parts)[1], "(a &amp; b) round", fixed = TRUE)
 })
 
 test_that("texts reach the page as UTF-8, Windows-1252 bytes included", {
@@ -107,59 +112,39 @@ test_that("texts reach the page as UTF-8, Windows-1252 bytes included", {
   expect_identical(page_data(page)$data$characters[[1]]$label, "odd &lt;81&gt; leaf")
 })
 
-test_that("the comments of attributes and the phrases of the descriptions go once per character", {
-  p <- fixture_parser()
-  parts <- page_data(key_page(p))
-  comments <- parts$lazy[6L + seq_len(6L)]
-  # The comment of character 2 of item 1, and of 4 (a text character) of item
-  # 1; the comments of values are the descriptions'.
-  expect_identical(column_texts(comments[[2]], 5L), c("approx", NA, NA, NA, NA))
-  expect_identical(column_texts(comments[[4]], 5L), c("tufted", NA, NA, NA, NA))
-  expect_identical(comments[[6]], 0L)
-  phrases <- parts$lazy[[13L]]
-  expect_identical(unlist(phrases$texts), c("Leaf shape ovate", "Leaf shape lanceolate or linear",
-                                            "Leaf shape lanceolate", "Leaf shape linear"))
-  expect_identical(column_texts(phrases, 5L), c("Leaf shape ovate", "Leaf shape lanceolate or linear",
-                                                 NA, "Leaf shape lanceolate", "Leaf shape linear"))
-})
-
-# Each taxon's phrases, joined as the page joins them when it is opened.
-joined_phrases <- function(p) {
-  parts <- page_data(key_page(p))
-  chars_nb <- p$char_count()
-  columns <- lapply(parts$lazy[2L * chars_nb + seq_len(chars_nb)], column_texts, p$item_count())
-  vapply(seq_len(p$item_count()), function(i) {
-    said <- vapply(columns, `[`, "", i)
-    paste(said[!is.na(said)], collapse = "; ")
-  }, "")
-}
-
-test_that("the page's phrases, joined, are the descriptions delta_describe writes in HTML", {
+test_that("the page's descriptions are those delta_describe writes in HTML, blocks deflated", {
   marked <- fixture_parser(
     chars = c("*CHARACTER LIST", "#1. \\i{}culm\\i0{} \x96 habit/ 1. erect/ 2. \xe9tal\xe9/",
               "#2. leaf & sheath length/ mm/", "#3. notes/"),
     items = c("*ITEM DESCRIPTIONS", "# Carex/ 1,1 2,3-5<in <dry> places>",
               "# Poa/ 1,2 3<\"seen\" once.>", "# Bare/ 1,U", "# Juncus/ 2,7"),
     specs_lines = "*CHARACTER TYPES 2,RN 3,TE")
-  sets <- list(oaks = oaks(), fixture = fixture_parser(), marked = marked)
+  # The oaks 25 times over: blocks long enough to be deflated.
+  quercus <- function(name) {
+    readLines(system.file("extdata", "quercus", name, package = "Pellux"))
+  }
+  items <- quercus("items")
+  many <- fixture_parser(
+    chars = quercus("chars"),
+    items = c("*ITEM DESCRIPTIONS", rep(items[seq(grep("^#", items)[1], length(items))], 25)),
+    specs_lines = sub("^\\*MAXIMUM NUMBER OF ITEMS .*", "*MAXIMUM NUMBER OF ITEMS 300",
+                      quercus("specs")))
+  sets <- list(oaks = oaks(), fixture = fixture_parser(), marked = marked, many = many)
   for (name in c("sample", "ponerini", "inapplicable")) {
     files <- tryCatch(data_set_files(name), condition = function(e) NULL)
     if (!is.null(files)) sets[[name]] <- read_delta(files[1], files[2], files[3])
   }
   for (name in names(sets)) {
-    expect_identical(joined_phrases(sets[[name]]),
+    parts <- page_data(key_page(sets[[name]]))
+    expect_identical(page_descriptions(parts),
                      unname(delta_describe(sets[[name]], format = "html")), label = name)
   }
-  expect_identical(joined_phrases(marked)[1:2], c(
+  blocks <- page_data(key_page(many))$lazy[-seq_len(25L)]
+  expect_identical(vapply(blocks, is.character, TRUE), c(TRUE, FALSE),
+                   label = "a block of 256 taxa deflated, the last, of 44, as it is")
+  expect_identical(page_descriptions(page_data(key_page(marked)))[1:2], c(
     "<i>Culm</i> \u2013 habit erect; leaf &amp; sheath length 3\u20135 mm (in [dry] places).",
     "<i>Culm</i> \u2013 habit \u00e9tal\u00e9; notes &quot;seen&quot; once."))
-  # A style a text leaves open ends with its phrase, where the whole text of
-  # delta_describe runs it on.
-  open_style <- fixture_parser(
-    chars = c("*CHARACTER LIST", "#1. \\i{}culm habit/ 1. erect/ 2. bent/",
-              "#2. ligule/ 1. absent/ 2. present/"),
-    items = c("*ITEM DESCRIPTIONS", "# Poa/ 1,1 2,2"), specs = FALSE)
-  expect_identical(joined_phrases(open_style), "<i>Culm habit erect</i>; ligule present.")
 })
 
 test_that("the oaks' directive files give the page its title, notes, reliabilities and keywords", {
