@@ -215,7 +215,7 @@ screenshot: install $(BROWSER_NPM)
 # and on what it finds (build/fuzz/corpus/<target>). A crash stops the run and
 # leaves its input in build/fuzz/artifacts/.
 FUZZ_SECONDS ?= 600
-FUZZ_TARGETS := chars items specs attribute model directives
+FUZZ_TARGETS := chars items specs attribute model directives describe sdd
 FUZZ_BUILD := $(BUILD)/fuzz
 
 fuzz-build:

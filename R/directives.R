@@ -12,9 +12,10 @@
 #' @param x a [`DeltaParser`] (from [read_delta()]), whose data set the
 #'   directives are read against; or the path of a directive file; or, with
 #'   `file`, the folder of one. For `print`, the result of `delta_directives`.
-#' @param file the directive file, relative to the parser's folder (the one
-#'   given to [read_delta()], else that of its characters file) or to the
-#'   folder `x`; `NULL` when `x` is the file itself.
+#' @param file the directive file: with a parser, a path from the working
+#'   directory, or where there is no such file there, from the parser's folder
+#'   (the one given to [read_delta()], else that of its characters file); with
+#'   a folder `x`, relative to it; `NULL` when `x` is the file itself.
 #' @param encoding how the texts are read: `"auto"` or an encoding name (see
 #'   [read_delta()]); `NULL` takes the parser's, else `"auto"`.
 #' @param n the number of rows to print; `Inf` prints them all.
@@ -116,12 +117,12 @@ delta_directives <- function(x, file = NULL, encoding = NULL) {
   if (methods::is(x, "Rcpp_DeltaParser")) {
     check_parser(x)
     if (is.null(file)) {
-      stop("file must name a directive file of the parser's folder, such as \"tonat\"",
-           call. = FALSE)
+      refuse_argument("file", "the name of a directive file of the parser's folder, such as \"tonat\"",
+                      file)
     }
     check_file(file)
     parser <- x
-    path <- directive_path(x, file)
+    path <- file
   } else {
     check_file(x, "x")
     if (is.null(file)) {
@@ -133,9 +134,7 @@ delta_directives <- function(x, file = NULL, encoding = NULL) {
   }
   encoding <- if (is.null(parser)) check_encoding(if (is.null(encoding)) "auto" else encoding)
               else parser_encoding(parser, encoding)
-  if (!file.exists(path) || dir.exists(path)) {
-    stop(directive_error(sprintf("Directive file not found: '%s'", path), path))
-  }
+  path <- existing_directive_file(parser, path)
   read <- tryCatch(.Call(pellux_directives, parser, path), error = function(e) {
     stop(directive_error(conditionMessage(e), path))
   })
@@ -155,14 +154,27 @@ delta_directives <- function(x, file = NULL, encoding = NULL) {
   directives
 }
 
-# The path of a parser's directive file: relative to the folder it was read
-# from, else to its characters file's folder.
+# The path of a directive file named for a parser: an absolute path as it is,
+# a relative one from the working directory where the file is there, else from
+# the folder the data set was read from (or its characters file's folder).
 directive_path <- function(p, file) {
   file <- path.expand(file)
-  if (grepl("^(/|[A-Za-z]:[/\\\\]|\\\\\\\\)", file)) return(file)
+  if (grepl("^(/|[A-Za-z]:[/\\\\]|\\\\\\\\)", file) || file.exists(file)) return(file)
   folder <- attr(p, "delta_folder", exact = TRUE)
   if (is.null(folder)) folder <- dirname(p$get_filename())
   file.path(folder, file)
+}
+
+# The path of an existing directive file, for a parser (its folder searched as
+# directive_path() says) or none; a read error naming the path when there is
+# no such file.
+existing_directive_file <- function(p, file) {
+  path <- if (is.null(p)) path.expand(file) else directive_path(p, file)
+  if (!file.exists(path) || dir.exists(path)) {
+    stop(directive_error(sprintf("Cannot read the directives file %s: there is no such file",
+                                 path), path))
+  }
+  path
 }
 
 # An error of reading a directive file, with its file.

@@ -23,8 +23,8 @@
 #' @param directives a DELTA directive file that sets the key's controls:
 #'   the data set's `tokey` (TRANSLATE INTO KEY FORMAT) or a directives file
 #'   of the DELTA Key program, read with the files its INPUT FILE directives
-#'   name (see [delta_directives()]); a name without a folder is looked for in
-#'   the data set's folder. Its CHARACTER RELIABILITIES, ITEM ABUNDANCES,
+#'   name (see [delta_directives()]); a relative path that names no file of the
+#'   working directory is looked for in the data set's folder. Its CHARACTER RELIABILITIES, ITEM ABUNDANCES,
 #'   INCLUDE or EXCLUDE CHARACTERS and ITEMS, KEY STATES, RBASE, ABASE,
 #'   REUSE, VARYWT, PRESET CHARACTERS, NUMBER OF CONFIRMATORY CHARACTERS,
 #'   TREAT UNKNOWN AS INAPPLICABLE, ALLOW IMPROPER SUBGROUPS, TREAT CHARACTERS
@@ -245,11 +245,7 @@ delta_key <- function(p, items = NULL, characters = NULL, max_states = 2, direct
   settings <- given[!vapply(given, function(x) is.null(x) || length(x) == 0L, TRUE)]
   if (!is.null(directives)) {
     check_file(directives, "directives")
-    path <- directive_path(p, directives)
-    if (!file.exists(path) || dir.exists(path)) {
-      stop(directive_error(sprintf("Directive file not found: '%s'", path), path))
-    }
-    settings$directives <- path
+    settings$directives <- existing_directive_file(p, directives)
   }
   # Counts past the integers mean "no limit", which the largest integer says exactly.
   for (name in intersect(c("max_states", "max_entries", "look_ahead_items", "confirmatory",

@@ -220,8 +220,8 @@ write_delta_key_html <- function(p, file, title = NULL, directives = NULL, image
   })
 }
 
-# The paths of the page's directive files, relative to the parser's folder;
-# each must be there.
+# The paths of the page's directive files, each found as directive_path()
+# says; each must be there.
 page_directive_paths <- function(p, directives) {
   if (is.null(directives)) return(character(0))
   if (!is.character(directives) || length(directives) == 0L || anyNA(directives) ||
@@ -229,12 +229,7 @@ page_directive_paths <- function(p, directives) {
     refuse_argument("directives", "NULL or the names of directive files, such as \"toint\"",
                     directives)
   }
-  paths <- vapply(directives, function(f) directive_path(p, f), "", USE.NAMES = FALSE)
-  for (path in paths) {
-    if (!file.exists(path) || dir.exists(path)) {
-      stop(directive_error(sprintf("Directive file not found: '%s'", path), path))
-    }
-  }
+  paths <- vapply(directives, function(f) existing_directive_file(p, f), "", USE.NAMES = FALSE)
   normalizePath(paths, winslash = "/")
 }
 

@@ -74,18 +74,25 @@ nexus_symbols <- c(as.character(0:9), LETTERS)
 #' join the state texts with \samp{/}); an item shows every group that holds
 #' one of its states. Numeric characters without key states are left out.
 #'
-#' **Labels.** Taxon labels are the item names, character labels the
-#' features, and state labels the state texts, each with its comments in
-#' angle brackets and RTF control words (such as \samp{\\i\{\}}) removed,
-#' blanks squeezed and square brackets (NEXUS comments) turned into round
-#' ones; \samp{\\endash}, \samp{\\emdash} and \samp{\\deg} give an en
-#' dash, an em dash and a degree sign. A text that is only a
-#' comment (\samp{<longevity of plants>}) gives the comment's text. Every
-#' label is written as a NEXUS quoted token: in single quotes, a quote
-#' inside doubled. An empty label becomes \samp{item 3}, \samp{character 12}
-#' or \samp{state 2}; a taxon label that occurs twice gets its item number
-#' added (\samp{Juncus (item 5)}), a character label its DELTA number
-#' (\samp{hairs (DELTA 9)}). Texts are written in UTF-8.
+#' **Labels.** Character labels are the features and state labels the
+#' state texts, each with its comments in angle brackets and RTF control
+#' words (such as \samp{\\i\{\}}) removed, blanks squeezed and square brackets
+#' (NEXUS comments) turned into round ones; \samp{\\endash}, \samp{\\emdash}
+#' and \samp{\\deg} give an en dash, an em dash and a degree sign. A text that
+#' is only a comment (\samp{<longevity of plants>}) gives the comment's text.
+#' They are written as NEXUS quoted tokens: in single quotes, a quote inside
+#' doubled. An empty label becomes \samp{character 12} or \samp{state 2}; a
+#' character label that occurs twice gets its DELTA number (\samp{hairs
+#' (DELTA 9)}). Texts are written in UTF-8.
+#'
+#' Taxon labels are the plain item names as one word of ASCII letters,
+#' digits and \samp{_}, which NEXUS readers take unquoted and
+#' \pkg{Claddis}'s `read_nexus_matrix()` takes too: blanks and every other
+#' character become \samp{_} (accented letters lose their accents where the
+#' system's `iconv` can say so), \samp{Quercus petraea (Matt.) Liebl.}
+#' becomes \samp{Quercus_petraea_Matt_Liebl}. An empty name becomes
+#' \samp{item_3}; a name that occurs twice gets its item number added
+#' (\samp{Juncus_item_5}).
 #'
 #' **Numbering.** The NEXUS characters are numbered 1 to the number
 #' written; each entry of `CHARSTATELABELS` starts with a comment
@@ -170,8 +177,8 @@ write_delta_nexus <- function(p, file, characters = NULL, key_states = NULL) {
   info <- chosen$info
 
   rows <- run_core(.Call(pellux_discrete_rows, p, characters, key_states, "()"))
-  taxa <- nexus_labels(plain_names(p, parser_encoding(p)), sprintf("item %d", seq_len(n_items)))
-  taxa <- nexus_quote(make_distinct(taxa, sprintf("item %d", seq_len(n_items))))
+  # Words of letters, digits and '_', which Claddis's reader takes besides the others.
+  taxa <- claddis_taxon_names(p)
   features <- nexus_labels(info$feature[characters], sprintf("character %d", characters))
   features <- make_distinct(features, sprintf("DELTA %d", characters))
   state_labels <- vapply(discrete_state_labels(p, chosen), function(texts) {
@@ -213,7 +220,8 @@ write_delta_nexus <- function(p, file, characters = NULL, key_states = NULL) {
     "END;",
     "",
     "BEGIN ASSUMPTIONS;",
-    sprintf("  TYPESET * DELTA_TYPES = %s;",
+    # UNTITLED, the name Claddis's reader looks for.
+    sprintf("  TYPESET * UNTITLED = %s;",
             paste(c(if (length(unordered)) paste("unord:", nexus_ranges(unordered)),
                     if (length(ordered)) paste("ord:", nexus_ranges(ordered))),
                   collapse = ", ")),

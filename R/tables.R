@@ -316,3 +316,42 @@ delta_matrix <- function(p, encoding = NULL, implicit = FALSE) {
   dimnames(values) <- list(plain_names(p, encoding), as.character(seq_len(ncol(values))))
   values
 }
+
+#' Table of the Dependency Rules of a DELTA Data Set
+#'
+#' @description One row per character that a rule of the `DEPENDENT
+#' CHARACTERS` directive makes inapplicable: the controlling character, its
+#' state, and the dependent character.
+#'
+#' @param p a [`DeltaParser`], made by [read_delta()] or
+#'   `new(DeltaParser, ...)`.
+#'
+#' @return A data frame with the integer columns `character` (the
+#' controlling character), `state` (its state) and `dependent` (the
+#' character inapplicable when an item has that state), ordered by
+#' controlling character, state and dependent; no rows without rules or
+#' specifications. It is the `dependencies` table of [write_delta()].
+#'
+#' @seealso [delta_characters()], whose columns `controlling` and
+#' `dependent` say which characters take part in rules.
+#'
+#' @examples
+#' dir <- system.file("extdata", "quercus", package = "Pellux")
+#' p <- read_delta(file.path(dir, "chars"), file.path(dir, "items"),
+#'                 file.path(dir, "specs"))
+#' delta_dependencies(p)
+#'
+#' @keywords manip
+#' @export
+delta_dependencies <- function(p) {
+  check_parser(p)
+  rules <- if (p$has_specifications()) p$get_all_dependencies() else list()
+  keys <- strsplit(as.character(names(rules)), ",", fixed = TRUE)
+  counts <- lengths(rules)
+  data.frame(
+    character = rep(as.integer(vapply(keys, `[`, "", 1L)), counts),
+    state = rep(as.integer(vapply(keys, `[`, "", 2L)), counts),
+    dependent = as.integer(unlist(rules, use.names = FALSE)),
+    stringsAsFactors = FALSE
+  )
+}

@@ -43,10 +43,12 @@ tnt_states_max <- 32L
 #' every character other than letters, digits, \samp{_}, \samp{.}, \samp{+}
 #' and \samp{-} turned into \samp{_}; a name that occurs twice gets
 #' \samp{_item_5} (its item number) added. In `cnames`, characters are
-#' numbered from 0 in the file's order and named by their features, followed
-#' by their state texts, made safe the same way. The title says which DELTA
-#' characters the TNT characters are; the attribute `"characters"` of the result
-#' holds the same mapping.
+#' numbered from 0 in the file's order (\samp{\{ 0 leaf_shape ovate
+#' linear;}), named by their features as one word of ASCII letters, digits
+#' and \samp{_} (the form \pkg{TreeTools}' `ReadTntCharacters()` reads), and
+#' followed by their state texts, made safe as the taxon names. The title says
+#' which DELTA characters the TNT characters are; the attribute `"characters"`
+#' of the result holds the same mapping.
 #'
 #' @return `file`, invisibly, of class `"delta_export"`, with two attributes:
 #' `"characters"`, a data frame with one row per character written, `tnt`
@@ -130,7 +132,8 @@ write_delta_tnt <- function(p, file, characters = NULL) {
   written <- c(continuous, discrete$characters)
   labels <- nexus_labels(info$feature[written], sprintf("character %d", written))
   labels <- make_distinct(labels, sprintf("DELTA %d", written))
-  names <- tnt_safe(labels, sprintf("character_%d", written))
+  # TreeTools reads a character name of letters, digits and '_' only.
+  names <- claddis_taxon_names_of(labels, sprintf("character_%d", written))
   state_names <- c(rep("", n_cont), if (n_discrete > 0L) {
     vapply(discrete_state_labels(p, discrete), function(texts) {
       fallback <- sprintf("state_%d", seq_along(texts))
@@ -154,7 +157,7 @@ write_delta_tnt <- function(p, file, characters = NULL) {
     blocks,
     ";",
     "cnames",
-    sprintf("{%d %s%s ;", numbers, names, state_names),
+    sprintf("{ %d %s%s;", numbers, names, state_names),
     ";",
     "proc/;"
   )
@@ -182,10 +185,4 @@ tnt_safe <- function(x, fallback) {
 
 # Taxon names: the plain names made TNT-safe, a name that occurs twice with
 # its item number added.
-tnt_taxon_names <- function(p) {
-  fallback <- sprintf("item_%d", seq_len(p$item_count()))
-  names <- tnt_safe(plain_names(p, parser_encoding(p)), fallback)
-  twice <- names %in% names[duplicated(names)]
-  names[twice] <- paste0(names[twice], "_", fallback[twice])
-  names
-}
+tnt_taxon_names <- function(p) taxon_words(p, tnt_safe)

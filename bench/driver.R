@@ -54,6 +54,8 @@ exports <- c("write_delta_nexus", "delta_plot")
 # Into phylogenetic and phenetic tools; delta_dist is quadratic in items, so it takes the first
 # 1,000 items of the medium set and the first 5,000 of the large one.
 phylo <- c("as_phyDat", "write_delta_nexus-keyed", "write_delta_tnt")
+# Data in and out (issue 31): DELTA files written back, against fwrite of the matrix CSV; SDD.
+exchange <- c("write_delta", "fwrite-matrix-csv")
 # What sets taxa apart, on the large set: one taxon among 40,000, and every taxon of the first
 # 5,000 (500 characters each) among themselves.
 separation <- c("delta_diagnose-one", "delta_diagnose-5000", "delta_separate", "delta_similar",
@@ -63,9 +65,11 @@ every_text <- c("delta_attributes-every-text", "delta_matrix-every-text", "fread
 query_sets <- list(
   small = c(queries, tables, "delta_best", exports, phylo, "delta_check"),
   medium = c(queries, tables, every_text, "delta_identify", "delta_best", exports, phylo,
-             "delta_dist-1000", "delta_check", "delta_describe", "delta_key"),
+             "delta_dist-1000", "delta_check", "delta_describe", "delta_key", exchange,
+             "write_delta_sdd", "read_sdd"),
   large = c(queries, tables, every_text, "delta_identify", "delta_best", "delta_differences",
-            exports, phylo, "delta_dist-5000", "delta_check", separation)
+            exports, phylo, "delta_dist-5000", "delta_check", separation,
+            "delta_describe-layout", exchange)
 )
 
 # ---- running the child processes ---------------------------------------------------------------
@@ -499,6 +503,12 @@ for (op in c("delta_describe", "delta_key")) {
   target(sprintf("%s, medium set", op), "<= 2 s", s, s <= 2,
          if (!is.null(r) && !is.null(r$error)) r$error else with_unit(format_seconds(s), "s"))
 }
+local({
+  r <- find_query("large", "delta_describe-layout")
+  s <- seconds_of(r)
+  target("delta_describe with the sample's layout, large set", "< 2 s", s, s < 2,
+         if (!is.null(r) && !is.null(r$error)) r$error else with_unit(format_seconds(s), "s"))
+})
 # The coded matrix and what is built on it, against the parse and fread of the same run.
 ratio_target <- function(figure, numerator, denominator, limit) {
   ratio <- seconds_of(numerator) / seconds_of(denominator)
@@ -525,6 +535,15 @@ for (set in c("medium", "large")) {
   for (op in phylo) {
     ratio_target(sprintf("%s / fread (%s)", op, set), find_query(set, op), fread_r, 1)
   }
+}
+ratio_target("write_delta / fwrite of the matrix CSV (large)", find_query("large", "write_delta"),
+             find_query("large", "fwrite-matrix-csv"), 1)
+for (op in c("write_delta_sdd", "read_sdd")) {
+  limit <- if (op == "read_sdd") 10 else 5
+  r <- find_query("medium", op)
+  s <- seconds_of(r)
+  target(sprintf("%s, medium set", op), sprintf("< %g s", limit), s, s < limit,
+         if (!is.null(r) && !is.null(r$error)) r$error else with_unit(format_seconds(s), "s"))
 }
 # The check's figure finds the coded matrix built: a first call on a fresh parse builds it too.
 check_s <- seconds_of(find_query("large", "delta_check")) + seconds_of(find_reading("large", "model"))
@@ -611,7 +630,8 @@ md <- c(md, "", "## Targets", "",
               "to fread of the same run); the two-thread reading: issue 19; identification on",
               "the coded matrix: issue 15; the exports to phylogenetic and phenetic tools and",
               "delta_dist: issue 16; the identification page: issue 18; diagnoses, separation,",
-              "similar taxa and inseparable pairs: issue 29; keys: issue 26."), "",
+              "similar taxa and inseparable pairs: issue 29; keys: issue 26; data in and out:",
+              "issue 31."), "",
         row_md("figure", "target", "measured", "met"), row_md("---", "---", "---:", "---"),
         unlist(targets), "",
         sprintf("Finished in %.1f minutes.", as.numeric(Sys.time() - started, units = "mins")))

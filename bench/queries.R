@@ -220,10 +220,52 @@ setup <- function(operation) {
       list(run = function() f(p, items = items),
            note = sprintf("a dichotomous key to the first %d items", length(items)))
     },
+    # Data in and out: the DELTA files written back, against data.table::fwrite of the matrix
+    # CSV read beforehand; SDD written, and read back into a DELTA folder.
+    "write_delta" = {
+      f <- exported("write_delta")
+      if (is.null(f)) return(NULL)
+      dir <- tempfile("bench-delta")
+      list(run = function() f(p, dir, overwrite = TRUE), note = "the whole data set, to a folder")
+    },
+    "fwrite-matrix-csv" = {
+      if (!requireNamespace("data.table", quietly = TRUE)) return(NULL)
+      table <- data.table::fread(file.path(folder, "matrix.csv"), showProgress = FALSE)
+      file <- tempfile(fileext = ".csv")
+      list(run = function() data.table::fwrite(table, file, showProgress = FALSE),
+           note = sprintf("data.table::fwrite of matrix.csv read beforehand, %d threads",
+                          data.table::getDTthreads()))
+    },
+    "write_delta_sdd" = {
+      f <- exported("write_delta_sdd")
+      if (is.null(f)) return(NULL)
+      file <- tempfile(fileext = ".sdd.xml")
+      list(run = function() suppressWarnings(f(p, file, overwrite = TRUE)),
+           note = "the whole data set, as SDD 1.1")
+    },
+    "read_sdd" = {
+      f <- exported("read_sdd")
+      if (is.null(f)) return(NULL)
+      file <- tempfile(fileext = ".sdd.xml")
+      suppressWarnings(getExportedValue("Pellux", "write_delta_sdd")(p, file))
+      dir <- tempfile("bench-sdd")
+      list(run = function() suppressWarnings(f(file, dir, overwrite = TRUE)),
+           note = sprintf("the data set's SDD (%.0f MB), into a DELTA folder and a parser",
+                          file.size(file) / 1e6))
+    },
     "delta_describe" = {
       f <- exported("delta_describe")
       if (is.null(f)) return(NULL)
       list(run = function() f(p), note = "every item, as text")
+    },
+    "delta_describe-layout" = {
+      f <- exported("delta_describe")
+      layout <- file.path(Sys.getenv("PELLUX_SHARED_DATA", "../shared/data"), "sample", "layout")
+      if (is.null(f) || !("directives" %in% names(formals(f))) || !file.exists(layout)) {
+        return(NULL)
+      }
+      list(run = function() f(p, directives = layout),
+           note = "every item, as text, with the layout directives of the sample data set")
     },
     {
       f <- exported(operation)

@@ -8,60 +8,116 @@ delta_describe(
   p,
   items = NULL,
   characters = NULL,
-  format = c("text", "markdown", "html"),
+  format = c("text", "markdown", "html", "rtf"),
   implicit = FALSE,
-  file = NULL
+  file = NULL,
+  directives = NULL,
+  emphasize = NULL
 )
 }
 \arguments{
 \item{p}{a \code{\link{DeltaParser}}, for example from \code{\link[=read_delta]{read_delta()}}.}
 
-\item{items}{the item numbers to describe; \code{NULL} (the default) for every item.}
+\item{items}{the item numbers to describe; \code{NULL} (the default) for every item
+(with \code{directives}, every item they include).}
 
 \item{characters}{the character numbers to describe, in the order they
 are to be written; \code{NULL} (the default) for every character in
-character order.}
+character order (with \code{directives}, every character they include).}
 
-\item{format}{\code{"text"} (plain text), \code{"markdown"} or
-\code{"html"}: how the RTF marks of the texts are written (italics
-\samp{\\i\{\}...\\i0\{\}} as \samp{*...*} or \samp{<i>...</i>}, dropped
-in text) and the special characters escaped.}
+\item{format}{\code{"text"} (plain text), \code{"markdown"}, \code{"html"} or \code{"rtf"}: how
+the RTF marks of the texts are written (italics \samp{\\i\{\}...\\i0\{\}}
+as \samp{*...*}, \samp{<i>...</i>} or RTF's own, dropped in text), and
+how every text is escaped.}
 
 \item{implicit}{whether implicit values of the specifications are
-described; by default only the values the items code are.}
+described (as INSERT IMPLICIT VALUES asks); by default only the values
+the items code are.}
 
-\item{file}{\code{NULL}, or the name of a file to write the descriptions
-to (UTF-8): text with the item's name above each description,
-markdown with a heading per item, HTML as one self-contained page with
-a heading per item.}
+\item{file}{\code{NULL}, or where to write the descriptions (UTF-8): a text
+file with each item's name above its description, a markdown file with a
+heading per item, an RTF document, or for \code{"html"} one self-contained page
+when \code{file} ends in \code{.html} or \code{.htm}, else a folder (made when missing)
+with one page per item and an index page \code{index.html} linking them.}
+
+\item{directives}{\code{NULL}, or the name of a DELTA directives file for
+natural-language translation (such as a data set's \code{tonat}), read with
+the files it names in \verb{*INPUT FILE} directives (see \code{\link[=delta_directives]{delta_directives()}});
+the data set's own files among them are not read again. A relative path
+that names no file of the working directory is looked for in the data
+set's folder.}
+
+\item{emphasize}{\code{NULL}, or characters whose attributes are emphasized
+(bold) in each description (as EMPHASIZE CHARACTERS asks), and written
+even where the item has only their implicit value: one vector of
+character numbers for every item, or a list of them, one per item of
+\code{items}.}
 }
 \value{
 A character vector (UTF-8) with one description per item, named by the
 items' names without comments; \code{""} for an item that describes
-none of the characters. With \code{file}, \code{file} invisibly, once the file is
-written (whole or not at all: a write error, \code{pellux_write_error}, leaves
-a file already there as it was); nothing is printed.
+none of the characters. Paragraphs are separated by a blank line in text
+and markdown, and are \samp{<p>} elements in HTML. With \code{file}, \code{file}
+invisibly, once it is written (whole or not at all: a write error,
+\code{pellux_write_error}, leaves a file already there as it was); nothing is
+printed.
 }
 \description{
-Writes one description per item from the coded data, as a monograph
-prints them: for each character the item describes, the feature and
-its values, the characters joined by \samp{; } and the description
-ending with a full stop.
+Writes one description per item from the coded data, as the
+DELTA programs translate a data set into natural language (the User's Guide,
+directive TRANSLATE INTO NATURAL LANGUAGE): for each character the item
+describes, the feature and its values, each attribute its own sentence
+numbered by its character. A data set's own directives file (\code{tonat}, with
+the \code{layout} it reads) says how its authors want them written: linked
+characters in one sentence, paragraphs and subheadings, comments left out
+or in parentheses, and more (see Details).
 }
 \details{
-A feature is written without its comments (\samp{<mature> culms
-<maximum height>} gives \samp{culms}); a feature that is only a comment
-gives no words, and the values stand alone. State texts are written
-without their comments too, which explain the character list.
-Alternatives (\samp{/}) are joined by \samp{or}, combinations
-(\samp{&}) by \samp{and}, and a range of states reads \samp{a to b}.
-Numbers are written with the unit after them, ranges with an en dash and
-extreme values in parentheses (\samp{(3-)5-10(-12)} reads
-\samp{(3-)5-10(-12) cm}, each hyphen an en dash). Comments of attributes and
-values are kept in parentheses, comments nested in them in square
-brackets. A text character gives its text. Inapplicable and unknown
-(\samp{U}) values are left out, \samp{V} reads \samp{variable}. The
-first letter of a description is upper case.
+\strong{The translation.} A feature is written without its comments
+(\samp{<mature> culms <maximum height>} gives \samp{culms}); a feature that
+is only a comment gives no words, and the values stand alone. State texts
+are written without their comments, except a state that is only a comment,
+written by its comment's words. Alternatives (\samp{/}) are joined by
+\samp{, or}, combinations (\samp{&}) by \samp{and} (\samp{a, b, and c}),
+a range of states reads \samp{a to b}, and \samp{V} every state. Numbers
+are written with their extremes (\samp{(3-)5-10(-12)}) and the unit after
+each alternative (\samp{5 nerved, or 7 nerved}). The comments of attributes
+and values are kept in their angle brackets, nested ones too. A text
+character gives its text, with no brackets. Unknown values (\samp{U}) and
+an inapplicable value alone (\samp{-}) give nothing, but their comments
+are written (\samp{13,-<peculiar: ...>} reads \samp{Inflorescence
+<peculiar: ...>}); \samp{1/-} reads \samp{..., or not applicable}. A
+sentence begins with a capital letter, unless a \samp{|} stands before it in
+the data (\samp{|mRNA}). Each text is decoded from its own file's bytes
+(see \code{\link[=read_delta]{read_delta()}}'s \code{encoding}) before it is joined to the others.
+
+\strong{Variant items} (\samp{#+} after their main item) are described in full,
+the main item's attributes with the variant's own in their place; with
+\code{directives}, as the DELTA programs do: as coded, or in full with INSERT
+REDUNDANT VARIANT ATTRIBUTES, or only where they differ from the main item
+with OMIT REDUNDANT VARIANT ATTRIBUTES. A variant's name is written after
+the word \samp{variant}.
+
+\strong{Directives.} With \code{directives}, these directives of the file (and of the
+files it reads) are applied: ADD CHARACTERS, ALTERNATE COMMA, CHARACTER FOR
+TAXON IMAGES, DECIMAL PLACES, EMPHASIZE CHARACTERS, EMPHASIZE FEATURES,
+EXCLUDE CHARACTERS, EXCLUDE ITEMS, INCLUDE CHARACTERS, INCLUDE ITEMS,
+INSERT IMPLICIT VALUES, INSERT REDUNDANT VARIANT ATTRIBUTES, ITEM
+HEADINGS, ITEM SUBHEADINGS, LINK CHARACTERS, NEW PARAGRAPHS AT CHARACTERS,
+OMIT CHARACTER NUMBERS, OMIT COMMENTS, OMIT FINAL COMMA, OMIT
+INAPPLICABLES, OMIT INNER COMMENTS, OMIT LOWER FOR CHARACTERS, OMIT OR FOR
+CHARACTERS, OMIT PERIOD FOR CHARACTERS, OMIT REDUNDANT VARIANT ATTRIBUTES,
+OMIT SPACE BEFORE UNITS, OMIT TYPESETTING MARKS, REPLACE ANGLE BRACKETS,
+REPLACE SEMICOLON BY COMMA, TAXON IMAGES, VOCABULARY, and for the files
+HEADING (with PRINT HEADING), PRINT WIDTH (text files), ITEM OUTPUT FILES,
+CHARACTER FOR OUTPUT FILES, INDEX OUTPUT FILE, INDEX TEXT and INDEX
+HEADINGS (folders of pages). Those that only steer the DELTA programs
+(SHOW, COMMENT, LISTING FILE, PRINT FILE, INPUT FILE, TRANSLATE INTO
+NATURAL LANGUAGE) and the data set's own (CHARACTER LIST, the
+specifications) need nothing more; any other directive of the file is not
+applied, and is named once in a message. The items, characters and
+emphasized characters given as arguments add to the directives' or take
+their place; \code{implicit = TRUE} inserts the implicit values too.
 }
 \examples{
 dir <- system.file("extdata", "quercus", package = "Pellux")
@@ -70,10 +126,20 @@ p <- read_delta(file.path(dir, "chars"), file.path(dir, "items"),
 cat(strwrap(delta_describe(p, items = 1), exdent = 2), sep = "\n")
 delta_describe(p, items = 1:2, characters = c(12, 8, 6))
 delta_describe(p, items = 3, characters = 2:4, format = "html")
+# The oaks' own layout: linked characters, paragraphs, comments in parentheses.
+laid_out <- delta_describe(p, items = 1, directives = file.path(dir, "tonat"))
+cat(strwrap(strsplit(laid_out, "\n\n")[[1]], exdent = 2), sep = "\n")
+# Diagnostic characters emphasized.
+delta_describe(p, items = 1, characters = 2:6, emphasize = c(2, 6), format = "markdown")
 page <- tempfile(fileext = ".html")
 delta_describe(p, format = "html", file = page)
 unlink(page)
+# A folder of pages, one per oak, and its index.
+pages <- file.path(tempdir(), "oaks")
+delta_describe(p, format = "html", file = pages)
+head(list.files(pages))
+unlink(pages, recursive = TRUE)
 }
 \seealso{
-\code{\link[=delta_key]{delta_key()}}, \code{\link[=delta_items]{delta_items()}}
+\code{\link[=delta_key]{delta_key()}}, \code{\link[=delta_items]{delta_items()}}, \code{\link[=write_delta_key_html]{write_delta_key_html()}}
 }

@@ -14,9 +14,10 @@ delta_directives(x, file = NULL, encoding = NULL)
 directives are read against; or the path of a directive file; or, with
 \code{file}, the folder of one. For \code{print}, the result of \code{delta_directives}.}
 
-\item{file}{the directive file, relative to the parser's folder (the one
-given to \code{\link[=read_delta]{read_delta()}}, else that of its characters file) or to the
-folder \code{x}; \code{NULL} when \code{x} is the file itself.}
+\item{file}{the directive file: with a parser, a path from the working
+directory, or where there is no such file there, from the parser's folder
+(the one given to \code{\link[=read_delta]{read_delta()}}, else that of its characters file); with
+a folder \code{x}, relative to it; \code{NULL} when \code{x} is the file itself.}
 
 \item{encoding}{how the texts are read: \code{"auto"} or an encoding name (see
 \code{\link[=read_delta]{read_delta()}}); \code{NULL} takes the parser's, else \code{"auto"}.}

@@ -60,8 +60,8 @@ state as the DELTA Key program makes them.}
 \item{directives}{a DELTA directive file that sets the key's controls:
 the data set's \code{tokey} (TRANSLATE INTO KEY FORMAT) or a directives file
 of the DELTA Key program, read with the files its INPUT FILE directives
-name (see \code{\link[=delta_directives]{delta_directives()}}); a name without a folder is looked for in
-the data set's folder. Its CHARACTER RELIABILITIES, ITEM ABUNDANCES,
+name (see \code{\link[=delta_directives]{delta_directives()}}); a relative path that names no file of the
+working directory is looked for in the data set's folder. Its CHARACTER RELIABILITIES, ITEM ABUNDANCES,
 INCLUDE or EXCLUDE CHARACTERS and ITEMS, KEY STATES, RBASE, ABASE,
 REUSE, VARYWT, PRESET CHARACTERS, NUMBER OF CONFIRMATORY CHARACTERS,
 TREAT UNKNOWN AS INAPPLICABLE, ALLOW IMPROPER SUBGROUPS, TREAT CHARACTERS

@@ -95,18 +95,25 @@ states 1 to 3 become the first state written, and so on; their labels
 join the state texts with \samp{/}); an item shows every group that holds
 one of its states. Numeric characters without key states are left out.
 
-\strong{Labels.} Taxon labels are the item names, character labels the
-features, and state labels the state texts, each with its comments in
-angle brackets and RTF control words (such as \samp{\\i\{\}}) removed,
-blanks squeezed and square brackets (NEXUS comments) turned into round
-ones; \samp{\\endash}, \samp{\\emdash} and \samp{\\deg} give an en
-dash, an em dash and a degree sign. A text that is only a
-comment (\samp{<longevity of plants>}) gives the comment's text. Every
-label is written as a NEXUS quoted token: in single quotes, a quote
-inside doubled. An empty label becomes \samp{item 3}, \samp{character 12}
-or \samp{state 2}; a taxon label that occurs twice gets its item number
-added (\samp{Juncus (item 5)}), a character label its DELTA number
-(\samp{hairs (DELTA 9)}). Texts are written in UTF-8.
+\strong{Labels.} Character labels are the features and state labels the
+state texts, each with its comments in angle brackets and RTF control
+words (such as \samp{\\i\{\}}) removed, blanks squeezed and square brackets
+(NEXUS comments) turned into round ones; \samp{\\endash}, \samp{\\emdash}
+and \samp{\\deg} give an en dash, an em dash and a degree sign. A text that
+is only a comment (\samp{<longevity of plants>}) gives the comment's text.
+They are written as NEXUS quoted tokens: in single quotes, a quote inside
+doubled. An empty label becomes \samp{character 12} or \samp{state 2}; a
+character label that occurs twice gets its DELTA number (\samp{hairs
+(DELTA 9)}). Texts are written in UTF-8.
+
+Taxon labels are the plain item names as one word of ASCII letters,
+digits and \samp{_}, which NEXUS readers take unquoted and
+\pkg{Claddis}'s \code{read_nexus_matrix()} takes too: blanks and every other
+character become \samp{_} (accented letters lose their accents where the
+system's \code{iconv} can say so), \samp{Quercus petraea (Matt.) Liebl.}
+becomes \samp{Quercus_petraea_Matt_Liebl}. An empty name becomes
+\samp{item_3}; a name that occurs twice gets its item number added
+(\samp{Juncus_item_5}).
 
 \strong{Numbering.} The NEXUS characters are numbered 1 to the number
 written; each entry of \code{CHARSTATELABELS} starts with a comment

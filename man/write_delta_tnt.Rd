@@ -56,10 +56,12 @@ class \code{pellux_left_out_warning}.
 every character other than letters, digits, \samp{_}, \samp{.}, \samp{+}
 and \samp{-} turned into \samp{_}; a name that occurs twice gets
 \samp{_item_5} (its item number) added. In \code{cnames}, characters are
-numbered from 0 in the file's order and named by their features, followed
-by their state texts, made safe the same way. The title says which DELTA
-characters the TNT characters are; the attribute \code{"characters"} of the result
-holds the same mapping.
+numbered from 0 in the file's order (\samp{\{ 0 leaf_shape ovate
+linear;}), named by their features as one word of ASCII letters, digits
+and \samp{_} (the form \pkg{TreeTools}' \code{ReadTntCharacters()} reads), and
+followed by their state texts, made safe as the taxon names. The title says
+which DELTA characters the TNT characters are; the attribute \code{"characters"}
+of the result holds the same mapping.
 }
 \section{Errors}{
 

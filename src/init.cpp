@@ -4,11 +4,15 @@
 
 #include "binding/data_check.h"
 #include "binding/deferred_texts.h"
+#include "binding/delta_writing.h"
+#include "binding/describe.h"
 #include "binding/directives.h"
 #include "binding/export_columns.h"
+#include "binding/file_writing.h"
 #include "binding/identification.h"
 #include "binding/key_page.h"
 #include "binding/model_columns.h"
+#include "binding/peer_objects.h"
 #include "binding/separation.h"
 #include "binding/tRWork.h"
 
@@ -34,7 +38,7 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_continuous_rows", reinterpret_cast<DL_FUNC>(&pellux_continuous_rows), 2},
     {"pellux_item_distances", reinterpret_cast<DL_FUNC>(&pellux_item_distances), 3},
     {"pellux_summary_counts", reinterpret_cast<DL_FUNC>(&pellux_summary_counts), 1},
-    {"pellux_describe", reinterpret_cast<DL_FUNC>(&pellux_describe), 4},
+    {"pellux_describe", reinterpret_cast<DL_FUNC>(&pellux_describe), 9},
     {"pellux_key", reinterpret_cast<DL_FUNC>(&pellux_key), 4},
     {"pellux_key_layout", reinterpret_cast<DL_FUNC>(&pellux_key_layout), 8},
     {"pellux_rich_text", reinterpret_cast<DL_FUNC>(&pellux_rich_text), 2},
@@ -47,6 +51,12 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_directives", reinterpret_cast<DL_FUNC>(&pellux_directives), 2},
     {"pellux_item_variants", reinterpret_cast<DL_FUNC>(&pellux_item_variants), 1},
     {"pellux_type_conflicts", reinterpret_cast<DL_FUNC>(&pellux_type_conflicts), 1},
+    {"pellux_write_file", reinterpret_cast<DL_FUNC>(&pellux_write_file), 2},
+    {"pellux_write_delta", reinterpret_cast<DL_FUNC>(&pellux_write_delta), 6},
+    {"pellux_write_delta_tables", reinterpret_cast<DL_FUNC>(&pellux_write_delta_tables), 6},
+    {"pellux_write_sdd", reinterpret_cast<DL_FUNC>(&pellux_write_sdd), 6},
+    {"pellux_read_sdd", reinterpret_cast<DL_FUNC>(&pellux_read_sdd), 2},
+    {"pellux_state_tokens", reinterpret_cast<DL_FUNC>(&pellux_state_tokens), 3},
     {nullptr, nullptr, 0},
 };
 }  // namespace

@@ -4,8 +4,9 @@
 # Prints one line; apt-get's output goes to build/setup.log (its tail on failure).
 set -euo pipefail
 
-# Building and running the package: R with its headers and compilers, Rcpp, and cli (progress bars).
-runtime=(r-base-dev r-cran-rcpp r-cran-cli)
+# Building and running the package: R with its headers and compilers, Rcpp, cli (progress bars),
+# and libxml2 (reading SDD).
+runtime=(r-base-dev r-cran-rcpp r-cran-cli libxml2-dev)
 # Building the vignette.
 vignette=(r-cran-knitr r-cran-rmarkdown pandoc)
 # Writing the help pages and NAMESPACE from the roxygen2 blocks.
@@ -14,9 +15,11 @@ docs=(r-cran-roxygen2)
 site=(r-cran-pkgdown)
 # Every test: the C++ core and its unit tests, fuzzing and sanitizers, the core built with libc++
 # (with GoogleTest's sources), a locale with a decimal comma made for the tests, memory checks of
-# the R suite, the testthat suite with the suggested packages, and R CMD check --as-cran's helpers.
+# the R suite, the testthat suite with the suggested packages, R CMD check --as-cran's helpers, and
+# xmllint (the SDD schema check).
 test=(make g++ cmake libgtest-dev googletest clang clang-format libclang-rt-14-dev libc++-dev libc++abi-dev
-      locales valgrind r-cran-testthat r-cran-jsonlite r-cran-ape r-cran-phangorn r-cran-cluster qpdf tidy chromium)
+      locales valgrind r-cran-testthat r-cran-jsonlite r-cran-ape r-cran-phangorn r-cran-cluster qpdf tidy
+      chromium libxml2-utils)
 # Node.js and npm drive the browser test; a machine that has them from elsewhere keeps them.
 node_packages=(nodejs npm)
 # The benchmark: the readers Pellux is measured against, and the data set generator.

@@ -1429,7 +1429,7 @@
       // The dialog may show another taxon or tool by now.
       if (!waiting.isConnected) return;
       if (description) {
-        body.replaceChild(rich("p", { "class": "description" }, description), waiting);
+        body.replaceChild(rich("div", { "class": "description" }, description), waiting);
         return;
       }
       var listNode = element("dl", { "class": "attributes" });

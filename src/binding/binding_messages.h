@@ -17,6 +17,7 @@ constexpr const char* attribute_out_of_range = "Attribute number out of range";
 constexpr const char* invalid_type_name = "Invalid character type name";
 constexpr const char* flag_is_na = "Expecting TRUE or FALSE, not NA";
 constexpr const char* file_name_is_na = "Expecting a file name, not NA";
+constexpr const char* unknown_encoding = "Unknown encoding: %s";
 constexpr const char* unknown_match = "match must be \"overlap\", \"subset\" or \"exact\"";
 constexpr const char* not_a_level = "The level is a whole number, 1 or more";
 constexpr const char* not_reliabilities =

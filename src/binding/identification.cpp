@@ -259,38 +259,6 @@ extern "C" SEXP pellux_differences(SEXP parser, SEXP items) {
   END_RCPP
 }
 
-extern "C" SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP implicit) {
-  BEGIN_RCPP
-  Pellux& pellux = parser_of(parser);
-  tRWork r_work("Describing items");
-  const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
-  const std::vector<int> described = items_of(matrix, items);
-  const std::vector<int> chars = characters_of(pellux, characters);
-  const tDelta& data = pellux.data_set();
-  const tDescription describer(*data.chars, *data.items, matrix);
-  const bool with_implicit = tFlag(implicit);
-  // The descriptions are written in two halves at once, then made R strings here.
-  std::vector<std::string> written(described.size());
-  auto describe_range = [&](size_t begin, size_t end) {
-    for (size_t k = begin; k < end; ++k) {
-      written[k] = describer.describe(described[k], chars, with_implicit);
-    }
-  };
-  const size_t half = described.size() / 2;
-  run_on_two_threads(
-      described.size() >= tDescription::two_thread_min_items &&
-          std::thread::hardware_concurrency() >= 2,
-      [&] { describe_range(0, half); }, [&] { describe_range(half, described.size()); });
-  Rcpp::CharacterVector texts(static_cast<R_xlen_t>(described.size()));
-  SEXP const out = texts;
-  for (size_t k = 0; k < described.size(); ++k) {
-    SET_STRING_ELT(out, static_cast<R_xlen_t>(k), file_text_string(written[k]));
-    std::string().swap(written[k]);
-  }
-  return texts;
-  END_RCPP
-}
-
 namespace {
 
 // The element of a named list; R's NULL when it has none.

@@ -42,11 +42,6 @@ SEXP pellux_best(SEXP parser, SEXP items, SEXP observed, SEXP key_states, SEXP r
 // when it has no values), NA where it has none. Texts are the files' bytes.
 SEXP pellux_differences(SEXP parser, SEXP items);
 
-// Character vector, one description per item of items, by the characters
-// in their order (implicit values when implicit is TRUE): the files' bytes
-// with their RTF marks, "" for an item that describes none of them.
-SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP implicit);
-
 // List of the key's leads, by couplet then lead: couplet, lead, character,
 // keyed, states (per lead the states or key states, ascending), low and
 // high (a split point's range, from low up to high not included; NA for

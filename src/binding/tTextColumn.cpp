@@ -4,65 +4,7 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
-
-namespace {
-
-// Whether text is valid UTF-8, as R's validUTF8() says: no overlong form,
-// no surrogate, nothing above U+10FFFF.
-bool is_valid_utf8(std::string_view text) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* const end = p + text.size();
-  while (p < end) {
-    const unsigned char c = *p;
-    if (c < 0x80) {
-      ++p;
-      continue;
-    }
-    int more;
-    unsigned minimum;
-    unsigned code;
-    if (c >= 0xC2 && c <= 0xDF) {
-      more = 1, minimum = 0x80, code = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      more = 2, minimum = 0x800, code = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      more = 3, minimum = 0x10000, code = c & 0x07;
-    } else {
-      return false;
-    }
-    if (end - p <= more) return false;
-    for (int k = 1; k <= more; ++k) {
-      if ((p[k] & 0xC0) != 0x80) return false;
-      code = code << 6 | (p[k] & 0x3F);
-    }
-    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    p += more + 1;
-  }
-  return true;
-}
-
-// The characters of Windows-1252 bytes 0x80 to 0x9F; 0 where it defines none.
-constexpr unsigned windows_1252[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-// Writes code at out in UTF-8; answers the end of what it wrote.
-char* append_utf8(char* out, unsigned code) {
-  if (code < 0x80) {
-    *out++ = static_cast<char>(code);
-  } else if (code < 0x800) {
-    *out++ = static_cast<char>(0xC0 | code >> 6);
-    *out++ = static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    *out++ = static_cast<char>(0xE0 | code >> 12);
-    *out++ = static_cast<char>(0x80 | (code >> 6 & 0x3F));
-    *out++ = static_cast<char>(0x80 | (code & 0x3F));
-  }
-  return out;
-}
-
-}  // namespace
+#include <string>
 
 tTextColumn::tTextColumn(size_t cells_nb, bool utf8) : as_utf8(utf8) {
   // Each cell is written at least once: a large column is faulted in by huge pages.
@@ -99,27 +41,18 @@ tTextColumn::tNumber tTextColumn::add_text(std::string_view text) {
   // The last number is NA's.
   if (texts_nb() == na) throw std::length_error("Too many distinct texts for one column");
   char* out;
-  if (!as_utf8 || is_valid_utf8(text)) {
+  if (!as_utf8 || tTextDecoder::is_valid_utf8(text)) {
     out = room_for(text.size());
     std::memcpy(out, text.data(), text.size());
     out += text.size();
   } else {
-    // A byte becomes at most four: "<xx>".
-    out = room_for(4 * text.size());
-    for (const char byte : text) {
-      const auto c = static_cast<unsigned char>(byte);
-      const unsigned code = c >= 0x80 && c < 0xA0 ? windows_1252[c - 0x80] : c;
-      if (code != 0) {
-        out = append_utf8(out, code);
-        continue;
-      }
-      static const char hex[] = "0123456789abcdef";
-      *out++ = '<';
-      *out++ = hex[c >> 4];
-      *out++ = hex[c & 15];
-      *out++ = '>';
-      undefined_bytes = true;
-    }
+    // Read as Windows-1252, bytes it does not define as "<xx>".
+    std::string utf8;
+    windows_1252.decode(text, utf8);
+    undefined_bytes = undefined_bytes || windows_1252.met_undefined_bytes();
+    out = room_for(utf8.size());
+    std::memcpy(out, utf8.data(), utf8.size());
+    out += utf8.size();
   }
   push_text(std::string_view(free_at, static_cast<size_t>(out - free_at)));
   free_size -= static_cast<size_t>(out - free_at);

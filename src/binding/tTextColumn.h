@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "delta/tArena.h"
+#include "file/tTextDecoder.h"
 
 // A column of texts kept compactly, outside R, for a character vector whose
 // R strings are made when R first asks for them: each text once, each cell
@@ -80,6 +81,7 @@ class tTextColumn {
   tNumber count = 0;
   bool as_utf8;
   bool undefined_bytes = false;
+  tTextDecoder windows_1252 = tTextDecoder::automatic();
 };
 
 #endif

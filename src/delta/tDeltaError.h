@@ -60,6 +60,9 @@ constexpr const char* diagnoses_too_large =
     "The diagnoses of %d items would name more than %.0f unresolved items in all: diagnose fewer "
     "items at a time, or among fewer";
 constexpr const char* work_stopped = "The computation was stopped before its end";
+constexpr const char* sdd_unreadable = "Cannot read %s as SDD: %s";
+constexpr const char* sdd_no_dataset =
+    "Cannot read %s as SDD: it holds no Datasets element with a Dataset";
 
 // Directive files: the error of a directive names its file, line and name,
 // then one of the details after it says what is malformed.

@@ -3,16 +3,16 @@
 #include <algorithm>
 
 #include "delta/tDeltaError.h"
-#include "model/tDescription.h"
+#include "model/tAttributeWords.h"
 
 namespace {
 
 // Raises the error of a directive whose number is not from low to high.
 void check_value(const tDirective& directive, double value, double low, double high) {
   if (value >= low && value <= high) return;
-  const std::string detail =
-      formatted(msg::key_directive_value, tDescription::number_text(value).c_str(),
-                tDescription::number_text(low).c_str(), tDescription::number_text(high).c_str());
+  const std::string detail = formatted(
+      msg::key_directive_value, tAttributeWords::number_text(value).c_str(),
+      tAttributeWords::number_text(low).c_str(), tAttributeWords::number_text(high).c_str());
   raise_error(msg::directive_error, directive.file.c_str(), directive.line, directive.name.c_str(),
               detail.c_str());
 }

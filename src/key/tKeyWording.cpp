@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/tAttributeWords.h"
 #include "model/tDescription.h"
 
 namespace {
@@ -36,8 +37,8 @@ tKeyWording::tKeyWording(const tDeltaCharList& chars, const tCodedMatrix& matrix
 
 std::string tKeyWording::state_words(int c, int s) const {
   const std::string_view text = chars.get_state(c, s);
-  std::string said = tDescription::words_of(text);
-  if (said.empty()) said = tDescription::words_of(without_brackets(text));
+  std::string said = tAttributeWords::words_of(text);
+  if (said.empty()) said = tAttributeWords::words_of(without_brackets(text));
   if (said.empty()) said = "state " + std::to_string(s);
   return said;
 }
@@ -55,8 +56,8 @@ std::string tKeyWording::states_words(int c, const std::vector<int>& states) con
 }
 
 std::string tKeyWording::value_words(int c, double value) const {
-  const std::string unit = tDescription::words_of(chars.get_char_unit(c));
-  const std::string number = tDescription::number_text(value);
+  const std::string unit = tAttributeWords::words_of(chars.get_char_unit(c));
+  const std::string number = tAttributeWords::number_text(value);
   return unit.empty() ? number : number + ' ' + unit;
 }
 
@@ -101,7 +102,8 @@ std::string tKeyWording::test_words(const tKey::tTest& test) const {
         } else if (key.low == key.high) {
           ranges.push_back(value_words(c, key.low));
         } else {
-          ranges.push_back(tDescription::number_text(key.low) + en_dash + value_words(c, key.high));
+          ranges.push_back(tAttributeWords::number_text(key.low) + en_dash +
+                           value_words(c, key.high));
         }
       }
       said = listed(ranges);
@@ -116,7 +118,7 @@ std::string tKeyWording::test_words(const tKey::tTest& test) const {
       said = states_words(c, held);
     }
   }
-  const std::string feature = tDescription::words_of(chars.get_char_feature(c));
+  const std::string feature = tAttributeWords::words_of(chars.get_char_feature(c));
   return feature.empty() ? said : feature + ' ' + said;
 }
 

@@ -1,10 +1,12 @@
 #include "model/tRichText.h"
 
 #include <cctype>
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "delta/tDeltaItemList.h"
-#include "model/text_escaping.h"
+#include "file/tTextDecoder.h"
 
 namespace {
 
@@ -26,65 +28,77 @@ const tSymbol symbols[] = {{"endash", "\xE2\x80\x93"},
                            {"emspace", " "},
                            {"enspace", " "}};
 
-// The characters of Windows-1252 from 0x80 to 0x9F, as Unicode code points; 0 where undefined.
-const unsigned cp1252_high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                  0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-// The UTF-8 of the Windows-1252 character of byte; empty where undefined.
-std::string cp1252_character(unsigned byte) {
-  const unsigned code = byte >= 0x80 && byte < 0xA0 ? cp1252_high[byte - 0x80] : byte;
-  std::string text;
-  if (code == 0) return text;
-  if (code < 0x80) {
-    text += static_cast<char>(code);
-  } else if (code < 0x800) {
-    text += static_cast<char>(0xC0 | code >> 6);
-    text += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    text += static_cast<char>(0xE0 | code >> 12);
-    text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-    text += static_cast<char>(0x80 | (code & 0x3F));
-  }
-  return text;
-}
-
 // A style that a control word opens or closes.
 enum tStyle { style_none, style_italic, style_bold, style_sub, style_super };
 
+// The code point of the UTF-8 sequence at text[k] and its length; the byte
+// itself, length 1, where no valid sequence starts.
+std::pair<unsigned, size_t> utf8_at(std::string_view text, size_t k) {
+  const auto c = static_cast<unsigned char>(text[k]);
+  const size_t more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+  if (more == 0 || k + more >= text.size()) return {c, 1};
+  unsigned code = c & (0x3F >> more);
+  for (size_t m = 1; m <= more; ++m) {
+    const auto next = static_cast<unsigned char>(text[k + m]);
+    if ((next & 0xC0) != 0x80) return {c, 1};
+    code = code << 6 | (next & 0x3F);
+  }
+  return {code, more + 1};
+}
+
 class tWriter {
  public:
-  tWriter(tRichText::tFormat format, std::string& out) : format(format), out(out) {}
+  tWriter(tRichText::tFormat format, bool styles, std::string& out)
+      : format(format), styles(styles), out(out) {}
 
-  void text(char c) {
+  // Writes the literal character at text[k] (of a text whose marks are
+  // read elsewhere) and answers the bytes it took.
+  size_t text(std::string_view text, size_t k) {
+    const char c = text[k];
     switch (format) {
       case tRichText::format_html:
-        append_html(out, c);
-        return;
+        html_character(c);
+        break;
       case tRichText::format_markdown:
-        append_markdown(out, c);
-        return;
+        markdown_character(text, k);
+        if (static_cast<unsigned char>(c) < 0x80) written_ascii(c);
+        break;
       case tRichText::format_rtf:
-        // Whole UTF-8 sequences are written at once, before the next mark.
-        pending += c;
-        return;
+        if (static_cast<unsigned char>(c) >= 0x80) {
+          const auto [code, length] = utf8_at(text, k);
+          rtf_code(code, length == 1);
+          return length;
+        }
+        if (c == '\\' || c == '{' || c == '}') out += '\\';
+        out += c;
+        break;
       default:
         out += c;
+        break;
     }
+    return 1;
   }
-  void symbol(const std::string& utf8) {
-    if (format == tRichText::format_rtf) {
-      pending += utf8;
-    } else if (utf8.size() == 1) {
-      text(utf8[0]);
-    } else {
-      out += utf8;
+  // Writes the characters of text from k up to the next '\\', '{' or '}'
+  // (or its end), all literal, and answers where it stopped.
+  size_t run(std::string_view text, size_t k) {
+    if (format == tRichText::format_text) {
+      size_t end = k;
+      while (end < text.size() && text[end] != '\\' && text[end] != '{' && text[end] != '}') ++end;
+      out.append(text.substr(k, end - k));
+      return end;
     }
+    while (k < text.size() && text[k] != '\\' && text[k] != '{' && text[k] != '}')
+      k += this->text(text, k);
+    return k;
+  }
+  // Writes a symbol given in UTF-8.
+  void symbol(std::string_view utf8) {
+    for (size_t k = 0; k < utf8.size();) k += text(utf8, k);
   }
 
   // Opens style, closing first a style of the same kind that is open.
   void open(tStyle style) {
+    if (!styles) return;
     if (style == style_sub || style == style_super) close_script();
     if (open_style(style)) return;
     set(style, true);
@@ -104,10 +118,76 @@ class tWriter {
     close_script();
     close(style_bold);
     close(style_italic);
-    flush();
   }
 
  private:
+  void html_character(char c) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        return;
+      case '<':
+        out += "&lt;";
+        return;
+      case '>':
+        out += "&gt;";
+        return;
+      case '"':
+        out += "&quot;";
+        return;
+      default:
+        out += c;
+    }
+  }
+  // Markdown takes a backslash before any ASCII punctuation as the
+  // character itself: every mark that could start markup gets one ('#'
+  // everywhere, since a wrapped line may begin with it), and so do the marks
+  // of a line's start (a list, a quote) and the ':' of "://", the '.' of
+  // "www." and the '@' of an address, which some renderers turn into links
+  // on their own.
+  void markdown_character(std::string_view text, size_t k) {
+    const char c = text[k];
+    bool escape = std::strchr("\\`*_[]<>&|~^@$#", c) != nullptr;
+    if (at_line_start && std::strchr("+-=>:", c) != nullptr) escape = true;
+    if ((c == '.' || c == ')') && only_digits) escape = true;
+    if (c == ':' && text.substr(k + 1, 2) == "//") escape = true;
+    if (c == '.' && (std::memcmp(recent, "www", 3) == 0 || std::memcmp(recent, "WWW", 3) == 0)) {
+      escape = true;
+    }
+    if (escape) out += '\\';
+    out += c;
+  }
+  // Keeps what markdown_character looks back at.
+  void written_ascii(char c) {
+    only_digits = (at_line_start || only_digits) && c >= '0' && c <= '9';
+    at_line_start = false;
+    recent[0] = recent[1];
+    recent[1] = recent[2];
+    recent[2] = c;
+  }
+  void rtf_code(unsigned code, bool lone_byte) {
+    if (lone_byte) {
+      // A byte that starts no UTF-8 sequence: written as the byte it is.
+      static const char hex[] = "0123456789abcdef";
+      out += "\\'";
+      out += hex[code >> 4 & 15];
+      out += hex[code & 15];
+      return;
+    }
+    auto unit = [&](unsigned value) {
+      out += "\\u";
+      out += std::to_string(static_cast<int>(static_cast<short>(value)));
+      out += '?';
+    };
+    if (code < 0x10000) {
+      unit(code);
+    } else {
+      code -= 0x10000;
+      unit(0xD800 + (code >> 10));
+      unit(0xDC00 + (code & 0x3FF));
+    }
+  }
+
   bool open_style(tStyle style) const {
     switch (style) {
       case style_italic:
@@ -128,20 +208,8 @@ class tWriter {
     if (style == style_sub) sub = on;
     if (style == style_super) super = on;
   }
-  void flush() {
-    out += escaped_rtf(pending);
-    pending.clear();
-  }
   void write_mark(tStyle style, bool opening) {
-    if (format == tRichText::format_rtf) {
-      // Each control word ends at an empty group, so that no blank of the text is taken for its
-      // end.
-      static const char* const opened[] = {"", "\\i{}", "\\b{}", "\\sub{}", "\\super{}"};
-      static const char* const closed[] = {"", "\\i0{}", "\\b0{}", "\\nosupersub{}",
-                                           "\\nosupersub{}"};
-      flush();
-      out += opening ? opened[style] : closed[style];
-    } else if (format == tRichText::format_markdown) {
+    if (format == tRichText::format_markdown) {
       if (style == style_italic) out += '*';
       if (style == style_bold) out += "**";
       if (style == style_sub) out += '~';
@@ -151,21 +219,30 @@ class tWriter {
       out += opening ? "<" : "</";
       out += tags[style];
       out += '>';
+    } else if (format == tRichText::format_rtf) {
+      // Each control word ends at an empty group, so that no blank of the text is taken for its
+      // end when the text is wrapped or its blanks squeezed.
+      static const char* const on[] = {"", "\\i{}", "\\b{}", "\\sub{}", "\\super{}"};
+      static const char* const off[] = {"", "\\i0{}", "\\b0{}", "\\nosupersub{}", "\\nosupersub{}"};
+      out += opening ? on[style] : off[style];
     }
   }
 
   tRichText::tFormat format;
+  bool styles;
   std::string& out;
-  std::string pending;  // RTF: text not yet written
   bool italic = false, bold = false, sub = false, super = false;
+  bool at_line_start = true;
+  bool only_digits = false;
+  char recent[3] = {0, 0, 0};  // the last three ASCII characters written
 };
 
 }  // namespace
 
-std::string tRichText::convert(std::string_view text, tFormat format) {
+std::string tRichText::convert(std::string_view text, tFormat format, bool styles) {
   std::string out;
   out.reserve(text.size());
-  tWriter writer(format, out);
+  tWriter writer(format, styles, out);
   size_t k = 0;
   while (k < text.size()) {
     const char c = text[k];
@@ -174,14 +251,13 @@ std::string tRichText::convert(std::string_view text, tFormat format) {
       continue;
     }
     if (c != '\\') {
-      writer.text(c);
-      ++k;
+      k = writer.run(text, k);
       continue;
     }
     ++k;
     if (k == text.size()) break;
     if (text[k] == '\\' || text[k] == '{' || text[k] == '}') {
-      writer.text(text[k++]);
+      k += writer.text(text, k);
       continue;
     }
     if (text[k] == '~') {
@@ -192,8 +268,10 @@ std::string tRichText::convert(std::string_view text, tFormat format) {
     if (text[k] == '\'' && k + 2 < text.size() &&
         std::isxdigit(static_cast<unsigned char>(text[k + 1])) &&
         std::isxdigit(static_cast<unsigned char>(text[k + 2]))) {
-      writer.symbol(cp1252_character(
-          static_cast<unsigned>(std::stoul(std::string(text.substr(k + 1, 2)), nullptr, 16))));
+      // The byte alone is no UTF-8: it is read as Windows-1252.
+      const char byte =
+          static_cast<char>(std::stoul(std::string(text.substr(k + 1, 2)), nullptr, 16));
+      writer.symbol(tTextDecoder::automatic().decoded(std::string_view(&byte, 1)));
       k += 3;
       continue;
     }
@@ -233,6 +311,14 @@ std::string tRichText::convert(std::string_view text, tFormat format) {
     }
   }
   writer.finish();
+  return out;
+}
+
+std::string tRichText::escaped(std::string_view text, tFormat format) {
+  std::string out;
+  out.reserve(text.size());
+  tWriter writer(format, false, out);
+  for (size_t k = 0; k < text.size();) k += writer.text(text, k);
   return out;
 }
 

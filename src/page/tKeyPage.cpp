@@ -9,6 +9,7 @@
 
 #include "model/key_page_json.h"
 #include "model/tDescription.h"
+#include "model/tDescriptionDocument.h"
 #include "model/tDiagnosis.h"
 #include "model/tRichText.h"
 #include "work/task_runner.h"
@@ -163,19 +164,18 @@ class tSetBlob {
 }  // namespace
 
 tKeyPage::tKeyPage(const tDeltaCharList& chars, const tDeltaItemList& items,
-                   const tCodedMatrix& matrix, const tKeyStates& keys,
-                   const tPageDirectives& directives, const tDecoder& decoder)
+                   const tDeltaSpecs* specs, const tCodedMatrix& matrix, const tKeyStates& keys,
+                   const tPageDirectives& directives, const tTextDecoder& decoder)
     : chars(chars),
       items(items),
+      specs(specs),
       matrix(matrix),
       keys(keys),
       directives(directives),
       decoder(decoder) {}
 
 std::string tKeyPage::decoded(std::string_view bytes) const {
-  std::string out;
-  decoder.decode(bytes, out);
-  return out;
+  return decoder.decoded(bytes);
 }
 
 std::string tKeyPage::label_html(std::string_view text) const {
@@ -461,38 +461,42 @@ std::string tKeyPage::deflated(std::string_view bytes) {
 
 void tKeyPage::append_descriptions(std::string& out, tWork& work) const {
   const int items_nb = matrix.get_items_nb();
-  std::vector<int> characters(static_cast<size_t>(matrix.get_chars_nb()));
-  for (size_t c = 0; c < characters.size(); ++c) characters[c] = static_cast<int>(c) + 1;
-  const tDescription describer(chars, items, matrix);
+  std::vector<int> all_items(static_cast<size_t>(items_nb));
+  for (size_t i = 0; i < all_items.size(); ++i) all_items[i] = static_cast<int>(i) + 1;
+  const tDescriptionLayout& layout = directives.get_description_layout();
+  const tDescription describer(chars, items, specs, matrix, layout, decoder);
+  const tDescriptionDocument document(tRichText::format_html, layout.typesetting_marks, "");
+  const std::vector<tDescription::tWritten> written = describer.describe_items(
+      all_items, directives.get_description_characters(),
+      [&](std::string&& text) { return document.formatted(text); },
+      [](std::string&&) { return std::string(); }, work);
   const size_t blocks_nb =
       (static_cast<size_t>(items_nb) + description_block_items - 1) / description_block_items;
   std::vector<std::string> lines(blocks_nb);
-  work.add_total(items_nb);
-  auto write_block = [&](size_t k) {
-    const int first = static_cast<int>(k) * description_block_items + 1;
-    const int last = std::min(items_nb, first + description_block_items - 1);
-    std::string block = "[";
-    for (int i = first; i <= last; ++i) {
+  run_tasks(work, blocks_nb, [&](size_t k) {
+    const size_t first = k * description_block_items;
+    const size_t last = std::min(written.size(), first + description_block_items);
+    size_t size = 2;
+    for (size_t i = first; i < last; ++i) size += written[i].text.size() + 3;
+    std::string block;
+    block.reserve(size + size / 8);
+    block += '[';
+    for (size_t i = first; i < last; ++i) {
       if (i > first) block += ',';
-      append_json_string(block,
-                         tRichText::convert(decoded(describer.describe(i, characters, false)),
-                                            tRichText::format_html));
-      if (i % 16 == 0) work.check();
+      append_json_string(block, written[i].text);
     }
     block += ']';
-    work.advance(last - first + 1);
+    work.check();
     if (block.size() <= compress_above) {
       lines[k] = std::move(block);
       return;
     }
     const std::string packed = deflated(block);
     append_base64(lines[k], reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size());
-  };
-  if (decoder.thread_safe) {
-    run_tasks(work, blocks_nb, write_block);
-  } else {
-    for (size_t k = 0; k < blocks_nb; ++k) write_block(k);
-  }
+  });
+  size_t size = out.size();
+  for (const std::string& line : lines) size += line.size() + 1;
+  out.reserve(size);
   for (const std::string& line : lines) {
     out += line;
     out += '\n';

@@ -1,12 +1,13 @@
 #ifndef PELLUX_PAGE_TKEYPAGE_H
 #define PELLUX_PAGE_TKEYPAGE_H
 
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "delta/tDeltaCharList.h"
 #include "delta/tDeltaItemList.h"
+#include "delta/tDeltaSpecs.h"
+#include "file/tTextDecoder.h"
 #include "model/tCodedMatrix.h"
 #include "model/tKeyStates.h"
 #include "page/tPageDirectives.h"
@@ -35,12 +36,6 @@
 // Nothing in either can end the <script> element that holds it.
 class tKeyPage {
  public:
-  // Makes the files' bytes UTF-8 (appended to out); may be called from
-  // several threads at once only when thread_safe is set.
-  struct tDecoder {
-    std::function<void(std::string_view bytes, std::string& out)> decode;
-    bool thread_safe = false;
-  };
   // Taxa whose descriptions go in one block, and the size of a block that is deflated.
   static constexpr int description_block_items = 256;
   static constexpr size_t compress_above = 64 * 1024;
@@ -51,16 +46,19 @@ class tKeyPage {
     std::string lazy;
   };
 
-  // The page of a data set's lists and coded matrix (borrowed, as the others).
-  tKeyPage(const tDeltaCharList& chars, const tDeltaItemList& items, const tCodedMatrix& matrix,
-           const tKeyStates& keys, const tPageDirectives& directives, const tDecoder& decoder);
+  // The page of a data set's lists (specs may be null) and coded matrix, its
+  // texts decoded by decoder (all borrowed).
+  tKeyPage(const tDeltaCharList& chars, const tDeltaItemList& items, const tDeltaSpecs* specs,
+           const tCodedMatrix& matrix, const tKeyStates& keys, const tPageDirectives& directives,
+           const tTextDecoder& decoder);
 
   // The page's data, titled title (UTF-8; empty for the directives'
   // HEADING, else "Identification key"), its images found by images, each
-  // taxon's description by every character (implicit values left out) as
-  // tDescription writes it. The descriptions are written on the threads of
-  // work (on its caller's alone unless the decoder is thread safe), which
-  // hears one unit of progress per taxon; throws tWorkStopped when it is stopped.
+  // taxon's description in HTML as delta_describe writes it with the layout
+  // of the directives (tPageDirectives::get_descriptions). The descriptions
+  // are written on the threads of work (on its caller's alone unless the
+  // decoder is thread safe), which hears one unit of progress per taxon;
+  // throws tWorkStopped when it is stopped.
   tData write(const std::string& title, tPageImages& images, tWork& work) const;
 
   // The bytes deflated (zlib's format, RFC 1950, as a browser's
@@ -88,10 +86,11 @@ class tKeyPage {
 
   const tDeltaCharList& chars;
   const tDeltaItemList& items;
+  const tDeltaSpecs* specs;
   const tCodedMatrix& matrix;
   const tKeyStates& keys;
   const tPageDirectives& directives;
-  const tDecoder& decoder;
+  const tTextDecoder& decoder;
 };
 
 #endif

@@ -41,12 +41,23 @@ tPageDirectives::tPageDirectives(int chars_nb, int items_nb)
       reliabilities(static_cast<size_t>(this->chars_nb), default_reliability),
       used(static_cast<size_t>(this->chars_nb), true),
       character_images(static_cast<size_t>(this->chars_nb)),
-      item_images(static_cast<size_t>(this->items_nb)) {}
+      item_images(static_cast<size_t>(this->items_nb)),
+      default_layout(this->chars_nb) {
+  for (int c = 1; c <= this->chars_nb; ++c) description_characters.push_back(c);
+}
 
 void tPageDirectives::add(const tDirectiveFile& file) {
   for (const tDirective& directive : file.get_directives()) {
     if (directive.arguments_read) read(directive);
   }
+  if (!descriptions) {
+    descriptions = std::make_unique<tDescriptionDirectives>(file, chars_nb, items_nb);
+    description_characters = descriptions->included_characters();
+  }
+}
+
+const tDescriptionLayout& tPageDirectives::get_description_layout() const {
+  return descriptions ? descriptions->get_layout() : default_layout;
 }
 
 std::vector<int> tPageDirectives::numbers_of(const std::vector<tNumberRange>& ranges, int most) {

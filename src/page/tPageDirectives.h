@@ -1,11 +1,14 @@
 #ifndef PELLUX_PAGE_TPAGEDIRECTIVES_H
 #define PELLUX_PAGE_TPAGEDIRECTIVES_H
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "directives/tDirectiveFile.h"
 #include "directives/tImage.h"
+#include "model/tDescriptionDirectives.h"
+#include "model/tDescriptionLayout.h"
 #include "model/tIdentification.h"
 
 // What the directive files of a data set ask of its identification page: a
@@ -25,6 +28,9 @@
 //   or items; CHARACTER HEADINGS, else ITEM SUBHEADINGS: the groups of
 //   characters from each heading that has words to the next heading.
 // - EXCLUDE CHARACTERS, INCLUDE CHARACTERS: the characters the page uses.
+// - The natural-language directives of the first file (ITEM SUBHEADINGS,
+//   NEW PARAGRAPHS AT CHARACTERS, OMIT ...): the layout of the taxa's
+//   descriptions, as delta_describe reads them (tDescriptionDirectives).
 // Texts stay the files' bytes, RTF marks included. Numbers are 1-based.
 class tPageDirectives {
  public:
@@ -70,6 +76,10 @@ class tPageDirectives {
   // The groups of characters (keywords, then headings) and of items (keywords).
   std::vector<tGroup> get_character_groups() const;
   const std::vector<tGroup>& get_item_groups() const { return item_keywords; }
+  // The layout of the descriptions, and the characters they follow: the
+  // first file's, else the default translation by every character.
+  const tDescriptionLayout& get_description_layout() const;
+  const std::vector<int>& get_description_characters() const { return description_characters; }
 
  private:
   void read(const tDirective& directive);
@@ -97,6 +107,9 @@ class tPageDirectives {
   std::vector<tGroup> item_keywords;
   std::vector<tGroup> headings;  // from CHARACTER HEADINGS, else ITEM SUBHEADINGS
   bool character_headings = false;
+  tDescriptionLayout default_layout;
+  std::unique_ptr<tDescriptionDirectives> descriptions;  // of the first file; null before
+  std::vector<int> description_characters;
 };
 
 #endif

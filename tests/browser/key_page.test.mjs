@@ -546,7 +546,7 @@ describe("keyboard alone", () => {
       text: document.getElementById("description-body").textContent,
     }));
     assert.deepEqual([dialog.open, dialog.title], [true, "Quercus robur L. pedunculate oak"]);
-    assert.match(dialog.text, /^Authority, synonyms and common names .*; habit tree; height \(15–\)25–35\(–45\) m; .*\.$/s,
+    assert.match(dialog.text, /^\(1\) Authority, synonyms and common names .*\. \(2\) Habit tree\. \(3\) Height \(15–\)25–35\(–45\) m\. .*\.$/s,
       "the description delta_describe writes");
     await page.keyboard.press("Tab");
     await page.keyboard.press("Tab");

@@ -188,7 +188,7 @@ to_json <- function(x) {
   }
   if (is.character(x) && length(x) == 1L) {
     escaped <- gsub("([\"\\\\])", "\\\\\\1", x)
-    escaped <- gsub("\n", "\\\\n", escaped, fixed = TRUE)
+    escaped <- gsub("\n", "\\n", escaped, fixed = TRUE)
     return(paste0("\"", escaped, "\""))
   }
   if (is.character(x)) return(paste0("[", paste(vapply(x, to_json, ""), collapse = ","), "]"))
@@ -223,7 +223,9 @@ write_set <- function(name, p, cases, directives = NULL, title = paste("Browser 
   json <- to_json(c(list(page = basename(page), items = p$item_count(),
                          characters = as.list(settings$characters),
                          defaults = settings$defaults,
-                         descriptions = as.list(unname(delta_describe(p, format = "html"))),
+                         descriptions = as.list(unname(delta_describe(
+                           p, items = seq_len(p$item_count()), format = "html",
+                           directives = if (length(directives)) directives[[1]]))),
                          sequences = entries), extra))
   writeLines(json, file.path(out, paste0(name, ".json")), useBytes = TRUE)
   cat(sprintf("%s: %d sequences, answers from R\n", name, length(entries)))

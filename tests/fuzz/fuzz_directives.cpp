@@ -97,11 +97,10 @@ void page_settings_sound(const tDirectiveFile& read, const tDelta& data_set) {
   const tCodedMatrix matrix(*data_set.chars, *data_set.items, nullptr);
   const tKeyStates no_keys;
   tPageImages images({}, "/");
-  const tKeyPage::tDecoder decoder{
-      [](std::string_view bytes, std::string& out) { out.append(bytes); }, true};
+  const tTextDecoder decoder = tTextDecoder::automatic();
   tWork work;
   const tKeyPage::tData page =
-      tKeyPage(*data_set.chars, *data_set.items, matrix, no_keys, asked, decoder)
+      tKeyPage(*data_set.chars, *data_set.items, nullptr, matrix, no_keys, asked, decoder)
           .write("", images, work);
   if (page.data.find_first_of("<>") != std::string::npos) __builtin_trap();
 }

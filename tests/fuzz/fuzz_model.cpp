@@ -16,7 +16,7 @@
 
 #include "delta/tDeltaError.h"
 #include "delta/tDeltaSpecs.h"
-#include "fuzz_input.h"
+#include "fuzz_data_set.h"
 #include "key/tKeyBuilder.h"
 #include "key/tKeyLayout.h"
 #include "key/tKeyWording.h"
@@ -31,25 +31,6 @@
 #include "page/tKeyPage.h"
 
 namespace {
-
-// The part of the input before the index-th separator line, after the one before it.
-std::string_view part_of(std::string_view input, int index) {
-  constexpr std::string_view separator = "\n%%\n";
-  for (int k = 0; k < index; ++k) {
-    const size_t found = input.find(separator);
-    if (found == std::string_view::npos) return {};
-    input.remove_prefix(found + separator.size());
-  }
-  return input.substr(0, std::min(input.size(), input.find(separator)));
-}
-
-template <typename Parse>
-void parse_quietly(Parse parse) {
-  try {
-    parse();
-  } catch (const tDeltaError&) {
-  }
-}
 
 bool same_cells(const tCodedMatrix& one, const tCodedMatrix& other) {
   for (int c = 1; c <= one.get_chars_nb(); ++c) {
@@ -200,11 +181,10 @@ bool page_sound(const tDeltaCharList& chars, const tDeltaItemList& items,
   const tKeyStates no_keys;
   const tPageDirectives asked(matrix.get_chars_nb(), matrix.get_items_nb());
   tPageImages images({}, "/");
-  const tKeyPage::tDecoder decoder{
-      [](std::string_view bytes, std::string& out) { out.append(bytes); }, true};
+  const tTextDecoder decoder = tTextDecoder::automatic();
   tWork work(2, nullptr);
   const tKeyPage::tData page =
-      tKeyPage(chars, items, matrix, no_keys, asked, decoder).write("", images, work);
+      tKeyPage(chars, items, nullptr, matrix, no_keys, asked, decoder).write("", images, work);
   for (const std::string* part : {&page.data, &page.lazy}) {
     if (part->find_first_of("<>") != std::string::npos) return false;
   }
@@ -215,18 +195,12 @@ bool page_sound(const tDeltaCharList& chars, const tDeltaItemList& items,
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static tInputFile chars_file("model-chars"), items_file("model-items"), specs_file("model-specs");
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const std::string_view chars_text = part_of(input, 0);
-  const std::string_view items_text = part_of(input, 1);
-  const std::string_view specs_text = part_of(input, 2);
-  tDeltaCharList chars(chars_file.write(chars_text.data(), chars_text.size()), 0);
-  tDeltaItemList items(items_file.write(items_text.data(), items_text.size()), 0);
-  tDeltaSpecs specs(specs_file.write(specs_text.data(), specs_text.size()), &chars, 0);
-  parse_quietly([&] { chars.parse_characters(); });
-  parse_quietly([&] { items.parse_items(); });
-  parse_quietly([&] { specs.parse_specs(); });
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data_bytes, size_t size) {
+  const tFuzzDataSet data("model",
+                          std::string_view(reinterpret_cast<const char*>(data_bytes), size));
+  const tDeltaCharList& chars = data.chars;
+  const tDeltaItemList& items = data.items;
+  const tDeltaSpecs& specs = data.specs;
 
   tWork work;
   tWork two_threads(2, nullptr);

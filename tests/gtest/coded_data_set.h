@@ -30,4 +30,14 @@ class CodedDataSet {
   tKeyStates key_states;
 };
 
+// A data set parsed from three files that exist, with its coded matrix.
+struct ParsedFiles {
+  ParsedFiles(const std::string& chars, const std::string& items, const std::string& specs)
+      : delta(chars.c_str(), items.c_str(), specs.c_str(), 1),
+        matrix(*delta.chars, *delta.items, delta.specs.get()) {}
+
+  tDelta delta;
+  tCodedMatrix matrix;
+};
+
 #endif

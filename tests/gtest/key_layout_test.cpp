@@ -30,14 +30,14 @@ struct LayoutRow {
   std::vector<std::string> lines;
 };
 
-class Layouts : public testing::TestWithParam<LayoutRow> {};
+class KeyLayouts : public testing::TestWithParam<LayoutRow> {};
 
-TEST_P(Layouts, ShowTheKeyAsWritten) {
+TEST_P(KeyLayouts, ShowTheKeyAsWritten) {
   EXPECT_EQ(tKeyLayout::lay_out(leads, GetParam().format, GetParam().style, 40), GetParam().lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Formats, Layouts,
+    Formats, KeyLayouts,
     testing::Values(
         LayoutRow{
             "TextBracketed",

@@ -21,6 +21,8 @@
 #include "coded_data_set.h"
 #include "delta/tDeltaError.h"
 #include "model/tDescription.h"
+#include "model/tDescriptionDocument.h"
+#include "model/tDescriptionLayout.h"
 #include "model/tRichText.h"
 #include "page/tKeyPage.h"
 #include "page/tPageDirectives.h"
@@ -216,10 +218,9 @@ class PageData {
         asked(data.matrix.get_chars_nb(), data.matrix.get_items_nb()),
         images(std::vector<std::string>{}, "/pages") {
     asked.add(tDirectiveFile(directives_file.path(), &data.delta));
-    const tKeyPage::tDecoder decoder{
-        [](std::string_view bytes, std::string& out) { out.append(bytes); }, true};
-    const tKeyPage page(*data.delta.chars, *data.delta.items, data.matrix, data.key_states, asked,
-                        decoder);
+    const tTextDecoder decoder = tTextDecoder::automatic();
+    const tKeyPage page(*data.delta.chars, *data.delta.items, data.delta.specs.get(), data.matrix,
+                        data.key_states, asked, decoder);
     tWork work;
     written = page.write(title, images, work);
     json = parse(written.data);
@@ -257,6 +258,15 @@ class PageData {
   Json json;
   std::vector<std::string> lines;
 };
+
+// An item's description in HTML, as delta_describe writes it with the layout.
+std::string described(const CodedDataSet& data, const tDescriptionLayout& layout, int item) {
+  const tTextDecoder decoder = tTextDecoder::automatic();
+  const tDescription describer(*data.delta.chars, *data.delta.items, data.delta.specs.get(),
+                               data.matrix, layout, decoder);
+  const tDescriptionDocument document(tRichText::format_html, true, "");
+  return document.formatted(describer.describe(item, {1, 2, 3, 4, 5, 6, 7}));
+}
 
 // ---------------------------------------------------------------------------
 // What the directives ask
@@ -626,14 +636,12 @@ TEST(KeyPage, TheLazyLinesGiveRangesAndDescriptions) {
   EXPECT_EQ(parse(page.lines[1]).ints(), (std::vector<int>{3, 5, 2, 2}))
       << "normal ranges, extremes aside";
   EXPECT_EQ(page.lines[0], "0");
-  // Each taxon's description as tDescription writes it, in HTML.
-  const tDescription describer(*page.data.delta.chars, *page.data.delta.items, page.data.matrix);
+  // Each taxon's description as delta_describe writes it, in HTML.
   const Json descriptions = parse(page.lines[7]);
   ASSERT_EQ(descriptions.items.size(), 5u);
   for (int i = 1; i <= 5; ++i) {
     EXPECT_EQ(descriptions[static_cast<size_t>(i - 1)].text,
-              tRichText::convert(describer.describe(i, {1, 2, 3, 4, 5, 6, 7}, false),
-                                 tRichText::format_html))
+              described(page.data, page.asked.get_description_layout(), i))
         << i;
   }
   EXPECT_NE(descriptions[0].text.find("mm<sup>2</sup>"), std::string::npos) << "RTF marks as HTML";
@@ -665,11 +673,11 @@ TEST(KeyPage, LargeBlocksOfDescriptionsAreDeflated) {
   const CodedDataSet data(page_chars, many, page_specs);
   const tPageDirectives asked(7, items_nb);
   tPageImages images({}, "/pages");
-  const tKeyPage::tDecoder decoder{
-      [](std::string_view bytes, std::string& out) { out.append(bytes); }, true};
+  const tTextDecoder decoder = tTextDecoder::automatic();
   tWork work(3, nullptr);
   const tKeyPage::tData written =
-      tKeyPage(*data.delta.chars, *data.delta.items, data.matrix, data.key_states, asked, decoder)
+      tKeyPage(*data.delta.chars, *data.delta.items, data.delta.specs.get(), data.matrix,
+               data.key_states, asked, decoder)
           .write("", images, work);
   std::vector<std::string> lines;
   size_t at = 0;
@@ -677,7 +685,6 @@ TEST(KeyPage, LargeBlocksOfDescriptionsAreDeflated) {
     lines.push_back(written.lazy.substr(at, end - at));
   }
   ASSERT_EQ(lines.size(), 7u + 3u);
-  const tDescription describer(*data.delta.chars, *data.delta.items, data.matrix);
   for (size_t k = 0; k < 3; ++k) {
     const std::string& line = lines[7 + k];
     const bool small = k == 2;
@@ -690,9 +697,7 @@ TEST(KeyPage, LargeBlocksOfDescriptionsAreDeflated) {
               small ? 3u : static_cast<size_t>(tKeyPage::description_block_items));
     for (size_t j = 0; j < block.items.size(); j += 100) {
       EXPECT_EQ(block[j].text,
-                tRichText::convert(describer.describe(static_cast<int>(first + j) + 1,
-                                                      {1, 2, 3, 4, 5, 6, 7}, false),
-                                   tRichText::format_html));
+                described(data, asked.get_description_layout(), static_cast<int>(first + j) + 1));
     }
   }
   EXPECT_EQ(work.get_done(), items_nb) << "a unit of progress per taxon";
@@ -768,10 +773,9 @@ TEST(KeyPage, AStoppedWorkWritesNothing) {
   const CodedDataSet data(page_chars, page_items, page_specs);
   const tPageDirectives asked(7, 5);
   tPageImages images({}, "/pages");
-  const tKeyPage::tDecoder decoder{
-      [](std::string_view bytes, std::string& out) { out.append(bytes); }, true};
-  const tKeyPage page(*data.delta.chars, *data.delta.items, data.matrix, data.key_states, asked,
-                      decoder);
+  const tTextDecoder decoder = tTextDecoder::automatic();
+  const tKeyPage page(*data.delta.chars, *data.delta.items, data.delta.specs.get(), data.matrix,
+                      data.key_states, asked, decoder);
   tWork work(2, nullptr);
   work.stop();
   EXPECT_THROW(page.write("", images, work), tWorkStopped);

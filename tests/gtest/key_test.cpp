@@ -16,7 +16,7 @@
 #include "coded_data_set.h"
 #include "delta/tDelta.h"
 #include "key/tKeyBuilder.h"
-#include "model/tDescription.h"
+#include "model/tAttributeWords.h"
 #include "model/tKeyStates.h"
 
 namespace {
@@ -29,8 +29,8 @@ std::string shown(const tKey::tTest& test) {
   std::string text = std::to_string(test.char_number);
   if (test.states.empty()) {
     return text + (std::isinf(test.low) && test.low < 0
-                       ? "<" + tDescription::number_text(test.high)
-                       : ">=" + tDescription::number_text(test.low));
+                       ? "<" + tAttributeWords::number_text(test.high)
+                       : ">=" + tAttributeWords::number_text(test.low));
   }
   text += test.keyed ? "k:" : ":";
   for (size_t k = 0; k < test.states.size(); ++k) {

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -81,6 +83,33 @@ class TempFolder {
   std::string folder;
   std::string inside;
 };
+
+// A fresh empty folder for files that a writer makes, removed at scope end
+// with everything in it.
+class TempDir {
+ public:
+  TempDir() : path(temp_folder() + "/pellux-out-XXXXXX") {
+    if (::mkdtemp(path.data()) == nullptr) throw std::runtime_error("cannot create " + path);
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  // The path of a file named name in the folder.
+  std::string file(const char* name) const { return path + "/" + name; }
+
+  // The folder.
+  std::string path;
+};
+
+// The bytes of the named file; empty when it cannot be read.
+inline std::string file_contents(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 // Open descriptors of this process; -1 where /proc/self/fd cannot be read.
 inline int open_descriptors() {

@@ -98,3 +98,16 @@ expected_from_specs <- function(path) {
        max_states = as.integer(directive_entries(directives, "MAXIMUM NUMBER OF STATES")),
        types = types, states = states, implicit = implicit, dependencies = dependencies)
 }
+
+# Parsers of the real data sets, by name; none when they are absent.
+real_data_parsers <- function() {
+  dir <- shared_data_dir()
+  if (is.null(dir)) return(list())
+  sets <- c("sample", "ponerini", "simple", "inapplicable", "linked")
+  parsers <- lapply(sets, function(name) {
+    files <- file.path(dir, name, c("chars", "items", "specs"))
+    read_delta(files[1], files[2], files[3])
+  })
+  names(parsers) <- sets
+  parsers
+}

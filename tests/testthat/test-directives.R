@@ -140,11 +140,12 @@ test_that("files that name each other are an error, a missing file a warning", {
 
 test_that("its arguments are checked", {
   p <- read_delta(write_data_set_folder())
-  expect_error(delta_directives(p), "file must name a directive file of the parser's folder",
-               fixed = TRUE)
+  expect_error(delta_directives(p),
+               "file must be the name of a directive file of the parser's folder, such as \"tonat\", not NULL",
+               fixed = TRUE, class = "pellux_argument_error")
   expect_error(delta_directives(42), "x must be one file name, not 42", fixed = TRUE)
-  expect_error(delta_directives(p, "nothing"), "Directive file not found: '", fixed = TRUE)
-  expect_error(delta_directives(tempdir()), "Directive file not found: '", fixed = TRUE)
+  expect_error(delta_directives(p, "nothing"), "Cannot read the directives file ", fixed = TRUE)
+  expect_error(delta_directives(tempdir()), "Cannot read the directives file ", fixed = TRUE)
 })
 
 test_that("a parser read from its files finds directive files beside its characters file", {
@@ -152,6 +153,21 @@ test_that("a parser read from its files finds directive files beside its charact
   p <- read_delta(file.path(folder, "chars"), file.path(folder, "items"),
                   file.path(folder, "specs"))
   expect_null(attr(p, "delta_folder"))
+  expect_identical(delta_directives(p, "layout")$name, c("OMIT INNER COMMENTS", "LINK CHARACTERS"))
+})
+
+test_that("a relative path is taken from the working directory before the data set's folder", {
+  folder <- write_data_set_folder()
+  p <- read_delta(folder)
+  elsewhere <- tempfile("wd-")
+  dir.create(file.path(elsewhere, "mine"), recursive = TRUE)
+  writeLines("*OMIT COMMENTS", file.path(elsewhere, "mine", "layout"))
+  old <- setwd(elsewhere)
+  on.exit({
+    setwd(old)
+    unlink(elsewhere, recursive = TRUE)
+  })
+  expect_identical(delta_directives(p, "mine/layout")$name, "OMIT COMMENTS")
   expect_identical(delta_directives(p, "layout")$name, c("OMIT INNER COMMENTS", "LINK CHARACTERS"))
 })
 

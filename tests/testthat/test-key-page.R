@@ -93,7 +93,7 @@ test_that("texts of the data set cannot end the script elements or add markup", 
     "shape <span class=\"comment\">&lt;/script&gt;</span>",
     "<span class=\"comment\">&lt;script&gt;alert(1)&lt;/script&gt;</span>",
     "<span class=\"comment\">&lt;!--&gt;</span>"))
-  expect_match(page_descriptions(parts)[1], "(a &amp; b) round", fixed = TRUE)
+  expect_match(page_descriptions(parts)[1], "&lt;a &amp; b&gt; round", fixed = TRUE)
 })
 
 test_that("texts reach the page as UTF-8, Windows-1252 bytes included", {
@@ -143,8 +143,17 @@ test_that("the page's descriptions are those delta_describe writes in HTML, bloc
   expect_identical(vapply(blocks, is.character, TRUE), c(TRUE, FALSE),
                    label = "a block of 256 taxa deflated, the last, of 44, as it is")
   expect_identical(page_descriptions(page_data(key_page(marked)))[1:2], c(
-    "<i>Culm</i> \u2013 habit erect; leaf &amp; sheath length 3\u20135 mm (in [dry] places).",
-    "<i>Culm</i> \u2013 habit \u00e9tal\u00e9; notes &quot;seen&quot; once."))
+    paste("<p>(1) <i>Culm</i> \u2013 habit erect. (2) Leaf &amp; sheath length 3\u20135 mm",
+          "&lt;in &lt;dry&gt; places&gt;.</p>"),
+    "<p>(1) <i>Culm</i> \u2013 habit \u00e9tal\u00e9. (3) Notes &quot;seen&quot; once.</p>"))
+  # With directive files, the descriptions take the first one's layout, as
+  # delta_describe(directives) does.
+  folder <- tempfile("layout-")
+  dir.create(folder)
+  layout <- file.path(folder, "toint")
+  writeLines(c("*OMIT CHARACTER NUMBERS", "*LINK CHARACTERS 1-2"), layout)
+  expect_identical(page_descriptions(page_data(key_page(marked, directives = layout))),
+                   unname(delta_describe(marked, format = "html", directives = layout)))
 })
 
 test_that("the oaks' directive files give the page its title, notes, reliabilities and keywords", {
@@ -181,8 +190,9 @@ test_that("directive files that cannot be read, or leave something unread, say s
   missing <- tryCatch(write_delta_key_html(p, tempfile(), directives = "nothing-here"),
                       error = identity)
   expect_s3_class(missing, "pellux_read_error")
-  expect_identical(conditionMessage(missing), sprintf("Directive file not found: '%s'",
-                                                      file.path(attr(p, "delta_folder"), "nothing-here")))
+  expect_identical(conditionMessage(missing), sprintf(
+    "Cannot read the directives file %s: there is no such file",
+    file.path(attr(p, "delta_folder"), "nothing-here")))
   partial <- file.path(folder, "partial")
   writeLines(c("*INPUT FILE ofonts", "*CHARACTER RELIABILITIES 2,7"), partial)
   expect_warning(write_delta_key_html(p, tempfile(), directives = partial),

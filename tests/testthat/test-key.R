@@ -151,16 +151,17 @@ test_that("texts from the data show as written in every format", {
   p <- key_parser(chars = c("#1. leaves <b>x</b>/ 1. <rare>/ 2. a | [b](http://e.org) *c* & \\par {d}/"),
                   items = c("# <script>alert(1)</script> A & B/ 1,1", "# C [l](u) | `x` @y/ 1,2"))
   key <- delta_key(p)
-  # Angle brackets are DELTA's comments: left out, never tags.
-  expect_identical(key$text, c("Leaves x rare", "Leaves x a | [b](http://e.org) *c* & d"))
+  # Angle brackets are DELTA's comments (here "<b>x</b>", closed only before the slash): left
+  # out, never tags.
+  expect_identical(key$text, c("Leaves rare", "Leaves a | [b](http://e.org) *c* & d"))
   expect_identical(format(key, "markdown"),
-                   c("**1(0).** Leaves x rare ... alert(1) A \\& B\\",
-                     "Leaves x a \\| \\[b\\](http\\://e.org) \\*c\\* \\& d ... C \\[l\\](u) \\| \\`x\\` \\@y"))
+                   c("**1(0).** Leaves rare ... alert(1) A \\& B\\",
+                     "Leaves a \\| \\[b\\](http\\://e.org) \\*c\\* \\& d ... C \\[l\\](u) \\| \\`x\\` \\@y"))
   html <- format(key, "html")
   expect_false(any(grepl("<script|<b>|href=\"http", html)))
-  expect_identical(html[3], "<tr><td></td><td>Leaves x a | [b](http://e.org) *c* &amp; d</td><td>C [l](u) | `x` @y</td></tr>")
+  expect_identical(html[3], "<tr><td></td><td>Leaves a | [b](http://e.org) *c* &amp; d</td><td>C [l](u) | `x` @y</td></tr>")
   expect_identical(format(key, "rtf")[5],
-                   "\\pard\\li720\\fi-720\\tqr\\tldot\\tx9360 \\tab Leaves x a | [b](http://e.org) *c* & d\\tab C [l](u) | `x` @y\\par")
+                   "\\pard\\li720\\fi-720\\tqr\\tldot\\tx9360 \\tab Leaves a | [b](http://e.org) *c* & d\\tab C [l](u) | `x` @y\\par")
 })
 
 test_that("each control changes the key as the DELTA Key program's directive does", {
@@ -316,7 +317,7 @@ test_that("a directive file sets the controls, and arguments take their place", 
   expect_identical(summary(overridden)$settings$rbase, 1)
   expect_identical(summary(overridden)$items_included, 4L)
   expect_identical(summary(overridden)$settings$varywt, 0.5)
-  expect_error(delta_key(p, directives = "tokey2"), "Directive file not found: '", fixed = TRUE,
+  expect_error(delta_key(p, directives = "tokey2"), "Cannot read the directives file ", fixed = TRUE,
                class = "pellux_read_error")
   writeLines("*RBASE 9", file.path(folder, "bad"))
   expect_error(delta_key(p, directives = "bad"),

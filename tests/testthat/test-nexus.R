@@ -20,15 +20,17 @@ test_that("every kind of value gets its NEXUS cell", {
                                                  "hair type", "scales"),
                                        stringsAsFactors = FALSE))
   lines <- readLines(file, encoding = "UTF-8")
-  quoted <- paste0("'", gsub("'", "''", rownames(nexus_expected)), "'")
-  rows <- sprintf("%s  %s", format(quoted), apply(nexus_expected, 1L, paste, collapse = ""))
-  expect_identical(trimws(lines[grep("^    '", lines)]), trimws(rows))
+  # Taxa are words of letters, digits and '_', as Claddis's reader takes them.
+  taxa <- gsub("^_|_$", "", gsub("[^A-Za-z0-9]+", "_", rownames(nexus_expected)))
+  rows <- sprintf("%s  %s", format(taxa), apply(nexus_expected, 1L, paste, collapse = ""))
+  matrix_lines <- lines[(grep("^  MATRIX$", lines) + 1L):(grep("^  ;$", lines)[2] - 1L)]
+  expect_identical(trimws(matrix_lines), trimws(rows))
   expect_true(all(c("  DIMENSIONS NTAX=7 NCHAR=5;",
                     "  FORMAT DATATYPE=STANDARD MISSING=? GAP=- SYMBOLS=\"0 1 2 3 4 5 6 7 8 9 A B\";",
                     "    [DELTA 1] 1 'leaf shape' / 'ovate' 'lanceolate' 'linear',",
                     "    [DELTA 3] 2 'O''Brien''s (colour) index' / 'white' 'yellow',",
                     "    [DELTA 6] 5 'scales' / 's1' 's2' 's3' 's4' 's5' 's6' 's7' 's8' 's9' 's10' 's11' 's12'",
-                    "  TYPESET * DELTA_TYPES = unord: 1-3, ord: 4-5;") %in% lines))
+                    "  TYPESET * UNTITLED = unord: 1-3, ord: 4-5;") %in% lines))
   expect_identical(lines[1], "#NEXUS")
 
   skip_if_not_installed("ape")
@@ -58,8 +60,8 @@ test_that("the characters argument chooses and orders the characters", {
   lines <- readLines(file)
   expect_true("    [DELTA 6] 1 'scales' / 's1' 's2' 's3' 's4' 's5' 's6' 's7' 's8' 's9' 's10' 's11' 's12'," %in% lines)
   expect_true("  DIMENSIONS NTAX=7 NCHAR=2;" %in% lines)
-  expect_true(any(grepl("^    'Poa annua' +\\(1B\\)\\(02\\)$", lines)))
-  expect_true("  TYPESET * DELTA_TYPES = unord: 2, ord: 1;" %in% lines)
+  expect_true(any(grepl("^    Poa_annua +\\(1B\\)\\(02\\)$", lines)))
+  expect_true("  TYPESET * UNTITLED = unord: 2, ord: 1;" %in% lines)
 })
 
 test_that("labels keep their meaning: a comment alone, repeated labels, RTF symbols", {
@@ -76,7 +78,7 @@ test_that("labels keep their meaning: a comment alone, repeated labels, RTF symb
   expect_true(all(c("    [DELTA 1] 1 'longevity of plants' / 'annual' 'perennial',",
                     "    [DELTA 3] 3 'hairs (DELTA 3)' / '10\u201320 per mm' 'more',",
                     "    [DELTA 4] 4 'angle in \u00b0' / 'acute' 'obtuse\u2014wide'",
-                    "    'Poa\u2013annua'  0010") %in% lines))
+                    "    Poa_annua  0010") %in% lines))
 })
 
 test_that("wrong arguments and characters that cannot be written are refused", {
@@ -121,7 +123,7 @@ test_that("a character with more than 36 states is left out, with a warning when
                  fixed = TRUE)
   p <- fixture_parser(specs = FALSE, chars = pattern(36), items = c("# A/ 1,36", "# B/ 1,35/36"))
   write_delta_nexus(p, file)
-  expect_true(all(c("    'A'  Z", "    'B'  (YZ)") %in% readLines(file)))
+  expect_true(all(c("    A  Z", "    B  (YZ)") %in% readLines(file)))
 })
 
 # The states a values text names for a character of n states, read here
@@ -207,10 +209,10 @@ test_that("the bundled oaks read back through ape as their values say", {
   expect_identical(attr(expect_silent(write_delta_nexus(p, file)), "left_out")$character,
                    c(3L, 5L, 8L, 9L, 10L, 13L, 16L, 20L, 21L))
   read <- ape::read.nexus.data(file)
-  expect_identical(names(read)[1:2], c("Quercus_robur_L.", "Quercus_petraea_(Matt.)_Liebl."))
+  expect_identical(names(read)[1:2], c("Quercus_robur_L", "Quercus_petraea_Matt_Liebl"))
   # Q. suber: leaf margin toothed (12,2) makes sinuses and lobe tips inapplicable;
   # lobes 5 and 3 of leaf blade shape; cup scales reflexed; nut shell U.
-  expect_identical(read[["Quercus_suber_L."]][c(5, 7, 8, 13, 14)], c("2/4", "-", "-", "2", "?"))
+  expect_identical(read[["Quercus_suber_L"]][c(5, 7, 8, 13, 14)], c("2/4", "-", "-", "2", "?"))
 })
 
 test_that("the real data sets read back through ape as their values say", {
@@ -232,7 +234,7 @@ test_that("numeric characters are written through their key states, multistate o
   expect_true(all(c("    [DELTA 1] 1 'leaf shape' / 'ovate/lanceolate' 'linear/round',",
                     "    [DELTA 2] 2 'leaf length' / '~9.9 mm' '10-19.9 mm' '20~ mm'",
                     "  FORMAT DATATYPE=STANDARD MISSING=? GAP=- SYMBOLS=\"0 1 2\";",
-                    "  TYPESET * DELTA_TYPES = unord: 1, ord: 2;") %in% lines))
+                    "  TYPESET * UNTITLED = unord: 1, ord: 2;") %in% lines))
   skip_if_not_installed("ape")
   read <- ape::read.nexus.data(file)
   expect_identical(unname(lapply(read, unname)),
@@ -249,7 +251,7 @@ test_that("key_states adds key states and replaces those of the characters it na
   lines <- readLines(file)
   expect_true("    [DELTA 3] 3 'petals' / '~4' '5~'" %in% lines)
   expect_true("    [DELTA 2] 2 'leaf length' / '~15 mm' '15.1~ mm'," %in% lines)
-  rows <- sub("^ +'[A-G]' +", "", lines[grep("^    '[A-G]'", lines)])
+  rows <- sub("^ +[A-G] +", "", lines[grep("^    [A-G] ", lines)])
   expect_identical(rows, c("000", "111", "00?", "???", "--?", "?0?", "?(01)?"))
   # Without specifications, only the argument's key states count.
   p <- fixture_parser(chars = keyed_chars, items = keyed_items,

@@ -75,20 +75,20 @@ test_that("the coded matrix follows every change of the lists", {
   file <- tempfile(fileext = ".nex")
   juncus_leaf_shape <- function() {
     write_delta_nexus(p, file, characters = 1)
-    grep("^    'Juncus'", readLines(file), value = TRUE)
+    grep("^    Juncus ", readLines(file), value = TRUE)
   }
   expect_identical(kinds()[3, c(3, 5)], c("implicit", "implicit"))
   # A new type, read from the specifications or set by a method.
   p$set_items_filename(write_delta_file(c("# Juncus/ 1,1-3 3,2")))
-  expect_identical(juncus_leaf_shape(), "    'Juncus'  (02)")
+  expect_identical(juncus_leaf_shape(), "    Juncus  (02)")
   p$set_char_type(1L, 3L)
-  expect_identical(juncus_leaf_shape(), "    'Juncus'  (012)")
+  expect_identical(juncus_leaf_shape(), "    Juncus  (012)")
   p$parse_characters()
-  expect_identical(juncus_leaf_shape(), "    'Juncus'  (02)")
+  expect_identical(juncus_leaf_shape(), "    Juncus  (02)")
   p$set_char_type_by_name(1L, "ordered_multistate")
-  expect_identical(juncus_leaf_shape(), "    'Juncus'  (012)")
+  expect_identical(juncus_leaf_shape(), "    Juncus  (012)")
   p$set_filename_parse(write_delta_file(fixture_chars), TRUE)
-  expect_identical(juncus_leaf_shape(), "    'Juncus'  (02)")
+  expect_identical(juncus_leaf_shape(), "    Juncus  (02)")
   # New specifications: no implicit values, then the first ones again.
   p$set_specs_filename(write_delta_file("*CHARACTER TYPES 3,OM"))
   expect_identical(kinds()[1, ], c("coded", "not coded", "coded", "not coded", "not coded",

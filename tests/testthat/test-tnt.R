@@ -28,8 +28,8 @@ read_tnt <- function(file) {
   cnames <- lines[(match("cnames", lines) + 1L):names_end]
   stopifnot(lines[names_end + 1L] == ";", lines[length(lines)] == "proc/;")
   list(dims = dims, title = lines[2], taxa = taxa, cells = cells,
-       cnames = sub(" ;$", "", sub("^\\{[0-9]+ ", "", cnames)),
-       numbers = as.integer(sub("^\\{([0-9]+) .*", "\\1", cnames)))
+       cnames = sub(";$", "", sub("^\\{ [0-9]+ ", "", cnames)),
+       numbers = as.integer(sub("^\\{ ([0-9]+) .*", "\\1", cnames)))
 }
 
 test_that("numeric characters are continuous, multistate ones discrete, cell by cell", {
@@ -139,7 +139,7 @@ test_that("the real data sets read back as their values say", {
     nexus <- tempfile(fileext = ".nex")
     write_delta_nexus(p, nexus, characters = discrete)
     lines <- readLines(nexus)
-    rows <- sub("^    '.*' +", "", lines[seq(match("  MATRIX", lines) + 1L, length.out = p$item_count())])
+    rows <- sub("^    [A-Za-z0-9_]+ +", "", lines[seq(match("  MATRIX", lines) + 1L, length.out = p$item_count())])
     nexus_cells <- do.call(rbind, regmatches(rows, gregexpr("\\([^)]*\\)|.", rows)))
     expect_identical(unname(read$cells[, mapping$type == "discrete", drop = FALSE]),
                      unname(chartr("()", "[]", nexus_cells)), label = name)

@@ -1,0 +1,205 @@
+#include "binding/delta_writing.h"
+
+#include <Rcpp.h>
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "binding/arguments.h"
+#include "binding/binding_messages.h"
+#include "binding/parser_object.h"
+#include "binding/tRWork.h"
+#include "exchange/tDeltaWriter.h"
+#include "exchange/tSddReader.h"
+#include "exchange/tSddWriter.h"
+#include "exchange/tTableWriter.h"
+
+namespace {
+
+// The file names: three strings in the encoding of the session's file names.
+std::vector<std::string> paths_of(SEXP paths) {
+  if (TYPEOF(paths) != STRSXP || Rf_xlength(paths) != 3) {
+    throw std::invalid_argument("paths must be three file names");
+  }
+  std::vector<std::string> names;
+  for (R_xlen_t k = 0; k < 3; ++k) names.emplace_back(Rf_translateChar(STRING_ELT(paths, k)));
+  return names;
+}
+
+// The element of the list named name, of the type wanted, length elements long.
+SEXP column_of(SEXP list, const char* name, int type, R_xlen_t length) {
+  SEXP const names = Rf_getAttrib(list, R_NamesSymbol);
+  for (R_xlen_t k = 0; TYPEOF(names) == STRSXP && k < Rf_xlength(list); ++k) {
+    if (std::string_view(CHAR(STRING_ELT(names, k))) != name) continue;
+    SEXP const column = VECTOR_ELT(list, k);
+    if (TYPEOF(column) == type && (length < 0 || Rf_xlength(column) == length)) return column;
+    break;
+  }
+  throw std::invalid_argument(std::string("The tables lack a valid column ") + name);
+}
+
+// The UTF-8 text of a string; empty for NA. Valid until the call returns.
+std::string_view utf8_text(SEXP strings, R_xlen_t k) {
+  SEXP const string = STRING_ELT(strings, k);
+  if (string == NA_STRING) return {};
+  return Rf_translateCharUTF8(string);
+}
+
+const char* table_name(tTableWriter::tTable table) {
+  switch (table) {
+    case tTableWriter::table_characters:
+      return "characters";
+    case tTableWriter::table_states:
+      return "states";
+    case tTableWriter::table_matrix:
+      return "matrix";
+    default:
+      return "dependencies";
+  }
+}
+
+// The problems of tables as R gets them: a list of table, row, column, text and problem.
+Rcpp::List problems_list(const std::vector<tTableWriter::tProblem>& problems) {
+  const auto count = static_cast<R_xlen_t>(problems.size());
+  Rcpp::CharacterVector table(count), text(count), problem(count);
+  Rcpp::IntegerVector row(count), column(count);
+  for (R_xlen_t k = 0; k < count; ++k) {
+    const tTableWriter::tProblem& found = problems[static_cast<size_t>(k)];
+    table[k] = table_name(found.table);
+    row[k] = found.row;
+    column[k] = found.column;
+    text[k] = Rcpp::String(found.text, CE_UTF8);
+    problem[k] = Rcpp::String(found.problem, CE_UTF8);
+  }
+  return Rcpp::List::create(Rcpp::Named("table") = table, Rcpp::Named("row") = row,
+                            Rcpp::Named("column") = column, Rcpp::Named("text") = text,
+                            Rcpp::Named("problem") = problem);
+}
+
+tSourceEncoding encoding_named(const std::string& name) {
+  if (name == "auto") return source_auto;
+  if (name == "windows-1252") return source_windows_1252;
+  if (name == "latin1") return source_latin1;
+  if (name == "utf-8") return source_utf8;
+  throw std::invalid_argument("Unknown source encoding " + name);
+}
+
+}  // namespace
+
+extern "C" SEXP pellux_write_delta(SEXP parser, SEXP paths, SEXP characters, SEXP items,
+                                   SEXP implicit, SEXP from) {
+  BEGIN_RCPP
+  Pellux& pellux = parser_of(parser);
+  const std::vector<std::string> names = paths_of(paths);
+  tDeltaWriter::tChoice choice;
+  for (const int c : Rcpp::IntegerVector(characters)) {
+    pellux.check_character(c);
+    choice.characters.push_back(c);
+  }
+  const int items_nb = pellux.data_set().items->get_items_nb();
+  for (const int i : Rcpp::IntegerVector(items)) {
+    if (i < 1 || i > items_nb) throw std::out_of_range(binding_msg::item_out_of_range);
+    choice.items.push_back(i);
+  }
+  choice.implicit = tFlag(implicit);
+  if (!Rf_isNull(from)) {
+    choice.to_utf8 = true;
+    choice.from = encoding_named(Rcpp::as<std::string>(from));
+  }
+  tRWork r_work("Writing the DELTA files");
+  const std::vector<std::string> notes = r_work.run([&](tWork& work) {
+    tDeltaWriter writer(pellux.data_set(), pellux.coded_matrix(work), std::move(choice));
+    writer.write(names[0], names[1], names[2], work);
+    return writer.get_notes();
+  });
+  return Rcpp::wrap(notes);
+  END_RCPP
+}
+
+extern "C" SEXP pellux_write_delta_tables(SEXP paths, SEXP characters, SEXP states, SEXP names,
+                                          SEXP cells, SEXP rules) {
+  BEGIN_RCPP
+  const std::vector<std::string> files = paths_of(paths);
+  tTableWriter::tTables tables;
+  SEXP const features = column_of(characters, "feature", STRSXP, -1);
+  const R_xlen_t chars_nb = Rf_xlength(features);
+  SEXP const types = column_of(characters, "type", STRSXP, chars_nb);
+  SEXP const units = column_of(characters, "unit", STRSXP, chars_nb);
+  SEXP const implicit = column_of(characters, "implicit_value", INTSXP, chars_nb);
+  SEXP const implicit_2 = column_of(characters, "implicit_value_2", INTSXP, chars_nb);
+  for (R_xlen_t c = 0; c < chars_nb; ++c) {
+    tables.characters.push_back({utf8_text(features, c), utf8_text(types, c), utf8_text(units, c),
+                                 INTEGER(implicit)[c], INTEGER(implicit_2)[c]});
+  }
+  SEXP const state_chars = column_of(states, "character", INTSXP, -1);
+  const R_xlen_t states_nb = Rf_xlength(state_chars);
+  SEXP const state_numbers = column_of(states, "state", INTSXP, states_nb);
+  SEXP const state_texts = column_of(states, "text", STRSXP, states_nb);
+  for (R_xlen_t k = 0; k < states_nb; ++k) {
+    tables.states.push_back(
+        {INTEGER(state_chars)[k], INTEGER(state_numbers)[k], utf8_text(state_texts, k)});
+  }
+  if (TYPEOF(names) != STRSXP || TYPEOF(cells) != STRSXP) {
+    throw std::invalid_argument("The item names and cells must be character vectors");
+  }
+  for (R_xlen_t i = 0; i < Rf_xlength(names); ++i) tables.item_names.push_back(utf8_text(names, i));
+  tables.cells.reserve(static_cast<size_t>(Rf_xlength(cells)));
+  for (R_xlen_t k = 0; k < Rf_xlength(cells); ++k) tables.cells.push_back(utf8_text(cells, k));
+  SEXP const rule_chars = column_of(rules, "character", INTSXP, -1);
+  const R_xlen_t rules_nb = Rf_xlength(rule_chars);
+  SEXP const rule_states = column_of(rules, "state", INTSXP, rules_nb);
+  SEXP const dependents = column_of(rules, "dependent", INTSXP, rules_nb);
+  for (R_xlen_t k = 0; k < rules_nb; ++k) {
+    tables.rules.push_back(
+        {INTEGER(rule_chars)[k], INTEGER(rule_states)[k], INTEGER(dependents)[k]});
+  }
+
+  tRWork r_work("Writing the DELTA files");
+  const std::vector<tTableWriter::tProblem> problems = r_work.run([&](tWork& work) {
+    tTableWriter writer(tables);
+    return writer.write(files[0], files[1], files[2], work);
+  });
+  return problems_list(problems);
+  END_RCPP
+}
+
+extern "C" SEXP pellux_write_sdd(SEXP parser, SEXP path, SEXP from, SEXP title, SEXP created,
+                                 SEXP version) {
+  BEGIN_RCPP
+  Pellux& pellux = parser_of(parser);
+  const std::string file = tFileName(path);
+  const tSourceEncoding encoding = encoding_named(Rcpp::as<std::string>(from));
+  tSddWriter::tDocument document;
+  document.title = Rcpp::as<std::string>(title);
+  document.created = Rcpp::as<std::string>(created);
+  document.generator = Rcpp::as<std::string>(version);
+  tRWork r_work("Writing the SDD file");
+  const std::vector<std::string> notes = r_work.run([&](tWork& work) {
+    tSddWriter writer(pellux.data_set(), pellux.coded_matrix(work), encoding, std::move(document));
+    writer.write(file, work);
+    return writer.get_notes();
+  });
+  return Rcpp::wrap(notes);
+  END_RCPP
+}
+
+extern "C" SEXP pellux_read_sdd(SEXP file, SEXP paths) {
+  BEGIN_RCPP
+  const std::string path = tFileName(file);
+  const std::vector<std::string> files = paths_of(paths);
+  tRWork r_work("Reading the SDD file");
+  Rcpp::List result;
+  r_work.run([&](tWork& work) {
+    const tSddReader reader(path, work);
+    tTableWriter writer(reader.get_tables());
+    const std::vector<tTableWriter::tProblem> problems =
+        writer.write(files[0], files[1], files[2], work);
+    result = Rcpp::List::create(Rcpp::Named("problems") = problems_list(problems),
+                                Rcpp::Named("notes") = Rcpp::wrap(reader.get_notes()));
+    return 0;
+  });
+  return result;
+  END_RCPP
+}

@@ -1,0 +1,79 @@
+#ifndef PELLUX_EXCHANGE_TSDDWRITER_H
+#define PELLUX_EXCHANGE_TSDDWRITER_H
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "delta/tDelta.h"
+#include "delta/text_encoding.h"
+#include "model/tCodedMatrix.h"
+#include "work/tWork.h"
+
+// A parsed DELTA data set written as SDD 1.1 (TDWG Structured Descriptive
+// Data), the XML that Xper and Lucid exchange: the characters with their
+// states and units (CategoricalCharacter, QuantitativeCharacter,
+// TextCharacter; ordered states as the Ordinal scale, integers as
+// ValuesAreInteger), a character tree whose concept nodes hold the
+// dependency rules (InapplicableIf) above the characters they make
+// inapplicable, and a coded description per item.
+//
+// A description gives, for each character the item codes (its first
+// attribute for it), the states it may show (an alternative of states joined
+// by '&' as an AndSet, any other as an OrSet; a range as the coded matrix
+// reads it), or one Quantitative per alternative of a numeric character
+// (the normal range as UMethLower and UMethUpper, a middle value as Mean,
+// the extremes as Min and Max), or the text of a text character; 'U' as the
+// status DataUnavailable, '-' as NotApplicable, 'V' as every state. An
+// attribute's comment is a Note of its character's element, an
+// alternative's comment a Note of the state it follows (or of its
+// Quantitative). Implicit values are written as the states of the cells
+// they fill. Texts are UTF-8, their RTF marks turned into plain text.
+class tSddWriter {
+ public:
+  // What the document says of itself.
+  struct tDocument {
+    std::string title;      // the data set's label; empty for the characters file's SHOW text
+    std::string created;    // when it is written, as xs:dateTime ("2026-01-04T10:00:00")
+    std::string generator;  // the version of the program that writes it
+  };
+
+  // The writer of a parsed data set, with its coded matrix; texts are read
+  // in the encoding from.
+  tSddWriter(const tDelta& data, const tCodedMatrix& matrix, tSourceEncoding from,
+             tDocument document);
+
+  // Writes the SDD document to path, whole or not at all, reporting the
+  // items written to work and stopping when it asks. Raises a tWriteError
+  // when the file cannot be written.
+  void write(const std::string& path, tWork& work);
+  // What SDD cannot hold as the files say it, one sentence each (values of
+  // one attribute joined by both '&' and '/'); empty when it holds all.
+  const std::vector<std::string>& get_notes() const { return notes; }
+
+ private:
+  void write_characters(std::string& out);
+  void write_character_tree(std::string& out);
+  void write_description(std::string& out, int item);
+  void write_categorical(std::string& out, int item, int char_num, const tAttrDescr* attribute);
+  void write_quantitative(std::string& out, int char_num, const tAttrDescr& attribute);
+  void write_text_character(std::string& out, int char_num, const tAttrDescr& attribute);
+  // A label of the document: the text in UTF-8, RTF marks as plain text,
+  // escaped; fallback when it is empty.
+  void append_label(std::string& out, std::string_view text, std::string_view fallback);
+  // A note of the document: the text in UTF-8, RTF marks as plain text.
+  void append_note(std::string& out, std::string_view text);
+  std::string plain(std::string_view text) const;
+  // The text of the characters file's first SHOW directive; empty without one.
+  std::string shown_title() const;
+
+  const tDelta& data;
+  const tCodedMatrix& matrix;
+  tSourceEncoding from;
+  tDocument document;
+  std::vector<std::string> notes;
+  int mixed_items = 0;  // attributes whose values are joined by both '&' and '/'
+  int numeric_variable_items = 0;
+};
+
+#endif

@@ -1,0 +1,64 @@
+# Every writer writes its file whole or not at all: a failure raises an
+# error of class "pellux_write_error" naming the file and the cause, leaves
+# the old file as it was and no temporary file beside it.
+
+oaks_files <- function() {
+  file.path(system.file("extdata", "quercus", package = "Pellux"), c("chars", "items", "specs"))
+}
+
+# Each writer of the package, called on the oaks and a file name.
+writers <- list(
+  nexus = function(p, file) suppressWarnings(write_delta_nexus(p, file)),
+  tnt = function(p, file) write_delta_tnt(p, file),
+  describe = function(p, file) delta_describe(p, file = file),
+  key_html = function(p, file) write_delta_key_html(p, file)
+)
+
+test_that("a file in a folder that does not exist raises an error naming it", {
+  files <- oaks_files()
+  p <- read_delta(files[1], files[2], files[3])
+  for (name in names(writers)) {
+    target <- file.path(tempfile(), "out")
+    error <- tryCatch(writers[[name]](p, target), error = identity)
+    expect_s3_class(error, "pellux_write_error")
+    expect_identical(conditionMessage(error),
+                     sprintf("Cannot write the file %s: there is no folder %s", target,
+                             dirname(target)), label = name)
+    expect_identical(error$file, target)
+  }
+})
+
+test_that("a write beyond the file size limit keeps the old file and removes the temporary one", {
+  skip_on_os("windows")
+  bash <- Sys.which("bash")
+  skip_if(!nzchar(bash), "no bash")
+  folder <- tempfile()
+  dir.create(folder)
+  files <- oaks_files()
+  targets <- file.path(folder, names(writers))
+  for (target in targets) writeLines("old", target)
+  # A child R process whose files may hold 1 KB (each writer's file is larger),
+  # with SIGXFSZ ignored so that the write fails as on a full disk.
+  script <- tempfile(fileext = ".R")
+  writeLines(c(
+    "library(Pellux)",
+    sprintf("p <- read_delta('%s', '%s', '%s')", files[1], files[2], files[3]),
+    sprintf("writers <- %s", paste(deparse(writers), collapse = "\n")),
+    sprintf("targets <- c(%s)", paste0("'", targets, "'", collapse = ", ")),
+    "for (k in seq_along(writers)) {",
+    "  e <- tryCatch({ writers[[k]](p, targets[k]); NULL }, error = identity)",
+    "  cat(names(writers)[k], class(e)[1], conditionMessage(e), '\\n', sep = '|')",
+    "}"
+  ), script)
+  output <- system2(bash, c("-c", shQuote(sprintf("ulimit -f 1; trap '' XFSZ; exec '%s' --vanilla '%s'",
+                                                  file.path(R.home("bin"), "Rscript"), script))),
+                    stdout = TRUE, stderr = FALSE,
+                    env = paste0("R_LIBS=", paste(.libPaths(), collapse = .Platform$path.sep)))
+  for (k in seq_along(writers)) {
+    expect_identical(output[k],
+                     sprintf("%s|pellux_write_error|Cannot write the file %s: File too large|",
+                             names(writers)[k], targets[k]))
+  }
+  expect_identical(sort(list.files(folder, all.files = TRUE, no.. = TRUE)), sort(names(writers)))
+  for (target in targets) expect_identical(readLines(target), "old")
+})
