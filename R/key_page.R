@@ -211,13 +211,9 @@ write_delta_key_html <- function(p, file, title = NULL, directives = NULL, image
   }
   warn_unshown_images(to_utf8(made$missing, encoding), to_utf8(made$unusable, encoding), folders)
   page <- key_page_template(made$title, made$nonce)
-  write_atomically(file, function(con) {
-    writeBin(charToRaw(page$before), con)
-    writeBin(made$data, con)
-    writeBin(charToRaw(page$middle), con)
-    writeBin(made$lazy, con)
-    writeBin(charToRaw(page$after), con)
-  })
+  # The pieces go to the writer as they are: the page may be hundreds of MB.
+  write_file_whole(file, list(charToRaw(page$before), made$data, charToRaw(page$middle),
+                              made$lazy, charToRaw(page$after)))
 }
 
 # The paths of the page's directive files, each found as directive_path()

@@ -461,39 +461,42 @@ std::string tKeyPage::deflated(std::string_view bytes) {
 
 void tKeyPage::append_descriptions(std::string& out, tWork& work) const {
   const int items_nb = matrix.get_items_nb();
-  std::vector<int> all_items(static_cast<size_t>(items_nb));
-  for (size_t i = 0; i < all_items.size(); ++i) all_items[i] = static_cast<int>(i) + 1;
   const tDescriptionLayout& layout = directives.get_description_layout();
+  const std::vector<int>& characters = directives.get_description_characters();
   const tDescription describer(chars, items, specs, matrix, layout, decoder);
   const tDescriptionDocument document(tRichText::format_html, layout.typesetting_marks, "");
-  const std::vector<tDescription::tWritten> written = describer.describe_items(
-      all_items, directives.get_description_characters(),
-      [&](std::string&& text) { return document.formatted(text); },
-      [](std::string&&) { return std::string(); }, work);
   const size_t blocks_nb =
       (static_cast<size_t>(items_nb) + description_block_items - 1) / description_block_items;
   std::vector<std::string> lines(blocks_nb);
-  run_tasks(work, blocks_nb, [&](size_t k) {
-    const size_t first = k * description_block_items;
-    const size_t last = std::min(written.size(), first + description_block_items);
-    size_t size = 2;
-    for (size_t i = first; i < last; ++i) size += written[i].text.size() + 3;
-    std::string block;
-    block.reserve(size + size / 8);
-    block += '[';
-    for (size_t i = first; i < last; ++i) {
-      if (i > first) block += ',';
-      append_json_string(block, written[i].text);
+  work.add_total(items_nb);
+  // Each block described, written and deflated by one task: no block waits
+  // for the others, and no description outlives its block.
+  auto write_block = [&](size_t k) {
+    const int first = static_cast<int>(k) * description_block_items + 1;
+    const int last = std::min(items_nb, first + description_block_items - 1);
+    std::string block = "[";
+    for (int item = first; item <= last; ++item) {
+      const std::string html = document.formatted(describer.describe(item, characters));
+      // The first taxon's length tells the block's, nearly: it grows once or twice.
+      if (item == first) block.reserve((html.size() + html.size() / 16) * (last - first + 1));
+      if (item > first) block += ',';
+      append_json_string(block, html);
+      work.advance(1);
+      work.check();
     }
     block += ']';
-    work.check();
     if (block.size() <= compress_above) {
       lines[k] = std::move(block);
       return;
     }
     const std::string packed = deflated(block);
     append_base64(lines[k], reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size());
-  });
+  };
+  if (describer.thread_safe()) {
+    run_tasks(work, blocks_nb, write_block);
+  } else {
+    for (size_t k = 0; k < blocks_nb; ++k) write_block(k);
+  }
   size_t size = out.size();
   for (const std::string& line : lines) size += line.size() + 1;
   out.reserve(size);
