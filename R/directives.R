@@ -197,6 +197,8 @@ utf8_arguments <- function(x, encoding) {
 #' @rdname delta_directives
 #' @export
 print.delta_directives <- function(x, n = 20L, ...) {
+  # A part of the table, some of its columns, prints as a data frame does.
+  if (!all(c("file", "line", "name", "arguments") %in% names(x))) return(NextMethod())
   rows <- nrow(x)
   files <- unique(x$file)
   cat(sprintf("DELTA directives: %s from %s\n\n", plural(rows, "directive"),

@@ -178,6 +178,10 @@ test_that("printing shows one line per directive", {
   expect_match(out[4], "^ tonat +1  \\*SHOW +Natural language$")
   expect_match(out[5], "\\*INPUT FILE +specs \\(specifications\\)$")
   expect_identical(out[7], "... and 4 more rows; print(x, n = Inf) shows them all")
+  # Some of its columns print as a data frame's.
+  out <- capture.output(print(d[1:2, c("name", "text")]))
+  expect_match(out[1], "^ +name +text$")
+  expect_match(out[2], "^1 +SHOW +Natural language$")
 })
 
 test_that("the real data sets' directive files are read with their data sets", {
