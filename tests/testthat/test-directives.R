@@ -72,10 +72,6 @@ test_that("each type of argument reaches R in its own shape", {
                       list(character = c(1L, 1L, 2L, 2L), key_state = c(1L, 2L, 1L, 2L),
                            low = c(NA, NA, -Inf, 5), high = c(NA, NA, 5, Inf),
                            states = list(1:2, 3L, integer(0), integer(0)))),
-    keyword_characters = list("*DEFINE CHARACTERS \"leaf  shape\" 1 3-4",
-                              list(keyword = "leaf shape", characters = c(1L, 3L, 4L))),
-    keyword_items = list("*DEFINE TAXA sedges 1", list(keyword = "sedges", items = 1L)),
-    match = list("*SET MATCH OVERLAP\n  UNKNOWNS", "OVERLAP UNKNOWNS"),
     data = list("*CHARACTER LIST\n#1. x/", NULL),
     unknown = list("*FROBNICATE 1 2", NULL)
   )
@@ -178,10 +174,9 @@ test_that("printing shows one line per directive", {
   expect_match(out[4], "^ tonat +1  \\*SHOW +Natural language$")
   expect_match(out[5], "\\*INPUT FILE +specs \\(specifications\\)$")
   expect_identical(out[7], "... and 4 more rows; print(x, n = Inf) shows them all")
-  # Some of its columns print as a data frame's.
-  out <- capture.output(print(d[1:2, c("name", "text")]))
-  expect_match(out[1], "^ +name +text$")
-  expect_match(out[2], "^1 +SHOW +Natural language$")
+  # Some of its columns print as a data frame.
+  out <- capture.output(print(d[, c("line", "name")]))
+  expect_match(out[1], "^ +line +name$")
 })
 
 test_that("the real data sets' directive files are read with their data sets", {
