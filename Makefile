@@ -199,16 +199,16 @@ browser-test: install $(BROWSER_NPM)
 	  "Running the identification page in Chromium" \
 	  env PELLUX_BROWSER_PAGES=$(BROWSER_BUILD) node --test key_page.test.mjs
 
-# The README's picture of the page for the oaks (man/figures), taken by the browser of the tests.
+# The README's pictures of the page for the oaks, with their directive files, at a desktop's and a
+# phone's width (man/figures), taken by the browser of the tests.
 OAKS_PAGE := $(BUILD)/screenshot/oaks.html
-OAKS_R := d <- system.file("extdata", "quercus", package = "Pellux"); \
-  p <- Pellux::read_delta(file.path(d, "chars"), file.path(d, "items"), file.path(d, "specs")); \
-  Pellux::write_delta_key_html(p, "$(OAKS_PAGE)", title = "Oaks of Europe and North America")
+OAKS_R := p <- Pellux::read_delta(system.file("extdata", "quercus", package = "Pellux")); \
+  Pellux::write_delta_key_html(p, "$(OAKS_PAGE)", directives = c("toint", "intkey.ink"))
 screenshot: install $(BROWSER_NPM)
 	@mkdir -p $(dir $(OAKS_PAGE))
 	@R_LIBS=$(R_LIB) Rscript -e '$(OAKS_R)'
-	@cd tests/browser && node screenshot.mjs $(OAKS_PAGE) $(CURDIR)/man/figures/key-page-oaks.png
-	@echo "Written: man/figures/key-page-oaks.png"
+	@cd tests/browser && node screenshot.mjs $(OAKS_PAGE) $(CURDIR)/man/figures
+	@echo "Written: man/figures/key-page-desktop.png, man/figures/key-page-phone.png"
 
 # libFuzzer targets of the readers (clang, ASan, UBSan): each runs for
 # FUZZ_SECONDS on its seed corpus (tests/fuzz/corpus/<target>, left as it is)

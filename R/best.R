@@ -22,6 +22,15 @@
 #'   entries, such as `"8,~9/10-15/16~ 12,1/2-3"`: the states a
 #'   character is split by, which replace those of the specifications
 #'   file's \samp{*KEY STATES} directives for the characters it names.
+#' @param reliabilities the characters' reliabilities, from 0 to 10 as in
+#'   \samp{*CHARACTER RELIABILITIES}: `NULL` for 5 each, one per character,
+#'   or named by character numbers (`c("2" = 7, "25" = 0)`, the others 5).
+#'   A more reliable character ranks higher; one of reliability 0 is not
+#'   ranked.
+#' @param rbase the base of the reliabilities' weights, 1 or more: a
+#'   character of reliability \eqn{r} weighs \eqn{rbase^{r - 5}}{rbase^(r - 5)}
+#'   (1.4, the default, is the DELTA key program's RBASE; 1 leaves the
+#'   reliabilities out).
 #'
 #' @details The characters ranked are the multistate characters and the numeric
 #' characters that have key states. A multistate character is split by its
@@ -47,6 +56,12 @@
 #' equal to the number of items, which no observation would narrow, is
 #' not listed.
 #'
+#' With `reliabilities`, as an interactive key weighs them, a character of
+#' weight \eqn{w} ranks by \eqn{w (N - E)}{w * (N - E)}, the items an
+#' observation is expected to remove (\eqn{N} items) times its weight,
+#' greatest first, ties to the smaller \eqn{E}, then to the lower number:
+#' with every reliability 5 the order is that of \eqn{E}.
+#'
 #' The counts run in compiled code on the bit sets of the coded matrix.
 #'
 #' @return A data frame with at most `n` rows, best character first, with the
@@ -66,7 +81,8 @@
 #' An error names the argument and the value at fault: `items` not
 #' item numbers or out of range, `n` not a whole number of 1 or more,
 #' `key_states` not one string or not valid \samp{KEY STATES}
-#' entries, and the errors of `observed` that
+#' entries, `reliabilities` not numbers from 0 to 10 or `rbase` not one
+#' number of 1 or more, and the errors of `observed` that
 #' [delta_identify()] raises.
 #'
 #' @seealso [delta_identify()], [delta_differences()]
@@ -87,11 +103,16 @@
 #'
 #' @keywords utilities
 #' @export
-delta_best <- function(p, items = NULL, n = 10, observed = NULL, key_states = NULL) {
+delta_best <- function(p, items = NULL, n = 10, observed = NULL, key_states = NULL,
+                       reliabilities = NULL, rbase = 1.4) {
   check_parser(p)
   n_items <- p$item_count()
   check_count(n, "n", 1L, "Inf for every character")
   key_states <- check_key_states(p, key_states)
+  reliabilities <- check_reliabilities(reliabilities, p$char_count())
+  if (!is.numeric(rbase) || length(rbase) != 1L || is.na(rbase) || !is.finite(rbase) || rbase < 1) {
+    refuse_argument("rbase", "one number, 1 or more", rbase)
+  }
   observations <- if (is.null(observed)) NULL else resolve_observed(p, observed)
   if (!is.null(items)) {
     items <- check_items(items, n_items)
@@ -101,7 +122,7 @@ delta_best <- function(p, items = NULL, n = 10, observed = NULL, key_states = NU
     items <- seq_len(n_items)
   }
   ranked <- run_core(.Call(pellux_best, p, items, as.integer(observations$characters),
-                           key_states))
+                           key_states, as.numeric(reliabilities), as.numeric(rbase)))
   rows <- seq_len(min(n, length(ranked$character)))
   characters <- ranked$character[rows]
   result <- data.frame(

@@ -48,6 +48,10 @@
 #'   \item{`pellux_left_out_warning`}{characters that were asked for by
 #'   number and cannot be exported, such as a numeric character without key
 #'   states. The field `characters` holds their numbers.}
+#'   \item{`pellux_image_warning`}{image files that the image directives name
+#'   and [write_delta_key_html()] shows as their captions: not found in the
+#'   folders it looks in, or not an image a browser shows. The field `files`
+#'   holds their names.}
 #'   \item{`pellux_truncated_warning`}{a result cut at a limit that the call
 #'   sets, such as the `max_pairs` of [delta_inseparable()]: raise the limit
 #'   for the rest. The field `limit` holds it.}
@@ -69,6 +73,7 @@
 #' @aliases pellux_argument_error pellux_read_error pellux_write_error
 #'   pellux_data_error pellux_package_error pellux_warning
 #'   pellux_encoding_warning pellux_left_out_warning pellux_truncated_warning
+#'   pellux_image_warning
 #' @keywords error
 NULL
 
@@ -88,7 +93,8 @@ raise_error <- function(kind, message, ...) {
   stop(pellux_condition(kind, message, ..., type = "error"))
 }
 
-# Warns with a warning of the package of the given kind ("encoding", "left_out", "truncated").
+# Warns with a warning of the package of the given kind ("encoding", "left_out", "truncated",
+# "image").
 raise_warning <- function(kind, message, ...) {
   warning(pellux_condition(kind, message, ..., type = "warning"))
 }

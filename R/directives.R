@@ -28,8 +28,12 @@
 #' allow: only the first three letters of each word count, so
 #' \samp{*CHAR RELIAB} is \samp{*CHARACTER RELIABILITIES}. The rows give the
 #' full name. Every directive of the format-conversion, key, distance and
-#' interactive-key programs of the DELTA User's Guide is known; a directive it
-#' does not know is kept, with its text, as type `"unknown"`.
+#' interactive-key programs of the DELTA User's Guide is known, and so are the
+#' interactive key's own \samp{*DEFINE CHARACTERS}, \samp{*DEFINE TAXA}
+#' (a keyword, in quotes when it has blanks, and numbers), \samp{*SET MATCH},
+#' \samp{*SET TOLERANCE}, \samp{*SET DIAGLEVEL}, \samp{*SET RBASE} and
+#' \samp{*SET RELIABILITIES}, which [write_delta_key_html()] follows; a
+#' directive it does not know is kept, with its text, as type `"unknown"`.
 #'
 #' \samp{*INPUT FILE f} reads `f` relative to the folder of the file that names
 #' it, and its directives follow the \samp{*INPUT FILE} row. With a parser, the
@@ -56,14 +60,16 @@
 #'   `"dependencies"`, `"character sets"`, `"character texts"`,
 #'   `"numbered texts"`, `"item texts"`, `"item characters"`,
 #'   `"character images"`, `"item images"`, `"images"`, `"key states"`,
-#'   `"data"` or `"unknown"`.}
+#'   `"keyword characters"`, `"keyword items"`, `"data"` or `"unknown"`.}
 #' \item{text}{its arguments as written, lines joined by a line feed.}
 #' \item{arguments}{a list: the arguments read, `NULL` for a directive without
 #'   arguments, data and unknown directives. A text or file name is a string
 #'   (\samp{*INPUT FILE} gives a list of `file`, the `path` looked for and
 #'   `read_as`: `"directives"`, `"characters"`, `"items"`,
 #'   `"specifications"` or `"missing"`); a number a number; a list of
-#'   characters or items an integer vector with the ranges expanded; character
+#'   characters or items an integer vector with the ranges expanded; a keyword
+#'   and its characters or items (\samp{*DEFINE CHARACTERS "leaves" 6-17}) a
+#'   list of `keyword` and `characters` or `items`; character
 #'   sets (\samp{*LINK CHARACTERS 2-3:5}) a list of integer vectors; the others
 #'   a data frame, one row per character or entry: character values
 #'   (`character`, `value`), item values (`item`, `value`), character types

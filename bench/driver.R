@@ -301,11 +301,16 @@ for (set in intersect(c("medium", "large"), sets)) {
     folder <- file.path(data, set)
     page <- file.path(tempdir(), paste0("key-", set, ".html"))
     script <- file.path(tempdir(), "write_page.R")
+    # A note for every character, as a data set's cnotes gives them, read with the page.
+    notes <- file.path(tempdir(), paste0("cnotes-", set))
+    writeLines(c("*CHARACTER NOTES", sprintf(
+      "#%d. How to observe character %d: look at a \\i{}fully grown\\i0{} organ, in good light.",
+      seq_len(500), seq_len(500))), notes)
     writeLines(c("args <- commandArgs(trailingOnly = TRUE)", "library(Pellux)",
                  "p <- read_delta(file.path(args[1], 'chars'), file.path(args[1], 'items'), file.path(args[1], 'specs'))",
-                 "t0 <- Sys.time()", "write_delta_key_html(p, args[2])",
+                 "t0 <- Sys.time()", "write_delta_key_html(p, args[2], directives = args[3])",
                  "cat('WRITTEN', as.numeric(Sys.time() - t0, units = 'secs'), '\\n')"), script)
-    written <- run_program(rscript, c(script, folder, page), child_env)
+    written <- run_program(rscript, c(script, folder, page, notes), child_env)
     line <- grep("^WRITTEN ", written$output, value = TRUE)
     if (!written$ok || length(line) != 1) {
       r$error <- failure_text(written$output)
@@ -438,7 +443,7 @@ for (set in sets) {
 }
 
 md <- c(md, "", "## The identification page in Chromium", "",
-        sprintf("write_delta_key_html's page opened from a file in Debian's Chromium (headless, bench/key_page.mjs); %d rounds of six changes (a state ticked and unticked, a value typed and removed, the tolerance set to 1 and back to 0), each timed from the event to the next frame drawn. Script: the page's own work (identification, best characters, lists), drawing aside.", runs), "",
+        sprintf("write_delta_key_html's page (its descriptions in, and a note for every character) opened from a file in Debian's Chromium (headless, bench/key_page.mjs); %d rounds of six changes (a state ticked and unticked, a value typed and removed, the tolerance set to 1 and back to 0), each timed from the event to the next frame drawn. Script: the page's own work (identification, best characters, lists), drawing aside.", runs), "",
         row_md("set", "page MB", "written in s", "loaded in s", "changes", "median ms a change", "slowest ms", "script ms (median)"),
         row_md("---", "---:", "---:", "---:", "---:", "---:", "---:", "---:"))
 for (r in page_results) {
@@ -626,6 +631,18 @@ for (set in names(page_results)) {
     target(sprintf("identification page, a change answered in Chromium (%s set, %s)", set, name),
            "<= 100 ms", ms, ms <= 100, if (is.na(ms)) "-" else with_unit(format_number(ms), "ms"))
   }
+}
+
+# The page of the large set, its descriptions and a note per character in (issue 30): written
+# in under 2 s, loaded in under 2 s, a change answered in under 50 ms (median).
+page_large <- page_results[["large"]]
+page_figure <- function(name) if (is.null(page_large) || !is.null(page_large$error)) NA else page_large[[name]]
+for (figure in list(list("write_delta_key_html with descriptions and notes (large)", "write_s", 2, "s"),
+                    list("identification page loaded in Chromium (large)", "load_s", 2, "s"),
+                    list("identification page, a change answered (large, median)", "median_ms", 50, "ms"))) {
+  value <- page_figure(figure[[2]])
+  target(figure[[1]], sprintf("< %g %s", figure[[3]], figure[[4]]), value, value < figure[[3]],
+         if (is.na(value)) "-" else with_unit(format_number(value), figure[[4]]))
 }
 
 key_of <- function(name) {

@@ -4,7 +4,15 @@
 \alias{delta_best}
 \title{The Characters That Best Separate Items}
 \usage{
-delta_best(p, items = NULL, n = 10, observed = NULL, key_states = NULL)
+delta_best(
+  p,
+  items = NULL,
+  n = 10,
+  observed = NULL,
+  key_states = NULL,
+  reliabilities = NULL,
+  rbase = 1.4
+)
 }
 \arguments{
 \item{p}{a \code{\link{DeltaParser}}, for example from \code{\link[=read_delta]{read_delta()}}.}
@@ -25,6 +33,17 @@ are not ranked again.}
 entries, such as \code{"8,~9/10-15/16~ 12,1/2-3"}: the states a
 character is split by, which replace those of the specifications
 file's \samp{*KEY STATES} directives for the characters it names.}
+
+\item{reliabilities}{the characters' reliabilities, from 0 to 10 as in
+\samp{*CHARACTER RELIABILITIES}: \code{NULL} for 5 each, one per character,
+or named by character numbers (\code{c("2" = 7, "25" = 0)}, the others 5).
+A more reliable character ranks higher; one of reliability 0 is not
+ranked.}
+
+\item{rbase}{the base of the reliabilities' weights, 1 or more: a
+character of reliability \eqn{r} weighs \eqn{rbase^{r - 5}}{rbase^(r - 5)}
+(1.4, the default, is the DELTA key program's RBASE; 1 leaves the
+reliabilities out).}
 }
 \value{
 A data frame with at most \code{n} rows, best character first, with the
@@ -71,6 +90,12 @@ increasing \eqn{E}, ties by character number. A character with \eqn{E}
 equal to the number of items, which no observation would narrow, is
 not listed.
 
+With \code{reliabilities}, as an interactive key weighs them, a character of
+weight \eqn{w} ranks by \eqn{w (N - E)}{w * (N - E)}, the items an
+observation is expected to remove (\eqn{N} items) times its weight,
+greatest first, ties to the smaller \eqn{E}, then to the lower number:
+with every reliability 5 the order is that of \eqn{E}.
+
 The counts run in compiled code on the bit sets of the coded matrix.
 }
 \section{Errors}{
@@ -78,7 +103,8 @@ The counts run in compiled code on the bit sets of the coded matrix.
 An error names the argument and the value at fault: \code{items} not
 item numbers or out of range, \code{n} not a whole number of 1 or more,
 \code{key_states} not one string or not valid \samp{KEY STATES}
-entries, and the errors of \code{observed} that
+entries, \code{reliabilities} not numbers from 0 to 10 or \code{rbase} not one
+number of 1 or more, and the errors of \code{observed} that
 \code{\link[=delta_identify]{delta_identify()}} raises.
 }
 

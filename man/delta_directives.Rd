@@ -39,14 +39,16 @@ reading order:
 \code{"dependencies"}, \code{"character sets"}, \code{"character texts"},
 \code{"numbered texts"}, \code{"item texts"}, \code{"item characters"},
 \code{"character images"}, \code{"item images"}, \code{"images"}, \code{"key states"},
-\code{"data"} or \code{"unknown"}.}
+\code{"keyword characters"}, \code{"keyword items"}, \code{"data"} or \code{"unknown"}.}
 \item{text}{its arguments as written, lines joined by a line feed.}
 \item{arguments}{a list: the arguments read, \code{NULL} for a directive without
 arguments, data and unknown directives. A text or file name is a string
 (\samp{*INPUT FILE} gives a list of \code{file}, the \code{path} looked for and
 \code{read_as}: \code{"directives"}, \code{"characters"}, \code{"items"},
 \code{"specifications"} or \code{"missing"}); a number a number; a list of
-characters or items an integer vector with the ranges expanded; character
+characters or items an integer vector with the ranges expanded; a keyword
+and its characters or items (\samp{*DEFINE CHARACTERS "leaves" 6-17}) a
+list of \code{keyword} and \code{characters} or \code{items}; character
 sets (\samp{*LINK CHARACTERS 2-3:5}) a list of integer vectors; the others
 a data frame, one row per character or entry: character values
 (\code{character}, \code{value}), item values (\code{item}, \code{value}), character types
@@ -77,8 +79,12 @@ run to the next directive. A name may be abbreviated as the DELTA programs
 allow: only the first three letters of each word count, so
 \samp{*CHAR RELIAB} is \samp{*CHARACTER RELIABILITIES}. The rows give the
 full name. Every directive of the format-conversion, key, distance and
-interactive-key programs of the DELTA User's Guide is known; a directive it
-does not know is kept, with its text, as type \code{"unknown"}.
+interactive-key programs of the DELTA User's Guide is known, and so are the
+interactive key's own \samp{*DEFINE CHARACTERS}, \samp{*DEFINE TAXA}
+(a keyword, in quotes when it has blanks, and numbers), \samp{*SET MATCH},
+\samp{*SET TOLERANCE}, \samp{*SET DIAGLEVEL}, \samp{*SET RBASE} and
+\samp{*SET RELIABILITIES}, which \code{\link[=write_delta_key_html]{write_delta_key_html()}} follows; a
+directive it does not know is kept, with its text, as type \code{"unknown"}.
 
 \samp{*INPUT FILE f} reads \code{f} relative to the folder of the file that names
 it, and its directives follow the \samp{*INPUT FILE} row. With a parser, the

@@ -11,6 +11,7 @@
 \alias{pellux_encoding_warning}
 \alias{pellux_left_out_warning}
 \alias{pellux_truncated_warning}
+\alias{pellux_image_warning}
 \title{The Conditions Pellux Signals}
 \description{
 Every error that a function of Pellux raises is of class
@@ -64,6 +65,10 @@ data set with the right \code{encoding} (see \code{\link[=read_delta]{read_delta
 \item{\code{pellux_left_out_warning}}{characters that were asked for by
 number and cannot be exported, such as a numeric character without key
 states. The field \code{characters} holds their numbers.}
+\item{\code{pellux_image_warning}}{image files that the image directives name
+and \code{\link[=write_delta_key_html]{write_delta_key_html()}} shows as their captions: not found in the
+folders it looks in, or not an image a browser shows. The field \code{files}
+holds their names.}
 \item{\code{pellux_truncated_warning}}{a result cut at a limit that the call
 sets, such as the \code{max_pairs} of \code{\link[=delta_inseparable]{delta_inseparable()}}: raise the limit
 for the rest. The field \code{limit} holds it.}

@@ -4,15 +4,27 @@
 \alias{write_delta_key_html}
 \title{Write an Interactive Identification Page}
 \usage{
-write_delta_key_html(p, file, title = NULL)
+write_delta_key_html(p, file, title = NULL, directives = NULL, images = NULL)
 }
 \arguments{
 \item{p}{a \code{\link{DeltaParser}}, for example from \code{\link[=read_delta]{read_delta()}}.}
 
 \item{file}{the name of the file to write (replaced when it exists).}
 
-\item{title}{the title of the page, one string; \code{NULL} (the
-default) gives \samp{"Identification key"}.}
+\item{title}{the title of the page, one string; \code{NULL} (the default)
+takes the \samp{*HEADING} of the directive files, else
+\samp{"Identification key"}.}
+
+\item{directives}{\code{NULL}, or the names of DELTA directive files, read in
+order with the files their \samp{*INPUT FILE} directives name (see
+\code{\link[=delta_directives]{delta_directives()}}): the data set's \code{toint} (TRANSLATE INTO INTKEY
+FORMAT), which reads \code{cnotes}, \code{cimages} and \code{timages}, and the
+interactive key's initialization files. A name without a folder is
+looked for in the data set's folder (see \code{\link[=read_delta]{read_delta()}}).}
+
+\item{images}{\code{NULL}, or the folders that hold the image files the image
+directives name, looked in in order; \code{NULL} looks in the data set's
+folder and its \code{images} folder.}
 }
 \value{
 \code{file}, invisibly. Nothing is printed; the file is written whole
@@ -20,94 +32,167 @@ or not at all.
 }
 \description{
 Writes one self-contained HTML file that identifies a specimen from the
-characters a person can see, in any order (a multi-access key): the data
-set is embedded as JSON made from the parser's coded matrix, and the
-page's script and style are inlined. The page needs no network, no
-other file and no framework; it opens from a \samp{file://} address and
-from any web server.
+characters a person can see, in any order (a multi-access key), as a
+herbarium or a museum would publish it: formatted texts, character notes
+and images from the data set's own directive files, the match settings,
+reliabilities and keywords of an interactive key, and its tools to
+separate, diagnose and compare taxa. The page needs no network, no other
+file and no framework; it opens from a \samp{file://} address and from any
+web server.
 }
 \details{
-\strong{Characters.} The multistate and numeric characters are listed
-in DELTA order by their features, with a search box that keeps the
-characters whose number, feature, states or unit hold every word typed.
-A multistate character opens its states as check boxes; a numeric
-character a value, or a range (from, to), with its unit; a decimal comma
-is read as a point.
+\strong{Texts.} Every text of the data set is shown as its RTF marks
+format it: italics, bold, super- and subscripts, dashes, degrees and
+quotes (\samp{\\i{}Poa\\i0{}}, \samp{mm\\super{}2\\nosupersub{}},
+\samp{\\endash{}}); nothing else of it is markup, and no script from the
+data can run (the page's content security policy lets only its own script
+and style run). Features, states and units show their comments in their
+angle brackets, as interactive keys show them (\samp{leaf blades
+<abaxial surface>}), without the comments inside comments, which the DELTA
+format keeps for the author's own notes. Where space is short (the lists
+of characters used, best characters, disagreements, differences, tools)
+a character is named by its feature when no other character shares it,
+else by its feature with its comments, else by both with its number. A
+taxon is named by its name, the comments of the name (an authority) in
+its description's title.
+
+\strong{Characters.} The multistate and numeric characters are listed in DELTA
+order, with a search box that keeps the characters whose number, feature,
+states or unit hold every word typed, and a menu of groups: all, used,
+not used, those with notes or images, and the keywords and headings of the
+directives (below). A multistate character opens its states as check
+boxes; a numeric character a value, or a range (from, to), with its unit;
+a decimal comma is read as a point. A character's note and images open
+beside it.
 
 \strong{Identification.} After every change the page identifies as
-\code{\link[=delta_identify]{delta_identify()}} does with \code{match = "overlap"},
-\code{unknown = TRUE}, \code{inapplicable = TRUE} and the extremes left
-out: a taxon agrees with an observation when its states and the states
-ticked share one, or its normal range and the range typed intersect;
-unknown, inapplicable and variable taxa agree; implicit values and the
-dependency rules of the specifications file apply as in the coded
-matrix. The tolerance selector (0 to 3) keeps the taxa with at most that
-many disagreements. The taxa left are listed by disagreements, then
-item number, and the taxa discarded with their number of disagreements
-and the characters they disagree with (the first 200 of each list are
-shown, the others counted).
+\code{\link[=delta_identify]{delta_identify()}} does with the page's match settings: how a taxon's
+values must agree with what is observed (overlap, the default, subset or
+exact), whether unknown and whether inapplicable values agree with any
+observation (both do by default), and the tolerance (0 to 3
+disagreements), the extremes left out. Implicit values and the dependency
+rules of the specifications file apply as in the coded matrix. The taxa
+left are listed by disagreements, then item number, and the taxa discarded
+with their number of disagreements and the characters they disagree with
+(the first 200 of each list are shown, the others counted). One taxon left
+is shown as identified. \emph{Undo} takes back the last change (a state, a
+value, the tolerance, a setting), \emph{Reset} clears them all.
 
-\strong{Best characters} orders the characters not used yet as
-\code{\link[=delta_best]{delta_best()}} does, by the number of taxa left expected once
-the character is observed, \eqn{E = \sum n_s^2 / \sum n_s}{E = sum(n_s^2) / sum(n_s)},
-where \eqn{n_s} counts the taxa left that could show state \eqn{s}
-(unknown, inapplicable and variable taxa count in every state); numeric
-characters take part when the specifications file gives them
-\samp{*KEY STATES}; characters that split nothing are left out.
+\strong{Best characters} orders the characters not used yet as \code{\link[=delta_best]{delta_best()}}
+does with the directives' reliabilities: by the number of taxa left
+expected once the character is observed, \eqn{E = \sum n_s^2 / \sum n_s}{E =
+sum(n_s^2) / sum(n_s)}, where \eqn{n_s} counts the taxa left that could
+show state \eqn{s}, weighted by reliability: a character of reliability
+\eqn{r} ranks by \eqn{RBASE^{r - 5} (N - E)}{RBASE^(r - 5) * (N - E)}, the
+taxa it is expected to remove among the \eqn{N} left; a character of
+reliability 0 is not listed. Numeric characters take part when the
+specifications file gives them \samp{*KEY STATES}.
 
 \strong{Differences} lists, for the taxa left when there are 2 to 8 of
 them, or for the taxa ticked beside their names, the characters for
-which two of them have known values that do not overlap, with each
-taxon's values text, as \code{\link[=delta_differences]{delta_differences()}}.
+which two of them have known values that do not overlap, as
+\code{\link[=delta_differences]{delta_differences()}}, with each taxon's states or range in words.
 
-\strong{Descriptions.} A taxon's name opens its description as
-\code{\link[=delta_describe]{delta_describe()}} writes it in HTML, implicit values left out;
-a taxon that describes nothing opens its attributes instead (each
-character's feature with the taxon's values text and comment).
+\strong{A taxon} opens its images and its description as \code{\link[=delta_describe]{delta_describe()}}
+writes it in HTML (at its top), implicit values left out; a taxon that
+describes nothing shows its values instead. Its tools, with the page's
+match settings and the characters it uses: \emph{Separate}, the characters that
+tell it from the other taxa left (from every other taxon when it is not
+among them or alone), most first, as \code{\link[=delta_separate]{delta_separate()}}; \emph{Diagnose}, a
+diagnostic description among every taxon at a level of 1 to 5, as
+\code{\link[=delta_diagnose]{delta_diagnose()}} with the directives' reliabilities; \emph{Similar taxa}, the
+ten nearest, as \code{\link[=delta_similar]{delta_similar()}}. \emph{Summary of the taxa left} counts, per
+character, what they record, as \code{\link[=delta_summary]{delta_summary()}}.
 
-\strong{State.} Each used character can be removed, and \emph{Reset}
-clears them all. The observations and the tolerance are kept in the
-address (\samp{#tolerance=1&12=3,1&8=5_7}: states after the character
-number, a range as \samp{low_high}), so that a result can be linked,
-bookmarked and reloaded.
+\strong{Directives.} The directive files give the page:
+\itemize{
+\item \samp{*HEADING}: its title, when \code{title} is \code{NULL};
+\item \samp{*CHARACTER NOTES}: a note beside each character;
+\item \samp{*CHARACTER RELIABILITIES} (or the interactive key's
+\samp{*SET RELIABILITIES}), with \samp{*RBASE} (\samp{*SET RBASE}, 1.4
+by default): the best characters' order and the diagnoses' choice;
+\item \samp{*CHARACTER IMAGES} and \samp{*TAXON IMAGES}: the images of
+characters and taxa, with their subjects as captions and their
+overlays (features, states, values, units, texts, taxon names) placed
+on them; a click on a state's box or hot spot ticks or unticks the
+state, as in Intkey;
+\item the interactive key's \samp{*DEFINE CHARACTERS "keyword" 6-18} and
+\samp{*DEFINE TAXA "keyword" 4-6}: groups that filter the lists of
+characters, best characters and taxa; \samp{*CHARACTER HEADINGS}, else
+\samp{*ITEM SUBHEADINGS}: groups of the characters from each heading to
+the next;
+\item \samp{*SET MATCH} (words \samp{OVERLAP}, \samp{SUBSET} or
+\samp{EXACT}, and \samp{UNKNOWNS}, \samp{INAPPLICABLES} for the values
+that agree), \samp{*SET TOLERANCE} and \samp{*SET DIAGLEVEL}: the
+settings the page opens with and \emph{Reset} returns to;
+\item \samp{*EXCLUDE CHARACTERS} and \samp{*INCLUDE CHARACTERS}: the
+characters the page lists and uses.
+}
 
-\strong{Access.} Everything works with the keyboard alone (Tab, Enter,
-Space, Escape closes a description), the focus is always visible, and
-every input has its label.
+\strong{Images.} An image file is looked for in the folders of \code{images} and
+read from the first that holds it; a name that leaves its folder
+(\samp{..}) or is absolute is not looked for. A PNG, GIF, JPEG, BMP or WebP
+image (told by its first bytes) of at most 512 KiB is embedded, as long as
+the embedded images stay within 16 MiB in all, so that the page stays one
+file; a larger one is linked by its path relative to the page, and must
+then travel with it. A file that is missing, or is no such image, is
+named in one warning and shown as its caption.
+
+\strong{State.} The observations, the tolerance and the match settings are
+kept in the address (\samp{#tolerance=1&match=subset&12=3,1&8=5_7}: states
+after the character number, a range as \samp{low_high}), so that a result
+can be linked, bookmarked and reloaded.
+
+\strong{Layout and access.} Two columns on a wide screen (characters,
+identification), one under 700 pixels, as on a phone; printed, the result
+alone, or the taxon opened. Everything works with the keyboard alone
+(Tab, Enter, Space; Escape closes a taxon; an image's state regions are
+buttons), the focus is always visible, and every input has its label.
 
 \strong{Size and speed.} Sets of taxa are bit sets: a change costs a few
 passes over \eqn{items / 32} words per character used and per character
-ranked. The texts of a character's values are written once each, with
-an index per taxon, and so are the descriptions: per character, each
-distinct phrase once (\samp{leaf margin entire}), joined with the
-taxon's other phrases when it is opened. Each phrase is made HTML on its
-own, so that an RTF style a text leaves open ends with its phrase.
-Texts are escaped so that nothing in the data can end the page's script
-element.
+ranked. The descriptions are written whole per taxon, in blocks of 256
+taxa, a long block deflated (the browser inflates it when one of its
+taxa is opened); the normal ranges of the numeric characters are read
+when first needed. On 40,000 taxa of 500 characters with a note each, the
+page (144 MB) is written in about 1.5 s on the threads that
+\code{options(Pellux.threads)} sets, loads in Chromium in about 1.1 s and
+answers a change in about 16 ms. Its writing shows its progress and stops
+at Ctrl-C. Opening the page's descriptions needs a browser that inflates
+data (\code{DecompressionStream}: Chromium 80, Firefox 113, Safari 16.4 and
+later) where the data set's descriptions are long.
 }
-\section{Errors}{
+\section{Errors and warnings}{
 
 An argument error (\code{pellux_argument_error}, see \code{\link{pellux_error}}) names
-the problem when \code{file} is not one file name or \code{title} is not one
-string or \code{NULL}; a data error (\code{pellux_data_error}) says when the data
-set has no item or the key states of its specifications file are wrong;
-a write error (\code{pellux_write_error}) says why the file cannot be
-written.
+the problem when \code{file} is not one file name, \code{title} is not one string or
+\code{NULL}, \code{directives} not file names or \code{images} not folders; a read error
+(\code{pellux_read_error}) names a directive file that is missing or that
+cannot be read, with its line and directive (a \samp{*SET MATCH} word, a
+reliability, tolerance, level or base out of its range); a data error
+(\code{pellux_data_error}) says when the data set has no item or the key states
+of its specifications file are wrong; a write error (\code{pellux_write_error})
+says why the file cannot be written. A warning says what the directive
+files left unread (a missing \samp{*INPUT FILE}), and one of class
+\code{pellux_image_warning} names the images shown as their captions.
 }
 
 \examples{
 dir <- system.file("extdata", "quercus", package = "Pellux")
-p <- read_delta(file.path(dir, "chars"), file.path(dir, "items"),
-                file.path(dir, "specs"))
+p <- read_delta(dir)
 file <- tempfile(fileext = ".html")
-write_delta_key_html(p, file, title = "Oaks of Europe")
+# The oaks' toint (heading, reliabilities, notes) and the interactive
+# key's keywords.
+write_delta_key_html(p, file, directives = c("toint", "intkey.ink"))
 file.size(file)
 # Open it in a browser: utils::browseURL(file)
 unlink(file)
 
 }
 \seealso{
-\code{\link[=delta_identify]{delta_identify()}}, \code{\link[=delta_best]{delta_best()}} and
-\code{\link[=delta_differences]{delta_differences()}} for the same answers in R.
+\code{\link[=delta_identify]{delta_identify()}}, \code{\link[=delta_best]{delta_best()}}, \code{\link[=delta_differences]{delta_differences()}},
+\code{\link[=delta_separate]{delta_separate()}}, \code{\link[=delta_diagnose]{delta_diagnose()}}, \code{\link[=delta_similar]{delta_similar()}} and
+\code{\link[=delta_summary]{delta_summary()}} for the same answers in R; \code{\link[=delta_directives]{delta_directives()}} for
+what the directive files say.
 }
 \keyword{file}

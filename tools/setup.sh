@@ -18,8 +18,8 @@ site=(r-cran-pkgdown)
 # the R suite, the testthat suite with the suggested packages, R CMD check --as-cran's helpers, and
 # xmllint (the SDD schema check).
 test=(make g++ cmake libgtest-dev googletest clang clang-format libclang-rt-14-dev libc++-dev libc++abi-dev
-      locales valgrind r-cran-testthat r-cran-ape r-cran-phangorn r-cran-cluster qpdf tidy chromium
-      libxml2-utils)
+      locales valgrind r-cran-testthat r-cran-jsonlite r-cran-ape r-cran-phangorn r-cran-cluster qpdf tidy
+      chromium libxml2-utils)
 # Node.js and npm drive the browser test; a machine that has them from elsewhere keeps them.
 node_packages=(nodejs npm)
 # The benchmark: the readers Pellux is measured against, and the data set generator.

@@ -1,12 +1,8 @@
 #include "binding/describe.h"
 
-#include <R_ext/Riconv.h>
 #include <Rcpp.h>
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -18,13 +14,13 @@
 #include "binding/arguments.h"
 #include "binding/binding_messages.h"
 #include "binding/tRWork.h"
+#include "binding/text_decoding.h"
 #include "directives/tDirectiveFile.h"
 #include "file/tTextDecoder.h"
 #include "model/tDescription.h"
 #include "model/tDescriptionDirectives.h"
 #include "model/tDescriptionDocument.h"
 #include "model/tDescriptionLayout.h"
-#include "model/tDescriptionPhrases.h"
 #include "model/tRichText.h"
 
 namespace {
@@ -36,92 +32,6 @@ tRichText::tFormat format_of(SEXP format) {
   if (name == "html") return tRichText::format_html;
   if (name == "rtf") return tRichText::format_rtf;
   throw std::invalid_argument(binding_msg::unknown_format);
-}
-
-// An iconv conversion of one encoding into UTF-8, closed when it goes.
-class tConversion {
- public:
-  explicit tConversion(const std::string& from) : handle(Riconv_open("UTF-8", from.c_str())) {
-    if (handle == reinterpret_cast<void*>(-1)) {
-      char message[256];
-      std::snprintf(message, sizeof message, binding_msg::unknown_encoding, from.c_str());
-      throw std::invalid_argument(message);
-    }
-  }
-  ~tConversion() { Riconv_close(handle); }
-  tConversion(const tConversion&) = delete;
-  tConversion& operator=(const tConversion&) = delete;
-
-  // Appends the UTF-8 of bytes to out, each byte that does not convert
-  // written "<xx>" and noted in decoder; answers whether every byte converted.
-  bool convert(std::string_view bytes, std::string& out, const tTextDecoder* decoder) {
-    Riconv(handle, nullptr, nullptr, nullptr, nullptr);
-    const char* in = bytes.data();
-    size_t in_left = bytes.size();
-    bool whole = true;
-    char buffer[1024];
-    while (in_left > 0) {
-      char* to = buffer;
-      size_t to_left = sizeof buffer;
-      const size_t done = Riconv(handle, &in, &in_left, &to, &to_left);
-      out.append(buffer, static_cast<size_t>(to - buffer));
-      if (done == static_cast<size_t>(-1) && errno != E2BIG) {
-        // A byte that starts no character: written as its code, and on.
-        tTextDecoder::append_byte_code(static_cast<unsigned char>(*in), out);
-        if (decoder) decoder->note_undefined_byte();
-        whole = false;
-        ++in;
-        --in_left;
-        Riconv(handle, nullptr, nullptr, nullptr, nullptr);
-      }
-    }
-    return whole;
-  }
-
- private:
-  void* handle;
-};
-
-// What the decode function of an encoding of several bytes a character reads.
-struct tConversionContext {
-  explicit tConversionContext(const std::string& from) : conversion(from) {}
-  tConversion conversion;
-  const tTextDecoder* decoder = nullptr;
-};
-
-void convert_text(void* context, std::string_view bytes, std::string& out) {
-  auto* converting = static_cast<tConversionContext*>(context);
-  converting->conversion.convert(bytes, out, converting->decoder);
-}
-
-// The decoder of the encoding R names: "auto", UTF-8, an encoding of one
-// byte a character (tabulated, byte by byte), or any other that iconv
-// converts (text by text, on R's thread); context keeps what the last needs.
-tTextDecoder decoder_of(const std::string& encoding, std::unique_ptr<tConversionContext>& context) {
-  if (encoding == "auto") return tTextDecoder::automatic();
-  if (encoding == "UTF-8" || encoding == "utf-8" || encoding == "UTF8" || encoding == "utf8") {
-    return tTextDecoder::utf8();
-  }
-  tConversion conversion(encoding);
-  std::array<unsigned, 256> codes{};
-  int lone = 0;
-  for (unsigned b = 0x80; b < 0x100; ++b) {
-    const char byte = static_cast<char>(b);
-    std::string utf8;
-    if (!conversion.convert(std::string_view(&byte, 1), utf8, nullptr)) {
-      ++lone;
-      continue;
-    }
-    // One character, as the encodings of one byte a character give.
-    const std::vector<int> code =
-        Rcpp::as<std::vector<int>>(Rcpp::Function("utf8ToInt")(Rcpp::String(utf8, CE_UTF8)));
-    if (code.size() == 1) codes[b] = static_cast<unsigned>(code[0]);
-  }
-  // Most high bytes convert alone in an encoding of one byte a character;
-  // in one of several, they start characters and convert with what follows.
-  if (lone < 64) return tTextDecoder::table(codes);
-  context = std::make_unique<tConversionContext>(encoding);
-  return tTextDecoder::function(convert_text, context.get());
 }
 
 // The numbers 1 to count.
@@ -257,42 +167,5 @@ extern "C" SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP f
     result["pages"] = page_texts;
   }
   return result;
-  END_RCPP
-}
-
-extern "C" SEXP pellux_description_phrases(SEXP parser, SEXP encoding) {
-  BEGIN_RCPP
-  Pellux& pellux = parser_of(parser);
-  tRWork r_work(binding_msg::bar_describing_items);
-  const tCodedMatrix& matrix = pellux.coded_matrix(r_work);
-  const tDelta& data = pellux.data_set();
-  std::unique_ptr<tConversionContext> context;
-  const tTextDecoder decoder = decoder_of(Rcpp::as<std::string>(encoding), context);
-  if (context) context->decoder = &decoder;
-  const tDescriptionLayout layout(matrix.get_chars_nb());
-  const tDescription describer(*data.chars, *data.items, data.specs.get(), matrix, layout, decoder);
-  const int items_nb = matrix.get_items_nb();
-  const tDescriptionPhrases table = r_work.run([&](tWork& work) {
-    return tDescriptionPhrases(describer, items_nb, matrix.get_chars_nb(), work);
-  });
-  Rcpp::List columns(table.get_chars_nb());
-  for (int c = 1; c <= table.get_chars_nb(); ++c) {
-    const std::vector<std::string>& phrases = table.get_phrases(c);
-    Rcpp::CharacterVector texts(static_cast<R_xlen_t>(phrases.size()));
-    SEXP const texts_out = texts;
-    for (size_t k = 0; k < phrases.size(); ++k) {
-      std::string html = tRichText::convert(phrases[k], tRichText::format_html);
-      for (size_t at = html.find('\n'); at != std::string::npos; at = html.find('\n', at + 9)) {
-        html.replace(at, 1, "</p>\n<p>");
-      }
-      SET_STRING_ELT(texts_out, static_cast<R_xlen_t>(k), utf8_string(html));
-    }
-    const std::vector<std::uint32_t>& numbers = table.get_numbers(c);
-    columns[c - 1] = Rcpp::List::create(
-        Rcpp::Named("phrases") = texts,
-        Rcpp::Named("numbers") = Rcpp::IntegerVector(numbers.begin(), numbers.end()));
-  }
-  if (decoder.met_undefined_bytes()) columns.attr("undefined_bytes") = true;
-  return columns;
   END_RCPP
 }

@@ -26,14 +26,6 @@ extern "C" {
 SEXP pellux_describe(SEXP parser, SEXP items, SEXP characters, SEXP format, SEXP implicit,
                      SEXP emphasize, SEXP encoding, SEXP directives, SEXP output);
 
-// The descriptions of every item by every character, as pellux_describe
-// writes them in HTML without arguments, in phrases: per character a list of
-// phrases (the distinct phrases in HTML, UTF-8; a paragraph's end as
-// "</p>\n<p>") and numbers (per item, the 1-based number of its phrase, 0
-// where it says nothing of the character). The page joins an item's phrases
-// in character order and puts them in one <p> element.
-SEXP pellux_description_phrases(SEXP parser, SEXP encoding);
-
 }  // extern "C"
 
 #endif

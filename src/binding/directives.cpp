@@ -302,6 +302,14 @@ SEXP arguments_of(const tDirective& directive, int chars_nb) {
       }
       return sets;
     }
+    case tType::keyword_characters:
+    case tType::keyword_items: {
+      const std::vector<int> numbers = expanded(read.ranges, directive);
+      return Rcpp::List::create(
+          Rcpp::Named("keyword") = texts_of({read.text}),
+          Rcpp::Named(directive.type == tType::keyword_items ? "items" : "characters") =
+              Rcpp::IntegerVector(numbers.begin(), numbers.end()));
+    }
     case tType::images: {
       tImageColumns columns;
       for (const tImage& image : read.images) columns.add(0, "", image);

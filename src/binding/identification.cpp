@@ -105,7 +105,8 @@ extern "C" SEXP pellux_identify(SEXP parser, SEXP characters, SEXP values, SEXP 
   END_RCPP
 }
 
-extern "C" SEXP pellux_best(SEXP parser, SEXP items, SEXP observed, SEXP key_states) {
+extern "C" SEXP pellux_best(SEXP parser, SEXP items, SEXP observed, SEXP key_states,
+                            SEXP reliabilities, SEXP rbase) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
   tRWork r_work(binding_msg::bar_ranking_characters);
@@ -113,8 +114,14 @@ extern "C" SEXP pellux_best(SEXP parser, SEXP items, SEXP observed, SEXP key_sta
   const std::vector<int> set = checked_items(pellux, items);
   const std::vector<int> skipped = checked_characters(pellux, observed);
   const tKeyStates keys = key_states_of(pellux.data_set(), key_states);
+  const Rcpp::NumericVector given(reliabilities);
+  const double base = Rcpp::as<double>(rbase);
+  std::vector<double> weights;
+  for (const double reliability : given) {
+    weights.push_back(tBestCharacters::weight_of(reliability, base));
+  }
   const std::vector<tBestCharacters::tRanked> ranked =
-      tBestCharacters(matrix, keys).rank(set, skipped);
+      tBestCharacters(matrix, keys).rank(set, skipped, weights);
 
   const R_xlen_t rows = static_cast<R_xlen_t>(ranked.size());
   Rcpp::IntegerVector character(rows);

@@ -27,7 +27,10 @@ SEXP pellux_identify(SEXP parser, SEXP characters, SEXP values, SEXP match, SEXP
 // items, best first, except those in observed. The key states are those of
 // the specifications file's KEY STATES directives, replaced for the
 // characters that key_states (a text of the same entries, or NULL) names.
-SEXP pellux_best(SEXP parser, SEXP items, SEXP observed, SEXP key_states);
+// reliabilities holds one per character from 0 to 10 (none: each weighs
+// 1), weighed with base rbase (tBestCharacters::weight_of).
+SEXP pellux_best(SEXP parser, SEXP items, SEXP observed, SEXP key_states, SEXP reliabilities,
+                 SEXP rbase);
 
 // List of character (the characters that tell the items apart, ascending)
 // and values, a character matrix of those characters by the items: the

@@ -8,18 +8,19 @@
 // descriptions in phrases.
 extern "C" {
 
-// The data of write_delta_key_html's page as one JSON text, its UTF-8 bytes
-// in a raw vector: the texts R gives, and the parser's coded matrix with
-// the key states of its specifications. texts is a list of title (one
-// string), names (one per item), features, full_features, units (one per
-// character, NA for none), states and full_states (a character vector
-// per character: the state texts plain and as written),
-// values (an items by characters matrix, NA where an item has no
-// attribute), comment_items, comment_characters and comments (the
-// attribute comments, one per attribute that has one) and descriptions (per
-// character, a list as pellux_description_phrases gives, its phrases in
-// HTML). Texts must be UTF-8 or ASCII.
-SEXP pellux_key_page_data(SEXP parser, SEXP texts);
+// The data of write_delta_key_html's page (tKeyPage): a list of title (the
+// title shown, UTF-8), nonce (a fresh random text for the page's content
+// security policy), data and lazy (the two parts, UTF-8 bytes in raw
+// vectors), missing and unusable (the image files not found, and found but
+// not shown) and notes (what the directive files left unread). title is one
+// string ("" for the directives' HEADING), directives the paths of the
+// directive files, folders those of the image folders and page_folder the
+// page's, all absolute with '/' between parts; encoding "auto" or an
+// encoding name that iconv knows. A directive file that cannot be read
+// gives instead a list of failed (its 1-based number) and message (the
+// error, the files' bytes).
+SEXP pellux_key_page(SEXP parser, SEXP title, SEXP directives, SEXP folders, SEXP page_folder,
+                     SEXP encoding);
 }
 
 #endif

@@ -98,6 +98,7 @@ constexpr const char* directive_before_entries =
 constexpr const char* directive_entry_start = "\"%s\" does not begin an entry such as %s";
 constexpr const char* directive_item_name_end = "the item name \"%s\" has no \"/\" to end it";
 constexpr const char* directive_delimiter_end = "the text \"%s\" has no closing %s";
+constexpr const char* directive_keyword_missing = "a keyword is missing";
 constexpr const char* image_comment_end = "the annotation \"%s\" has no closing \">\"";
 constexpr const char* image_before_file =
     "the annotation \"%s\" comes before the image file it belongs to";
@@ -113,6 +114,13 @@ constexpr const char* input_file_not_regular =
     "Error parsing %s, line %d, *%s: %s is not a file that can be read as directives";
 constexpr const char* input_file_count =
     "Error parsing %s, line %d, *%s: more than %d directive files are read";
+// The directives of an identification page: the detail after directive_error.
+constexpr const char* page_reliability = "the reliability %g is not a number from 0 to 10";
+constexpr const char* page_rbase = "the base %g is not a number of 1 or more";
+constexpr const char* page_tolerance = "the tolerance %g is not a whole number, 0 or more";
+constexpr const char* page_level = "the level %g is not a whole number, 1 or more";
+constexpr const char* page_match_word =
+    "\"%s\" is not a match setting: OVERLAP, SUBSET or EXACT, UNKNOWNS, INAPPLICABLES";
 // The notes of a directive file: what was left unread, without an error.
 constexpr const char* note_input_missing =
     "%s, line %d: *%s %s: there is no such file (%s); its directives are left out";

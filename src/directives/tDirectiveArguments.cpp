@@ -385,6 +385,27 @@ std::vector<tEntry> read_entries(tType type, std::string_view text,
   return entries;
 }
 
+// The keyword at the start of text, "'leaf shape' 6-9" or "habit 1-5": the
+// text between quotes, or the first word; rest is what follows it.
+std::string read_keyword(std::string_view text, std::string_view& rest) {
+  const std::string_view body = trimmed(text);
+  if (body.empty()) raise_error("%s", msg::directive_keyword_missing);
+  if (body.front() == '"' || body.front() == '\'') {
+    const size_t close = body.find(body.front(), 1);
+    if (close == std::string_view::npos) {
+      raise_error(msg::directive_delimiter_end, squeezed(body).c_str(),
+                  body.front() == '"' ? "\"" : "'");
+    }
+    rest = body.substr(close + 1);
+    const std::string keyword = squeezed(body.substr(1, close - 1));
+    if (keyword.empty()) raise_error("%s", msg::directive_keyword_missing);
+    return keyword;
+  }
+  const size_t end = std::min(body.size(), body.find_first_of(" \t\n"));
+  rest = body.substr(end);
+  return std::string(body.substr(0, end));
+}
+
 }  // namespace
 
 int tDirectiveContext::find_item(std::string_view name) const {
@@ -477,6 +498,15 @@ tDirectiveArguments tDirectiveArguments::read(tArgumentType type, std::string_vi
     case tType::key_states:
       if (context.chars) read.key_states.add_entries(text, *context.chars);
       break;
+    case tType::keyword_characters:
+    case tType::keyword_items: {
+      std::string_view rest;
+      read.text = read_keyword(text, rest);
+      read.ranges =
+          read_ranges(rest, type == tType::keyword_items ? tNumbering::items(context)
+                                                         : tNumbering::characters(context));
+      break;
+    }
     case tType::data:
       break;
   }

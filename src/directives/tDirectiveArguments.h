@@ -70,9 +70,11 @@ struct tDirectiveArguments {
     input_missing          // no such file: nothing read
   };
 
-  std::string text;                  // text, lines, file: the text or the file's name as written
-  double number = 0;                 // number
-  std::vector<tNumberRange> ranges;  // character, characters, items, numbers
+  std::string text;   // text, lines, file: the text or the file's name as written; keyword
+                      // characters and items: the keyword, blanks squeezed
+  double number = 0;  // number
+  std::vector<tNumberRange> ranges;  // character, characters, items, numbers, keyword characters
+                                     // and items
   std::vector<tValue> values;  // character values, item values, character types, implicit values,
                                // preset characters (numbers holds the one character)
   std::vector<tDependency> dependencies;        // dependencies

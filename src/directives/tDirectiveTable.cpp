@@ -35,6 +35,8 @@ const std::vector<tDirectiveTable::tEntry> directive_entries = {
     {"DATA COMPRESSION", tType::none},
     {"DATA LISTING", tType::none},
     {"DECIMAL PLACES", tType::character_values},
+    {"DEFINE CHARACTERS", tType::keyword_characters},
+    {"DEFINE TAXA", tType::keyword_items},
     {"DEPENDENT CHARACTERS", tType::dependencies},
     {"DISABLE DELTA OUTPUT", tType::none},
     {"DIST OUTPUT FILE", tType::file},
@@ -141,6 +143,11 @@ const std::vector<tDirectiveTable::tEntry> directive_entries = {
     {"REUSE", tType::number},
     {"SCALE CHARACTERS", tType::character_values},
     {"SEQUENCE INCREMENT", tType::number},
+    {"SET DIAGLEVEL", tType::number},
+    {"SET MATCH", tType::text},
+    {"SET RBASE", tType::number},
+    {"SET RELIABILITIES", tType::character_values},
+    {"SET TOLERANCE", tType::number},
     {"SHOW", tType::text},
     {"SORT STATES", tType::characters},
     {"SPECIAL STORAGE", tType::none},
@@ -314,6 +321,10 @@ const char* tDirectiveTable::type_name(tArgumentType type) {
       return "images";
     case tType::key_states:
       return "key states";
+    case tType::keyword_characters:
+      return "keyword characters";
+    case tType::keyword_items:
+      return "keyword items";
     case tType::data:
       return "data";
     case tType::unknown:

@@ -4,115 +4,16 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "key/tKeyWording.h"
-#include "model/tRichText.h"
-
 namespace {
-
-// The set's words as the page's 32-bit words, little-endian: bytes_nb bytes
-// from the 64-bit words of the set (fewer words than bytes_nb / 8 read as 0).
-void append_set_bytes(std::vector<std::uint8_t>& blob, const std::uint64_t* words, size_t words_nb,
-                      size_t bytes_nb) {
-  for (size_t b = 0; b < bytes_nb; ++b) {
-    const std::uint64_t word = b / 8 < words_nb ? words[b / 8] : 0;
-    blob.push_back(static_cast<std::uint8_t>(word >> (8 * (b % 8))));
-  }
-}
-
-// The sets of one page, gathered once each: an empty set is -1 and takes no room.
-class tSetBlob {
- public:
-  explicit tSetBlob(int items_nb)
-      : bytes_nb(4 * ((static_cast<size_t>(items_nb) + 31) / 32)),
-        words_nb((static_cast<size_t>(items_nb) + 63) / 64) {}
-
-  // The index of the set, or -1 when it is empty.
-  int add(const std::uint64_t* words) {
-    bool empty = true;
-    for (size_t w = 0; w < words_nb && empty; ++w) empty = words[w] == 0;
-    if (empty) return -1;
-    append_set_bytes(blob, words, words_nb, bytes_nb);
-    return sets_nb++;
-  }
-  int add(const tItemBits& items) { return items.words() ? add(items.words()) : -1; }
-  // The index of the set of items whose cells are of the kind.
-  int add_kind(const std::uint8_t* column, int items_nb, int kind) {
-    std::vector<std::uint64_t> words(words_nb);
-    for (int i = 0; i < items_nb; ++i) {
-      if ((column[i] & tCodedMatrix::kind_bits) == kind) {
-        words[i / 64] |= std::uint64_t{1} << (i % 64);
-      }
-    }
-    return add(words.data());
-  }
-  size_t words32_nb() const { return bytes_nb / 4; }
-  const std::vector<std::uint8_t>& bytes() const { return blob; }
-
- private:
-  size_t bytes_nb;
-  size_t words_nb;
-  int sets_nb = 0;
-  std::vector<std::uint8_t> blob;
-};
 
 void append_int(std::string& out, long long value) {
   out += std::to_string(value);
 }
 
-void append_bool(std::string& out, bool value) {
-  out += value ? "true" : "false";
-}
-
-void append_sets(std::string& out, const std::vector<int>& sets) {
-  out += "\"sets\":[";
-  for (size_t k = 0; k < sets.size(); ++k) {
-    if (k > 0) out += ',';
-    append_int(out, sets[k]);
-  }
-  out += ']';
-}
-
-void append_ranges(std::string& out, const tCodedMatrix& matrix, int char_num) {
-  out += ",\"ranges\":[";
-  const std::uint8_t* column = matrix.get_column(char_num);
-  bool first = true;
-  for (int i = 0; i < matrix.get_items_nb(); ++i) {
-    if ((column[i] & tCodedMatrix::kind_bits) != tCodedMatrix::cell_coded) continue;
-    const tCodedMatrix::tRange range = matrix.get_range(i + 1, char_num);
-    if (!first) out += ',';
-    first = false;
-    append_json_number(out, range.min);
-    out += ',';
-    append_json_number(out, range.max);
-  }
-  out += ']';
-}
-
-void append_keys(std::string& out, int c, const std::vector<tKeyStates::tKeyState>& keyed,
-                 bool numeric, const tDeltaCharList& chars) {
-  out += ",\"keyLabels\":[";
-  for (size_t k = 0; k < keyed.size(); ++k) {
-    if (k > 0) out += ',';
-    append_json_string(out, tRichText::convert(tKeyWording::key_state_label(chars, c, keyed[k]),
-                                               tRichText::format_text));
-  }
-  out += "],\"keys\":[";
-  for (size_t k = 0; k < keyed.size(); ++k) {
-    if (k > 0) out += ',';
-    out += '[';
-    if (numeric) {
-      append_json_number(out, keyed[k].low);
-      out += ',';
-      append_json_number(out, keyed[k].high);
-    } else {
-      for (size_t s = 0; s < keyed[k].states.size(); ++s) {
-        if (s > 0) out += ',';
-        append_int(out, keyed[k].states[s]);
-      }
-    }
-    out += ']';
-  }
-  out += ']';
+// Whether a byte goes into a JSON string as it is: not a mark of JSON, of
+// HTML or of a line end, nor the first byte of U+2028 or U+2029.
+bool stands_for_itself(unsigned char c) {
+  return c >= 0x20 && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&' && c != 0xE2;
 }
 
 void append_little_endian(std::vector<std::uint8_t>& bytes, std::uint32_t value, int width) {
@@ -125,6 +26,14 @@ void append_json_string(std::string& out, std::string_view text) {
   static const char hex[] = "0123456789abcdef";
   out += '"';
   for (size_t k = 0; k < text.size(); ++k) {
+    // The characters that stand for themselves go in runs: most of a text.
+    size_t run = k;
+    while (run < text.size() && stands_for_itself(static_cast<unsigned char>(text[run]))) ++run;
+    if (run > k) {
+      out.append(text.data() + k, run - k);
+      k = run;
+      if (k == text.size()) break;
+    }
     const auto c = static_cast<unsigned char>(text[k]);
     switch (c) {
       case '"':
@@ -196,49 +105,6 @@ void append_base64(std::string& out, const std::uint8_t* bytes, size_t size) {
   }
 }
 
-void append_key_matrix(std::string& out, const tCodedMatrix& matrix, const tKeyStates& keys,
-                       const tDeltaCharList& chars) {
-  const int items_nb = matrix.get_items_nb();
-  tSetBlob blob(items_nb);
-  out += "{\"items\":";
-  append_int(out, items_nb);
-  out += ",\"words\":";
-  append_int(out, static_cast<long long>(blob.words32_nb()));
-  out += ",\"characters\":[";
-  for (int c = 1; c <= matrix.get_chars_nb(); ++c) {
-    const std::uint8_t* column = matrix.get_column(c);
-    const int states_nb = matrix.get_states_nb(c);
-    const bool numeric = matrix.is_numeric(c);
-    std::vector<int> sets = {blob.add(matrix.get_unknown_items(c)),
-                             blob.add(matrix.get_inapplicable_items(c)),
-                             blob.add(matrix.get_variable_items(c)),
-                             blob.add_kind(column, items_nb, tCodedMatrix::cell_implicit)};
-    for (int s = 1; s <= states_nb; ++s) sets.push_back(blob.add(matrix.get_state_items(c, s)));
-    if (numeric) sets.push_back(blob.add_kind(column, items_nb, tCodedMatrix::cell_coded));
-
-    if (c > 1) out += ',';
-    out += "{\"kind\":";
-    out += states_nb > 0 ? "\"multistate\"" : numeric ? "\"numeric\"" : "\"text\"";
-    out += ",\"ordered\":";
-    append_bool(out, matrix.is_ordered(c));
-    out += ",\"states\":";
-    append_int(out, states_nb);
-    out += ",\"implicit\":";
-    append_int(out, matrix.get_implicit_value(c));
-    out += ',';
-    append_sets(out, sets);
-    if (numeric) append_ranges(out, matrix, c);
-    const std::vector<tKeyStates::tKeyState>& keyed = keys.of(c);
-    if (!keyed.empty() && (numeric || states_nb > 0)) {
-      append_keys(out, c, keyed, numeric, chars);
-    }
-    out += '}';
-  }
-  out += "],\"bits\":\"";
-  append_base64(out, blob.bytes().data(), blob.bytes().size());
-  out += "\"}";
-}
-
 void append_text_column(std::string& out,
                         const std::vector<std::optional<std::string_view>>& column) {
   std::unordered_map<std::string_view, std::uint32_t> seen;
@@ -270,83 +136,4 @@ void append_text_column(std::string& out, const std::vector<std::string_view>& t
   out += ",\"index\":\"";
   append_base64(out, bytes.data(), bytes.size());
   out += "\"}";
-}
-
-namespace {
-
-void append_text(std::string& out, const tKeyPageTexts::tText& text) {
-  if (text) {
-    append_json_string(out, *text);
-  } else {
-    out += "null";
-  }
-}
-
-void append_texts(std::string& out, const std::vector<tKeyPageTexts::tText>& texts) {
-  out += '[';
-  for (size_t k = 0; k < texts.size(); ++k) {
-    if (k > 0) out += ',';
-    append_text(out, texts[k]);
-  }
-  out += ']';
-}
-
-}  // namespace
-
-void append_key_page(std::string& out, const tKeyPageTexts& texts, const tCodedMatrix& matrix,
-                     const tKeyStates& keys, const tDeltaCharList& chars, tWork& work) {
-  const int items_nb = matrix.get_items_nb();
-  const int chars_nb = matrix.get_chars_nb();
-  work.add_total(3 * static_cast<long long>(chars_nb));
-  out += "{\"title\":";
-  append_text(out, texts.title);
-  out += ",\"items\":[";
-  for (int i = 0; i < items_nb; ++i) {
-    if (i > 0) out += ',';
-    append_text(out, texts.name(i));
-  }
-  out += "],\"characters\":[";
-  for (int c = 0; c < chars_nb; ++c) {
-    if (c > 0) out += ',';
-    out += "{\"feature\":";
-    append_text(out, texts.feature(c));
-    out += ",\"full\":";
-    append_text(out, texts.full_feature(c));
-    out += ",\"unit\":";
-    append_text(out, texts.unit(c));
-    out += ",\"states\":";
-    append_texts(out, texts.states(c));
-    out += ",\"full_states\":";
-    append_texts(out, texts.full_states(c));
-    out += '}';
-  }
-  out += "],\"matrix\":";
-  append_key_matrix(out, matrix, keys, chars);
-  out += ",\"values\":[";
-  std::vector<std::optional<std::string_view>> column(static_cast<size_t>(items_nb));
-  for (int c = 0; c < chars_nb; ++c) {
-    for (int i = 0; i < items_nb; ++i) column[static_cast<size_t>(i)] = texts.value(i, c);
-    if (c > 0) out += ',';
-    append_text_column(out, column);
-    work.advance(2);
-    work.check();
-  }
-  out += "],\"comments\":[";
-  for (size_t k = 0; k < texts.comments.size(); ++k) {
-    const tKeyPageTexts::tComment& comment = texts.comments[k];
-    if (k > 0) out += ',';
-    append_int(out, comment.item);
-    out += ',';
-    append_int(out, comment.char_number);
-    out += ',';
-    append_text(out, comment.text);
-  }
-  out += "],\"descriptions\":[";
-  for (int c = 0; c < chars_nb; ++c) {
-    if (c > 0) out += ',';
-    append_text_column(out, texts.phrases(c), texts.phrase_numbers(c));
-    work.advance(1);
-    work.check();
-  }
-  out += "]}";
 }

@@ -12,6 +12,10 @@ int count_bits(std::uint64_t word) {
 
 }  // namespace
 
+double tBestCharacters::weight_of(double reliability, double base) {
+  return reliability > 0 ? std::pow(base, reliability - 5) : 0;
+}
+
 std::vector<int> tBestCharacters::count_states(int c, const std::vector<std::uint64_t>& in_set,
                                                const std::vector<size_t>& places) const {
   const std::uint64_t* unknown = matrix.get_unknown_items(c).words();
@@ -88,6 +92,12 @@ std::vector<int> tBestCharacters::count_key_ranges(int c, const std::vector<std:
 
 std::vector<tBestCharacters::tRanked> tBestCharacters::rank(const std::vector<int>& items,
                                                             const std::vector<int>& skipped) const {
+  return rank(items, skipped, {});
+}
+
+std::vector<tBestCharacters::tRanked> tBestCharacters::rank(
+    const std::vector<int>& items, const std::vector<int>& skipped,
+    const std::vector<double>& weights) const {
   const int items_nb = matrix.get_items_nb();
   const int chars_nb = matrix.get_chars_nb();
   std::vector<std::uint64_t> in_set((static_cast<size_t>(items_nb) + 63) / 64, 0);
@@ -107,9 +117,12 @@ std::vector<tBestCharacters::tRanked> tBestCharacters::rank(const std::vector<in
     if (c >= 1 && c <= chars_nb) skip[c] = true;
   }
 
+  auto weight_of = [&](int c) {
+    return static_cast<size_t>(c) <= weights.size() ? weights[static_cast<size_t>(c) - 1] : 1.0;
+  };
   std::vector<tRanked> ranked;
   for (int c = 1; c <= chars_nb; ++c) {
-    if (skip[c]) continue;
+    if (skip[c] || !(weight_of(c) > 0)) continue;
     const bool keyed = !key_states.of(c).empty();
     std::vector<int> left;
     if (matrix.get_states_nb(c) > 0) {
@@ -131,7 +144,17 @@ std::vector<tBestCharacters::tRanked> tBestCharacters::rank(const std::vector<in
     ranked.push_back(
         {c, keyed, std::move(left), static_cast<double>(squares) / static_cast<double>(sum)});
   }
-  std::stable_sort(ranked.begin(), ranked.end(), [](const tRanked& a, const tRanked& b) {
+  // The items removed, weighed; the smaller E first among equals, which
+  // with equal weights is the order of E alone.
+  const double items_in = static_cast<double>(set_size);
+  std::vector<double> score(static_cast<size_t>(chars_nb) + 1, 0);
+  for (const tRanked& entry : ranked) {
+    score[entry.char_number] = (items_in - entry.expected_left) * weight_of(entry.char_number);
+  }
+  std::stable_sort(ranked.begin(), ranked.end(), [&](const tRanked& a, const tRanked& b) {
+    if (score[a.char_number] != score[b.char_number]) {
+      return score[a.char_number] > score[b.char_number];
+    }
     return a.expected_left < b.expected_left;
   });
   return ranked;

@@ -14,7 +14,11 @@
 // item of several states counts in each), and every unknown or inapplicable
 // item, which no observation would remove; an item whose value no key state
 // covers counts as unknown. The expected number left is sum(n_s^2) /
-// sum(n_s). Numbers are 1-based.
+// sum(n_s). Reliabilities weigh the characters as the interactive key
+// does: a character of weight w ranks by w * (N - E), the number of items
+// an observation is expected to remove (N items, E expected left) times its
+// weight, the greatest first, ties to the smaller E; a character of weight
+// 0 is not ranked. Numbers are 1-based.
 class tBestCharacters {
  public:
   struct tRanked {
@@ -24,6 +28,10 @@ class tBestCharacters {
     double expected_left;
   };
 
+  // The weight of a character of the reliability (0 to 10) for a base:
+  // base^(reliability - 5), 1 for the default reliability 5; 0 for reliability 0.
+  static double weight_of(double reliability, double base);
+
   tBestCharacters(const tCodedMatrix& matrix, const tKeyStates& key_states)
       : matrix(matrix), key_states(key_states) {}
 
@@ -32,6 +40,10 @@ class tBestCharacters {
   // text characters, numeric characters without key states, and characters
   // that leave every item whatever is observed are not ranked.
   std::vector<tRanked> rank(const std::vector<int>& items, const std::vector<int>& skipped) const;
+  // The same with the weight of character c at weights[c - 1] (a character
+  // past the end weighs 1); with equal weights the order is rank()'s.
+  std::vector<tRanked> rank(const std::vector<int>& items, const std::vector<int>& skipped,
+                            const std::vector<double>& weights) const;
 
  private:
   // The n_s of a multistate character, by its states or its key states

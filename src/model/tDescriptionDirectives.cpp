@@ -195,7 +195,9 @@ bool tDescriptionDirectives::apply(const tDirective& directive) {
   } else if (name == "PRINT HEADING") {
     print_heading = true;
   } else if (name == "PRINT WIDTH") {
-    print_width = static_cast<int>(arguments.number);
+    // A width beyond any line's (or no width at all) wraps nothing.
+    const double width = arguments.number;
+    print_width = width >= 1 && width <= widest_line ? static_cast<int>(width) : 0;
   } else {
     return false;
   }

@@ -29,7 +29,10 @@ class tDescriptionDirectives {
   // The document's title (HEADING, when PRINT HEADING asks for it, with
   // #DATE and #TIME in their places); empty when none.
   const std::string& get_title() const { return title; }
-  // The width of a text document's lines (PRINT WIDTH); 0 when none.
+  // PRINT WIDTHs above this wrap no line.
+  static constexpr double widest_line = 1e6;
+  // The width of a text document's lines (PRINT WIDTH); 0 when none, or
+  // below 1 or above widest_line.
   int get_print_width() const { return print_width; }
   // The heading placed before an item (ITEM HEADINGS), with its RTF marks;
   // empty when none.

@@ -29,8 +29,12 @@ tDiagnosis::tDiagnosis(const tSeparation& separation, const std::vector<int>& ch
                                    ? reliabilities[static_cast<size_t>(c) - 1]
                                    : default_reliability;
     if (!(reliability > 0)) continue;
-    candidates.push_back({c, reliability, std::pow(reliability_base, reliability - 5)});
+    candidates.push_back({c, reliability, weight_of(reliability)});
   }
+}
+
+double tDiagnosis::weight_of(double reliability) {
+  return std::pow(reliability_base, reliability - 5);
 }
 
 tDiagnosis::tResult tDiagnosis::diagnose(int item) const {

@@ -48,6 +48,8 @@ class tDiagnosis {
   // item 0, when the number is out of range. May be called from several
   // threads at once.
   tResult diagnose(int item) const;
+  // The weight w_c of a character of the reliability.
+  static double weight_of(double reliability);
   // The unresolved items that the diagnoses of one call may name in all:
   // more raises "The diagnoses of ... would name more than", before they
   // take gigabytes (a data set of many items coded alike).

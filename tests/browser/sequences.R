@@ -11,6 +11,12 @@ type <- function(character, from, to = NULL) {
 tolerance <- function(value) list(action = "tolerance", value = value)
 remove <- function(character) list(action = "remove", character = character)
 reset <- function() list(action = "reset")
+# A click on a state's region of a character's image, which ticks or unticks the state.
+hotspot <- function(character, state) list(action = "hotspot", character = character, state = state)
+match <- function(value) list(action = "match", value = value)
+unknown <- function(value) list(action = "unknown", value = value)
+inapplicable <- function(value) list(action = "inapplicable", value = value)
+undo <- function() list(action = "undo")
 
 sequences <- list(
   oaks = list(
@@ -39,6 +45,42 @@ sequences <- list(
          steps = list(check(6, 4), check(6, 4), check(23, 3)),
          left = c(8, 9, 10, 12))
   ),
+  # The oaks with the directive files of write_pages.R: reliabilities, a
+  # character left out, notes, images, keywords. A sequence with tools names
+  # the taxon whose separation, diagnosis and similar taxa are checked.
+  oaks_directives = list(
+    list(name = "lobed leaves ticked on the leaf margin's image, then the taxon's tools",
+         steps = list(hotspot(12, 3), check(19, 2)),
+         left = c(4, 5, 6, 9), tools = 4, summary = TRUE),
+    list(name = "a state ticked and unticked on the image",
+         steps = list(hotspot(12, 1), hotspot(12, 2), hotspot(12, 1))),
+    list(name = "subset matches, unknown values disagree",
+         steps = list(check(12, 3), match("subset"), unknown(FALSE), check(18, 1)),
+         tools = 2, level = 1),
+    list(name = "exact matches and inapplicable values disagree, both undone",
+         steps = list(check(14, 1), match("exact"), inapplicable(FALSE), undo(), undo())),
+    list(name = "a tolerance, an observation undone",
+         steps = list(type(8, "13"), tolerance(1), check(12, 1), undo()),
+         summary = TRUE),
+    list(name = "one taxon left: identified",
+         steps = list(check(17, 4)),
+         left = 1, tools = 1, summary = TRUE)
+  ),
+  # The settings of a directive file: exact matches, unknown and inapplicable
+  # values disagree, one disagreement allowed, diagnoses at level 1.
+  oaks_settings = list(
+    list(name = "the directives' settings",
+         steps = list(check(12, 3), check(19, 2)), tools = 5),
+    list(name = "the settings changed back to the usual ones",
+         steps = list(match("overlap"), unknown(TRUE), inapplicable(TRUE), check(12, 3)),
+         tools = 9, summary = TRUE),
+    list(name = "a reset gives the directives' settings back",
+         steps = list(match("subset"), tolerance(0), check(2, 1), reset(), check(6, 1)))
+  ),
+  hostile = list(
+    list(name = "a state of hostile texts, and the tools", steps = list(check(1, 1)),
+         tools = 1, summary = TRUE)
+  ),
   # The oaks with key states for leaf blade length (8) and height (3): the
   # best characters rank them; answers from delta_best only.
   oaks_key_states = list(
@@ -49,13 +91,19 @@ sequences <- list(
     list(name = "a leaf blade length typed beside a state, one disagreement allowed",
          steps = list(check(4, 2), type(8, "12"), tolerance(1)))
   ),
+  # The grass genera with their toint: reliabilities, two characters left
+  # out, notes, images (made up under the names of the image directives).
   sample = list(
     list(name = "three multistate characters",
-         steps = list(check(3, 1), check(6, 2), check(10, 2))),
+         steps = list(check(3, 1), check(6, 2), check(10, 2)), tools = 7),
     list(name = "a numeric range and a tolerance",
-         steps = list(type(2, "10", "100"), check(15, 1), tolerance(2))),
+         steps = list(type(2, "10", "100"), check(15, 1), tolerance(2)), summary = TRUE),
     list(name = "observations removed one by one",
-         steps = list(check(3, 2), check(36, 1), type(26, "3"), remove(36), remove(3)))
+         steps = list(check(3, 2), check(36, 1), type(26, "3"), remove(36), remove(3))),
+    list(name = "states ticked on images, subset matches",
+         steps = list(hotspot(6, 1), hotspot(13, 3), match("subset")), tools = 3, summary = TRUE),
+    list(name = "unknown values disagree, a diagnosis at level 3",
+         steps = list(unknown(FALSE), check(4, 1)), tools = 12, level = 3)
   ),
   # The oaks copied forty times (480 taxa): both lists are cut at 200 rows,
   # and rows are kept from one change to the next when they show the same.

@@ -1,8 +1,9 @@
 // A directive file, read alone and against a small data set of four
 // characters and two items; then every directive's arguments walked, their
 // numbers checked against what the reader promises; then the key's controls
-// that the file gives, whose numbers stay within the data set. A malformed
-// file raises a tDeltaError and nothing else.
+// and the identification page's settings that the file gives, whose numbers
+// stay within the data set, and the page's data made with them. A
+// malformed file raises a tDeltaError and nothing else.
 #include <cmath>
 
 #include "delta/tDelta.h"
@@ -10,6 +11,8 @@
 #include "directives/tDirectiveFile.h"
 #include "fuzz_input.h"
 #include "key/tKeyDirectives.h"
+#include "page/tKeyPage.h"
+#include "page/tPageDirectives.h"
 
 namespace {
 
@@ -69,6 +72,39 @@ void key_controls_sound(const tDirectiveFile& read) {
   }
 }
 
+// Whether the page's settings of the file stay within their ranges and the
+// data set of four characters and two items, and its data hold no '<' or '>'.
+void page_settings_sound(const tDirectiveFile& read, const tDelta& data_set) {
+  tPageDirectives asked(4, 2);
+  asked.add(read);
+  for (int c = 1; c <= 4; ++c) {
+    const double r = asked.get_reliability(c);
+    if (!(r >= 0 && r <= 10) || !(asked.get_weight(c) >= 0) ||
+        !std::isfinite(asked.get_weight(c))) {
+      __builtin_trap();
+    }
+  }
+  if (asked.get_tolerance() < 0 || asked.get_diagnosis_level() < 1) __builtin_trap();
+  for (const tPageDirectives::tGroup& group : asked.get_character_groups()) {
+    for (const int c : group.members) {
+      if (c < 1 || c > 4) __builtin_trap();
+    }
+  }
+  for (const int i :
+       asked.get_item_groups().empty() ? std::vector<int>{} : asked.get_item_groups()[0].members) {
+    if (i < 1 || i > 2) __builtin_trap();
+  }
+  const tCodedMatrix matrix(*data_set.chars, *data_set.items, nullptr);
+  const tKeyStates no_keys;
+  tPageImages images({}, "/");
+  const tTextDecoder decoder = tTextDecoder::automatic();
+  tWork work;
+  const tKeyPage::tData page =
+      tKeyPage(*data_set.chars, *data_set.items, nullptr, matrix, no_keys, asked, decoder)
+          .write("", images, work);
+  if (page.data.find_first_of("<>") != std::string::npos) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -92,6 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const tDirectiveFile read(name, with_data_set ? &data_set : nullptr);
       walk(read, with_data_set);
       if (with_data_set) key_controls_sound(read);
+      if (with_data_set) page_settings_sound(read, data_set);
     } catch (const tDeltaError&) {
     }
   }

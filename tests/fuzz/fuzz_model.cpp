@@ -8,7 +8,8 @@
 // then a key to every item, whose leads end at items that exist, no more
 // often than the key allows, laid out in every format; then what else is
 // built on them: the tables' columns, the exports' rows, the descriptions
-// and the labels of the key states.
+// and the labels of the key states; then the data of an identification
+// page, which nothing can end the script elements of.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -33,6 +34,7 @@
 #include "model/tItemSummary.h"
 #include "model/tSeparation.h"
 #include "model/tSimilarity.h"
+#include "page/tKeyPage.h"
 #include "table/tAttributeTable.h"
 #include "table/tValueMatrix.h"
 #include "work/tWork.h"
@@ -176,6 +178,26 @@ bool key_sound(const tDeltaCharList& chars, const tDeltaSpecs& specs, const tCod
   return true;
 }
 
+// Whether the data of the page hold no '<' or '>' (so that nothing ends
+// their script elements), and a line of ranges per character and of
+// descriptions per block of items.
+bool page_sound(const tDeltaCharList& chars, const tDeltaItemList& items,
+                const tCodedMatrix& matrix) {
+  const tKeyStates no_keys;
+  const tPageDirectives asked(matrix.get_chars_nb(), matrix.get_items_nb());
+  tPageImages images({}, "/");
+  const tTextDecoder decoder = tTextDecoder::automatic();
+  tWork work(2, nullptr);
+  const tKeyPage::tData page =
+      tKeyPage(chars, items, nullptr, matrix, no_keys, asked, decoder).write("", images, work);
+  for (const std::string* part : {&page.data, &page.lazy}) {
+    if (part->find_first_of("<>") != std::string::npos) return false;
+  }
+  const long long blocks = (matrix.get_items_nb() + tKeyPage::description_block_items - 1) /
+                           tKeyPage::description_block_items;
+  return std::count(page.lazy.begin(), page.lazy.end(), '\n') == matrix.get_chars_nb() + blocks;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data_bytes, size_t size) {
@@ -232,5 +254,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data_bytes, size_t size) {
   for (int i = 1; i <= items.get_items_nb(); ++i) described.push_back(i);
   const tDescription::tFinish same = [](std::string&& text) { return std::move(text); };
   describer.describe_items(described, all, same, same, three);
+  if (!page_sound(chars, items, one)) __builtin_trap();
   return 0;
 }

@@ -141,6 +141,47 @@ TEST(BestCharacters, TiesKeepTheOrderOfCharacterNumbers) {
   EXPECT_EQ(characters, (std::vector<int>{1, 3, 6}));
 }
 
+// With the key states 3,~4/5-10/11~, characters 3 (E 3), 1 (E 45/13) and 6
+// (E 5) split all six items: weights reorder them by weight * (6 - E).
+struct WeightRow {
+  const char* name;
+  std::vector<double> weights;
+  std::vector<int> characters;
+};
+
+class WeighedCharacters : public testing::TestWithParam<WeightRow> {};
+
+TEST_P(WeighedCharacters, RankByTheItemsTheyRemoveTimesTheirWeight) {
+  const CodedDataSet data(chars, items, specs);
+  tKeyStates keys;
+  keys.add_entries("3,~4/5-10/11~", *data.delta.chars);
+  std::vector<int> characters;
+  for (const auto& found : tBestCharacters(data.matrix, keys).rank(all, {}, GetParam().weights)) {
+    characters.push_back(found.char_number);
+  }
+  EXPECT_EQ(characters, GetParam().characters);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WeighedCharacters,
+    testing::Values(WeightRow{"NoWeightsAsRank", {}, {3, 1, 6}},
+                    WeightRow{"EqualWeightsAsRank", {2, 2, 2, 2, 2, 2, 2}, {3, 1, 6}},
+                    // 6 - E: 3 for character 3, 33/13 for 1, 1 for 6.
+                    WeightRow{"AHeavierCharacterFirst", {1, 1, 1, 1, 1, 3.5}, {6, 3, 1}},
+                    WeightRow{"ALighterOneLast", {1, 1, 0.3}, {1, 6, 3}},
+                    WeightRow{"WeightZeroIsNotRanked", {0, 1, 1, 1, 1, 0}, {3}},
+                    // Equal scores: 3 * 1 for character 3, 1 * 3 for character 6.
+                    WeightRow{"EqualScoresToTheSmallerE", {1, 1, 1, 1, 1, 3}, {3, 6, 1}}),
+    [](const testing::TestParamInfo<WeightRow>& info) { return info.param.name; });
+
+TEST(BestCharacters, WeightsOfReliabilities) {
+  EXPECT_DOUBLE_EQ(tBestCharacters::weight_of(5, 1.4), 1);
+  EXPECT_DOUBLE_EQ(tBestCharacters::weight_of(7, 2), 4);
+  EXPECT_DOUBLE_EQ(tBestCharacters::weight_of(3, 2), 0.25);
+  EXPECT_EQ(tBestCharacters::weight_of(0, 1.4), 0);
+  EXPECT_DOUBLE_EQ(tBestCharacters::weight_of(8, 1), 1);
+}
+
 TEST(BestCharacters, ManyWordsOfItems) {
   // 200 items: state 1 for one in four, 2 for the others, unknown every tenth.
   std::string many;

@@ -112,6 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const tDescriptionDirectives& d) {
                        return d.get_layout().variants == tLayout::variants_as_coded;
                      }},
+        DirectiveRow{"APrintWidthBeyondAnyLineWrapsNothing",
+                     "*PRINT WIDTH 79999999999999999999999999999999999999999\n",
+                     [](const tDescriptionDirectives& d) { return d.get_print_width() == 0; }},
+        DirectiveRow{"ANegativePrintWidthWrapsNothing", "*PRINT WIDTH -5\n",
+                     [](const tDescriptionDirectives& d) { return d.get_print_width() == 0; }},
         DirectiveRow{"TheDocument",
                      "*HEADING Grasses #DATE\n*PRINT HEADING\n*PRINT WIDTH 60\n"
                      "*ITEM HEADINGS\n#1. Group one\n*INDEX HEADINGS\n# Beta <L.>/ Others\n"

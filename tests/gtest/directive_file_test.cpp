@@ -143,6 +143,9 @@ std::string arguments_text(const tDirective& directive) {
       return text;
     case tArgumentType::images:
       return images_text(read.images);
+    case tArgumentType::keyword_characters:
+    case tArgumentType::keyword_items:
+      return "'" + read.text + "' " + ranges_text(read.ranges);
     case tArgumentType::key_states:
       for (int c = 1; c <= 20; ++c) {
         for (const tKeyStates::tKeyState& key : read.key_states.of(c)) {
@@ -372,6 +375,17 @@ INSTANTIATE_TEST_SUITE_P(
             "TAXON KEYWORD IMAGES: a.gif{keyword(habit vegetativeform)[5,6,7,-3]n'vegetative "
             "form';cancel[1,2,~,~];}",
             false},
+        tArgumentsRow{"KeywordInQuotes", "*DEFINE CHARACTERS \"leaf  shape\" 2\n  3-5\n",
+                      "DEFINE CHARACTERS: 'leaf shape' 2 3-5", true},
+        tArgumentsRow{"KeywordInSingleQuotes", "*DEFINE TAXA 'red oaks' 1-2\n",
+                      "DEFINE TAXA: 'red oaks' 1-2", true},
+        tArgumentsRow{"KeywordOfOneWord", "*DEFINE CHARACTERS habit 2\n",
+                      "DEFINE CHARACTERS: 'habit' 2", false},
+        tArgumentsRow{"KeywordWithoutNumbers", "*DEFINE TAXA \"none yet\"\n",
+                      "DEFINE TAXA: 'none yet' ", true},
+        tArgumentsRow{"InteractiveKeyMatchOverLines", "*SET MATCH OVERLAP\n  UNKNOWNS\n",
+                      "SET MATCH: OVERLAP UNKNOWNS", false},
+        tArgumentsRow{"InteractiveKeyTolerance", "*SET TOL 2\n", "SET TOLERANCE: 2", false},
         tArgumentsRow{"KeyStates", "*KEY STATES 5,~2/2-5/5~ 3,1&3/2\n",
                       "KEY STATES: 3:1&3 3:2 5:-inf..2 5:2..5 5:5..inf", true},
         tArgumentsRow{"KeyStatesWithoutDataSet", "*KEY STATES 5,~2/2-5/5~\n",
@@ -634,6 +648,18 @@ TEST_P(DirectiveErrors, NameTheFileLineAndDirective) {
 INSTANTIATE_TEST_SUITE_P(
     Table, DirectiveErrors,
     testing::Values(
+        tErrorRow{"KeywordMissing", "*DEFINE CHARACTERS\n",
+                  "Error parsing %s, line 1, *DEFINE CHARACTERS: a keyword is missing", false},
+        tErrorRow{"KeywordEmpty", "*DEFINE TAXA \"\" 1\n",
+                  "Error parsing %s, line 1, *DEFINE TAXA: a keyword is missing", false},
+        tErrorRow{"KeywordNotClosed", "*DEFINE CHARACTERS 'leaf 1-2\n",
+                  "Error parsing %s, line 1, *DEFINE CHARACTERS: the text \"'leaf 1-2\" has no "
+                  "closing '",
+                  false},
+        tErrorRow{"KeywordsItemOutOfRange", "*DEFINE TAXA \"all\" 1-4\n",
+                  "Error parsing %s, line 1, *DEFINE TAXA: item 4 is out of range (the data set "
+                  "has 3 items)",
+                  true},
         tErrorRow{"ArgumentsWhereNoneAre", "*SHOW x\n*OMIT COMMENTS please\n",
                   "Error parsing %s, line 2, *OMIT COMMENTS: it takes no arguments, but "
                   "\"please\" follows",

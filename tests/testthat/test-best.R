@@ -100,6 +100,28 @@ test_that("numeric characters are ranked by key states, of the file or of the ar
   expect_identical(both$left[both$character == 2], list(c("~4" = 3L, "4.5~" = 4L)))
 })
 
+test_that("reliabilities weigh the characters by the items they remove; reliability 0 leaves one out", {
+  p <- fixture_parser()
+  # The items removed, 5 - E: leaf shape 2.25, flower colour and petal number
+  # 10/7, fruit 4/9.
+  cases <- list(
+    "every reliability 5" = list(list(reliabilities = rep(5, 6)), c(1L, 3L, 5L, 6L)),
+    "a reliable fruit" = list(list(reliabilities = c("6" = 10)), c(6L, 1L, 3L, 5L)),
+    "petal number above flower colour" = list(list(reliabilities = c("5" = 6)), c(1L, 5L, 3L, 6L)),
+    "leaf shape left out" = list(list(reliabilities = c("1" = 0, "6" = 10)), c(6L, 3L, 5L)),
+    "a base of 1 leaves them out" = list(list(reliabilities = c("6" = 10), rbase = 1),
+                                         c(1L, 3L, 5L, 6L)),
+    "a steeper base" = list(list(reliabilities = c("6" = 7), rbase = 2), c(1L, 6L, 3L, 5L))
+  )
+  for (name in names(cases)) {
+    best <- do.call(delta_best, c(list(p), cases[[name]][[1]]))
+    expect_identical(best$character, cases[[name]][[2]], label = name)
+  }
+  # The expected numbers left stay what they are.
+  expect_equal(delta_best(p, reliabilities = c("6" = 10))$expected_left,
+               c(41 / 9, 22 / 8, 25 / 7, 25 / 7))
+})
+
 test_that("arguments of the wrong shape are refused, naming them", {
   p <- fixture_parser()
   cases <- list(
@@ -121,7 +143,11 @@ test_that("arguments of the wrong shape are refused, naming them", {
          "key_states: Key states of character 2: \"abc\" is not a key state"),
     list(list(key_states = "4,1/2"),
          "key_states: Key states: character 4 is neither multistate nor numeric"),
-    list(list(key_states = "1,1/5"), "key_states: Key states of character 1: the character has no state 5")
+    list(list(key_states = "1,1/5"), "key_states: Key states of character 1: the character has no state 5"),
+    list(list(reliabilities = c("1" = 11)), "reliabilities must be NULL, or numbers from 0 to 10"),
+    list(list(reliabilities = 1:3), "reliabilities must be NULL, or numbers from 0 to 10: one per character (6), or named by character numbers such as c(\"2\" = 7, \"25\" = 0), not 3 unnamed numbers"),
+    list(list(rbase = 0.5), "rbase must be one number, 1 or more, not 0.5"),
+    list(list(rbase = NA), "rbase must be one number, 1 or more, not NA")
   )
   for (case in cases) {
     expect_error(do.call(delta_best, c(list(p), case[[1]])), case[[2]], fixed = TRUE)

@@ -21,6 +21,7 @@ test_that("every kind of condition has its classes, its fields and its message",
   writeBin(c(charToRaw("*CHARACTER LIST\n#1. leaf "), as.raw(0x81), charToRaw("/ 1. a/ 2. b/\n")),
            undefined)
   odd_bytes <- new(DeltaParser, undefined, write_delta_file(c("*ITEM DESCRIPTIONS", "# A/ 1,1")))
+  images <- write_delta_file(c("*CHARACTER IMAGES", "#1. leaf.png"))
   cases <- list(
     "a parser that is none" = list(
       quote(delta_items("oaks")), "pellux_argument_error", "argument", "p",
@@ -64,6 +65,11 @@ test_that("every kind of condition has its classes, its fields and its message",
     "bytes the encoding does not define" = list(
       quote(delta_characters(odd_bytes)), "pellux_encoding_warning", "encoding", "Windows-1252",
       "Some texts hold bytes that are not Windows-1252; they are shown as <xx>"),
+    "images that the page shows as their captions" = list(
+      quote(write_delta_key_html(p, tempfile(), directives = images, images = tempdir())),
+      "pellux_image_warning", "files", "leaf.png",
+      sprintf("Some images are shown as their captions, their files not found in %s: leaf.png",
+              normalizePath(tempdir()))),
     "characters asked for and left out" = list(
       quote(write_delta_nexus(p, tempfile(), characters = c(2, 1))), "pellux_left_out_warning",
       "characters", 2L,

@@ -72,6 +72,10 @@ test_that("each type of argument reaches R in its own shape", {
                       list(character = c(1L, 1L, 2L, 2L), key_state = c(1L, 2L, 1L, 2L),
                            low = c(NA, NA, -Inf, 5), high = c(NA, NA, 5, Inf),
                            states = list(1:2, 3L, integer(0), integer(0)))),
+    keyword_characters = list("*DEFINE CHARACTERS \"leaf  shape\" 1 3-4",
+                              list(keyword = "leaf shape", characters = c(1L, 3L, 4L))),
+    keyword_items = list("*DEFINE TAXA sedges 1", list(keyword = "sedges", items = 1L)),
+    match = list("*SET MATCH OVERLAP\n  UNKNOWNS", "OVERLAP UNKNOWNS"),
     data = list("*CHARACTER LIST\n#1. x/", NULL),
     unknown = list("*FROBNICATE 1 2", NULL)
   )

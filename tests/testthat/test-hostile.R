@@ -235,7 +235,7 @@ test_that("a parser read back from a saved file raises an R error in every metho
                   pellux_key_states = list(NULL), pellux_discrete_rows = list(1L, NULL, "()"),
                   pellux_discrete_patterns = list(1L, NULL, TRUE),
                   pellux_continuous_rows = list(1L), pellux_item_distances = list(1L, 1:2),
-                  pellux_description_phrases = list("auto"))
+                  pellux_key_page = list("t", character(0), character(0), "/", "auto"))
   for (name in names(columns)) {
     routine <- get(name, envir = asNamespace("Pellux"))
     expect_identical(quiet_outcome(do.call(.Call, c(list(routine, restored), columns[[name]]))),

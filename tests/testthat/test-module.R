@@ -150,8 +150,8 @@ test_that("only the module's boot routine, and the internal functions are reacha
   # Each routine with its number of arguments.
   expected <- c("_rcpp_module_boot_delta_module" = 0L, pellux_attribute_table = 2L,
                 pellux_value_matrix = 3L, pellux_cell_kinds = 2L, pellux_state_sets = 2L,
-                pellux_data_check = 2L, pellux_key_page_data = 2L,
-                pellux_description_phrases = 2L, pellux_identify = 8L, pellux_best = 4L,
+                pellux_data_check = 2L, pellux_key_page = 6L, pellux_identify = 8L,
+                pellux_best = 6L,
                 pellux_differences = 2L, pellux_key_states = 2L, pellux_discrete_rows = 4L,
                 pellux_discrete_patterns = 4L, pellux_continuous_rows = 2L,
                 pellux_item_distances = 3L, pellux_summary_counts = 1L, pellux_describe = 9L,
