@@ -210,7 +210,7 @@ write_delta_key_html <- function(p, file, title = NULL, directives = NULL, image
                    paste0("  ", to_utf8(made$notes, encoding), collapse = "\n")), call. = FALSE)
   }
   warn_unshown_images(to_utf8(made$missing, encoding), to_utf8(made$unusable, encoding), folders)
-  page <- key_page_template(made$title, made$nonce)
+  page <- key_page_template(made$title_html, made$nonce)
   # The pieces go to the writer as they are: the page may be hundreds of MB.
   write_file_whole(file, list(charToRaw(page$before), made$data, charToRaw(page$middle),
                               made$lazy, charToRaw(page$after)))
@@ -258,20 +258,21 @@ warn_unshown_images <- function(missing, unusable, folders) {
                 files = c(missing, unusable))
 }
 
-# The page around its data: the HTML of inst/webkey/key.html with its title,
-# its nonce (the content security policy lets only the page's own script and
-# style run), style and script put in, split where the two parts of the data go.
-key_page_template <- function(title, nonce) {
+# The page around its data: the HTML of inst/webkey/key.html with its title
+# (already HTML), its nonce (the content security policy lets only the
+# page's own script and style run), style and script put in, split where the
+# two parts of the data go. The title is put in last: a marker in it is text.
+key_page_template <- function(title_html, nonce) {
   read_file <- function(name) {
     path <- system.file("webkey", name, package = "Pellux", mustWork = TRUE)
     paste(readLines(path, encoding = "UTF-8", warn = FALSE), collapse = "\n")
   }
   html <- read_file("key.html")
   parts <- list(
-    "<!-- title -->" = html_escape(title),
     "<!-- nonce -->" = nonce,
     "/* style */" = read_file("key.css"),
-    "/* script */" = read_file("key.js")
+    "/* script */" = read_file("key.js"),
+    "<!-- title -->" = title_html
   )
   for (marker in names(parts)) {
     html <- paste(strsplit(html, marker, fixed = TRUE)[[1L]], collapse = parts[[marker]])
@@ -282,9 +283,3 @@ key_page_template <- function(title, nonce) {
        after = enc2utf8(paste0(rest[2L], "\n")))
 }
 
-# A text as HTML text: its markup characters as entities.
-html_escape <- function(x) {
-  entities <- c("&" = "&amp;", "<" = "&lt;", ">" = "&gt;", "\"" = "&quot;")
-  for (markup in names(entities)) x <- gsub(markup, entities[[markup]], x, fixed = TRUE)
-  x
-}

@@ -18,6 +18,7 @@
 #include "delta/tDeltaError.h"
 #include "delta/tKeyStates.h"
 #include "directives/tDirectiveFile.h"
+#include "model/text_escaping.h"
 #include "page/tKeyPage.h"
 #include "page/tPageDirectives.h"
 #include "page/tPageImages.h"
@@ -94,10 +95,10 @@ extern "C" SEXP pellux_key_page(SEXP parser, SEXP title, SEXP directives, SEXP f
     if (file.missing) missing.push_back(file.name);
     if (file.unusable) unusable.push_back(file.name);
   }
-  Rcpp::CharacterVector shown_title(1);
-  shown_title[0] = Rcpp::String(written.title, CE_UTF8);
+  Rcpp::CharacterVector title_html(1);
+  title_html[0] = Rcpp::String(escaped_html(written.title), CE_UTF8);
   Rcpp::List result = Rcpp::List::create(
-      Rcpp::Named("title") = shown_title, Rcpp::Named("nonce") = fresh_nonce(),
+      Rcpp::Named("title_html") = title_html, Rcpp::Named("nonce") = fresh_nonce(),
       Rcpp::Named("data") = raw_of(written.data), Rcpp::Named("lazy") = raw_of(written.lazy),
       Rcpp::Named("missing") = missing, Rcpp::Named("unusable") = unusable,
       Rcpp::Named("notes") = notes);

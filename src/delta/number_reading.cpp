@@ -197,13 +197,28 @@ double read_double(const char* p, const char* end) {
 
 bool is_number_text(std::string_view text) {
   bool digit = false;
-  for (const char c : text) {
+  char before = 0;  // the character before c; 0 at the start
+  for (size_t k = 0; k < text.size(); ++k) {
+    const char c = text[k];
     if (is_digit(c)) {
       digit = true;
-    } else if (c != '.' && c != '-' && c != '&' && c != '(' && c != ')' && c != 'e' && c != 'E' &&
-               c != '+') {
+    } else if (c == '-' || c == '+') {
+      // A '-' marks a range: after a number, or opening an extreme maximum
+      // ("4(-7)"). Anywhere else it would be a sign, which DELTA numbers do
+      // not have: an exponent's too, whose '-' the values' reader would take
+      // for a range ("1.5e-3").
+      const bool after_number = is_digit(before) || before == '.' || before == ')';
+      const bool opens_maximum = before == '(' && k > 1;
+      if (c == '+' || !(after_number || opens_maximum)) return false;
+    } else if (c != '.' && c != '&' && c != '(' && c != ')' && c != 'e' && c != 'E') {
       return false;
     }
+    before = c;
   }
   return digit;
+}
+
+bool is_readable_numeric_value(std::string_view text) {
+  if (text.empty() || text == "-" || text[0] == 'V' || text[0] == 'U') return true;
+  return is_number_text(text);
 }

@@ -34,8 +34,16 @@ double read_double(const char* p, const char* end);
 
 // Whether the text of one value alternative is made of numbers only, as a
 // numeric character wants: digits (at least one), a decimal point, an
-// exponent, and the marks of ranges, combinations and extremes.
+// exponent, and the marks of ranges, combinations and extremes. DELTA
+// numbers have no sign: "-5", "1--5", "3&-4", "+2" and "1e-3" are not
+// numbers.
 bool is_number_text(std::string_view text);
+
+// Whether the text of one value alternative of a numeric character can be
+// read: a pseudo-value ("V", "U", "-" alone), a comment alone, or numbers.
+// False for letters and for a number with a sign, as "-5" (which the
+// format would read as the pseudo-value "-") or "1--5".
+bool is_readable_numeric_value(std::string_view text);
 
 // The position after the run of decimal digits at p (p itself when none).
 const char* skip_digits(const char* p, const char* end);

@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "delta/number_reading.h"
 #include "exchange/directive_entries.h"
 #include "exchange/xml_text.h"
 #include "file/tAtomicFile.h"
@@ -83,6 +84,7 @@ void tSddWriter::write(const std::string& path, tWork& work) {
   notes.clear();
   mixed_items = 0;
   numeric_variable_items = 0;
+  numeric_unreadable_items = 0;
   tAtomicFile file(path);
   std::string out;
   out.reserve(2 * block_size);
@@ -138,6 +140,12 @@ void tSddWriter::write(const std::string& path, tWork& work) {
     notes.push_back(number_text(numeric_variable_items) +
                     " attributes of numeric characters give 'V', which SDD cannot hold: they "
                     "are written as unknown (DataUnavailable)");
+  }
+  if (numeric_unreadable_items > 0) {
+    notes.push_back(number_text(numeric_unreadable_items) +
+                    " attributes of numeric characters give a value that is no number (such as "
+                    "\"-5\": DELTA numbers have no sign): they are written as unknown "
+                    "(DataUnavailable)");
   }
 }
 
@@ -350,6 +358,17 @@ void tSddWriter::write_quantitative(std::string& out, int c, const tAttrDescr& a
     first = false;
   };
   tAltDescr scratch;
+  // A value that is no number makes the attribute unknown, as everywhere.
+  if (attribute.visit_alternatives(scratch,
+                                   [](const tAltDescr&, std::string_view text, std::string_view) {
+                                     return !is_readable_numeric_value(text);
+                                   })) {
+    ++numeric_unreadable_items;
+    begin();
+    append_status(out, "DataUnavailable");
+    out += "</Quantitative>\n";
+    return;
+  }
   attribute.visit_alternatives(
       scratch, [&](const tAltDescr& alternative, std::string_view text, std::string_view comment) {
         if (text.empty() && comment.empty()) return false;

@@ -74,6 +74,7 @@ class tSddWriter {
   std::vector<std::string> notes;
   int mixed_items = 0;  // attributes whose values are joined by both '&' and '/'
   int numeric_variable_items = 0;
+  int numeric_unreadable_items = 0;  // attributes of numeric characters with a value no number
 };
 
 #endif

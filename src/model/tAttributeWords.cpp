@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "delta/char_text_comments.h"
+#include "delta/number_reading.h"
 #include "delta/tAltDescr.h"
 
 namespace {
@@ -278,10 +279,19 @@ std::string tAttributeWords::attribute(int c, const tAttrDescr& attribute) const
   if (chars.get_char_type(c) & char_text) return text_words(attribute);
   std::string_view comment, values;
   attribute.split(comment, values);
+  tAltDescr scratch;
+  // A value of a numeric character that is no number makes the attribute
+  // unknown, as in the coded matrix: nothing is said.
+  if (matrix.is_numeric(c) &&
+      attribute.visit_alternatives(scratch,
+                                   [](const tAltDescr&, std::string_view text, std::string_view) {
+                                     return !is_readable_numeric_value(text);
+                                   })) {
+    return {};
+  }
   // The word for an inapplicable value is written only where another
   // alternative has a value ("1/-"), never for "-" alone.
   bool has_value = false;
-  tAltDescr scratch;
   if (layout.inapplicables && values.find('-') != std::string_view::npos) {
     attribute.visit_alternatives(
         scratch, [&](const tAltDescr& alternative, std::string_view, std::string_view) {

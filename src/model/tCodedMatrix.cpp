@@ -60,7 +60,7 @@ class tCodedMatrix::tCellReader {
     const tColumn& column = matrix.columns[char_index];
     states = block_states + column.block_states_at;
     bit = std::uint64_t{1} << (i % 64);
-    has_value = has_unknown = has_variable = has_inapplicable = false;
+    has_value = has_unknown = has_variable = has_inapplicable = unreadable = false;
     flags = 0;
     low = infinity;
     high = -infinity;
@@ -72,6 +72,8 @@ class tCodedMatrix::tCellReader {
           return false;
         });
 
+    // A value that cannot be read says nothing sure about the item.
+    if (unreadable) return cell_unknown | flags;
     if (has_variable) {
       for (int s = 1; s <= column.states_nb; ++s) states[s - 1] |= bit;
       return cell_variable | flags;
@@ -96,6 +98,11 @@ class tCodedMatrix::tCellReader {
   void read_alternative(const tColumn& column, const tAltDescr& alternative,
                         std::string_view text) {
     if (text.empty()) return;  // a comment alone
+    if (column.char_class == class_numeric && !is_readable_numeric_value(text)) {
+      flags |= flag_not_a_number;
+      unreadable = true;
+      return;
+    }
     const tAltDescr::tValues& values = alternative.values();
     if (alternative.separator() == 0) {
       const double value = values[0];
@@ -117,7 +124,6 @@ class tCodedMatrix::tCellReader {
       read_states(column, alternative);
     } else if (column.char_class == class_numeric) {
       read_numbers(alternative);
-      if (!is_number_text(text)) flags |= flag_not_a_number;
     }
   }
 
@@ -186,6 +192,7 @@ class tCodedMatrix::tCellReader {
   bool has_unknown = false;
   bool has_variable = false;
   bool has_inapplicable = false;
+  bool unreadable = false;  // a value of a numeric character is no number
   std::uint8_t flags = 0;
   double low = 0;
   double high = 0;

@@ -33,7 +33,7 @@ class tCodedMatrix {
     cell_implicit = 2,              // the character's implicit value
     cell_inapplicable = 3,          // coded '-'
     cell_inapplicable_by_rule = 4,  // not coded, and a dependency rule says inapplicable
-    cell_unknown = 5,               // coded 'U', or an attribute comment without a value
+    cell_unknown = 5,               // coded 'U', a comment without a value, or a value no number
     cell_variable = 6,              // coded 'V': every state, any value
   };
   static constexpr int kinds_nb = 7;
@@ -42,7 +42,7 @@ class tCodedMatrix {
   enum tCellFlag : std::uint8_t {
     flag_state_outside = 8,               // a value (or the implicit value) names no state
     flag_state_fractional = 16,           // a value of a multistate character is no whole number
-    flag_not_a_number = 32,               // a value of a numeric character is no number
+    flag_not_a_number = 32,               // a value of a numeric character is no number: unknown
     flag_coded_again = 64,                // a later attribute of the item names the character too
     flag_coded_though_inapplicable = 128  // coded, although a dependency rule says inapplicable
   };

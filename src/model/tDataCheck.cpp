@@ -472,16 +472,20 @@ void tDataCheck::check_values(int item, int attribute_num, const tAttrDescr& att
   std::vector<std::string> outside;
   std::vector<std::string> fractional;
   std::vector<std::string> not_numbers;
+  std::vector<std::string> signed_numbers;
   tAltDescr scratch;
   attribute.visit_alternatives(
       scratch, [&](const tAltDescr& alternative, std::string_view text, std::string_view) {
         const tAltDescr::tValues& values = alternative.values();
-        if (text.empty() || values.empty()) return false;
-        if (alternative.separator() == 0 && is_pseudo_value(values[0])) return false;
         if (!multistate) {
-          if (!is_number_text(text)) not_numbers.push_back(in_quotes(text));
+          if (is_readable_numeric_value(text)) return false;
+          // Made of the marks of numbers alone, it fails for a sign.
+          const bool sign = text.find_first_not_of("0123456789.-+&()eE") == std::string_view::npos;
+          (sign ? signed_numbers : not_numbers).push_back(in_quotes(text));
           return false;
         }
+        if (text.empty() || values.empty()) return false;
+        if (alternative.separator() == 0 && is_pseudo_value(values[0])) return false;
         bool is_outside = false;
         bool is_fractional = false;
         if (alternative.separator() == '-' && ordered) {
@@ -530,6 +534,13 @@ void tDataCheck::check_values(int item, int attribute_num, const tAttrDescr& att
         listed(not_numbers, " and ") +
             (not_numbers.size() == 1 ? " is not a number: " : " are not numbers: ") + character +
             " is numeric");
+  }
+  if (!signed_numbers.empty()) {
+    add(severity_error, problem_not_a_number, item, attribute_num, attribute,
+        listed(signed_numbers, " and ") +
+            (signed_numbers.size() == 1 ? " is not a number: " : " are not numbers: ") + character +
+            " is numeric, and DELTA numbers have no sign (a leading \"-\" is the "
+            "pseudo-value inapplicable, a \"-\" between values a range)");
   }
 }
 

@@ -209,6 +209,9 @@ TEST_P(AttributeValues, AreCheckedAgainstTheirCharacter) {
 }
 
 const char* const no_state_of_1 = " no state of character 1, which has states 1 to 3";
+const char* const unsigned_numbers =
+    " is not a number: character 3 is numeric, and DELTA numbers have no sign (a leading \"-\" is "
+    "the pseudo-value inapplicable, a \"-\" between values a range)";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AttributeValues,
@@ -244,6 +247,13 @@ INSTANTIATE_TEST_SUITE_P(
         ValuesRow{"TwoWords",
                   "3,1/few/many",
                   {"\"few\" and \"many\" are not numbers: character 3 is numeric"}},
+        ValuesRow{"MinusSign", "3,-5", {std::string("\"-5\"") + unsigned_numbers}},
+        ValuesRow{"RangeOfSignedNumbers", "3,-2--1", {std::string("\"-2--1\"") + unsigned_numbers}},
+        ValuesRow{"SignedNumberAndWord",
+                  "3,1--5/few",
+                  {"\"few\" is not a number: character 3 is numeric",
+                   std::string("\"1--5\"") + unsigned_numbers}},
+        ValuesRow{"SignedExponent", "3,1.5e-3", {std::string("\"1.5e-3\"") + unsigned_numbers}},
         ValuesRow{"TextCharacterTakesAnything", "4,round", {}},
         ValuesRow{"CharacterZero", "x,1", {"the attribute does not begin with a character number"}},
         ValuesRow{"CharacterBeyondTheLast",
