@@ -40,8 +40,10 @@ check_severities <- c("error", "warning", "note")
 #'   \item{state not a whole number}{a value of a multistate character that
 #'   is not a whole number, such as \samp{1.5} (error).}
 #'   \item{numeric value not a number}{a value of a numeric character that
-#'   is not made of numbers, such as \samp{2mm} or \samp{several}
-#'   (error). \samp{U}, \samp{V} and \samp{-} are values of any character.}
+#'   is not made of numbers, such as \samp{2mm} or \samp{several}, or
+#'   that has a sign, such as \samp{-5}, \samp{-2--1} or \samp{1e-3}
+#'   (error): see the section below. \samp{U}, \samp{V} and \samp{-} are
+#'   values of any character.}
 #'   \item{character coded twice}{a later attribute of an item for a
 #'   character it coded already: only the first one counts, as in the
 #'   searches and tables (error). Its values are checked too.}
@@ -112,6 +114,17 @@ check_severities <- c("error", "warning", "note")
 #' On the large benchmark data set (500 characters by 40,000 items, a
 #' 117 MB items file) the check takes about 0.15 seconds once the coded
 #' matrix is built, and about 0.6 seconds with its building.
+#'
+#' @section Numeric values that are no numbers:
+#' DELTA numbers have no sign: a leading \samp{-} is the pseudo-value
+#' inapplicable, a \samp{-} between values a range. A value of a numeric
+#' character that cannot be read that way (\samp{-5}, \samp{1,-2--1},
+#' \samp{3&-4}, \samp{1e-3}), or that is not made of numbers
+#' (\samp{2mm}), is never read as another value: the whole attribute counts
+#' as unknown, as \samp{U} does, in every output (the coded matrix and its
+#' tables, identification, keys, descriptions, distances, the NEXUS, TNT,
+#' SDD and phyDat exports, the identification page), and [delta_check()]
+#' reports it as an error.
 #'
 #' @return A data frame of class `c("delta_check", "data.frame")`, with one
 #' row per finding: first those about the whole data set (counts,

@@ -119,6 +119,7 @@
 #' delta_describe(p, format = "html", file = pages)
 #' head(list.files(pages))
 #' unlink(pages, recursive = TRUE)
+#' @inheritSection delta_check Numeric values that are no numbers
 #' @export
 delta_describe <- function(p, items = NULL, characters = NULL,
                            format = c("text", "markdown", "html", "rtf"), implicit = FALSE,

@@ -78,6 +78,7 @@
 #' delta_dist(p, characters = 8:18, items = c(1, 2, 4, 8))
 #'
 #' @keywords multivariate
+#' @inheritSection delta_check Numeric values that are no numbers
 #' @export
 delta_dist <- function(p, characters = NULL, items = NULL) {
   check_parser(p)

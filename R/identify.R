@@ -93,6 +93,7 @@
 #' delta_identify(p, list("leaf margin" = "lobed"), match = "exact")
 #'
 #' @keywords utilities
+#' @inheritSection delta_check Numeric values that are no numbers
 #' @export
 delta_identify <- function(p, observed, match = c("overlap", "subset", "exact"), unknown = TRUE,
                            inapplicable = TRUE, tolerance = 0, use_extremes = FALSE) {

@@ -204,6 +204,7 @@
 #' key[1:2, c("couplet", "lead", "text", "to_couplet")]
 #' print(delta_key(p, items = 1:6, max_states = 3), layout = "indented")
 #' cat(format(key, "markdown"), sep = "\n")
+#' @inheritSection delta_check Numeric values that are no numbers
 #' @export
 delta_key <- function(p, items = NULL, characters = NULL, max_states = 2, directives = NULL,
                       reliabilities = NULL, abundances = NULL, key_states = NULL,

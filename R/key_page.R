@@ -182,6 +182,7 @@
 #' unlink(file)
 #'
 #' @keywords file
+#' @inheritSection delta_check Numeric values that are no numbers
 #' @export
 write_delta_key_html <- function(p, file, title = NULL, directives = NULL, images = NULL) {
   check_parser(p)

@@ -160,6 +160,7 @@ nexus_symbols <- c(as.character(0:9), LETTERS)
 #' unlink(file)
 #'
 #' @keywords file
+#' @inheritSection delta_check Numeric values that are no numbers
 #' @export
 write_delta_nexus <- function(p, file, characters = NULL, key_states = NULL) {
   check_parser(p)

@@ -79,6 +79,7 @@
 #' cat(readLines(file, n = 12), sep = "\n")
 #'
 #' @keywords file
+#' @inheritSection delta_check Numeric values that are no numbers
 #' @export
 write_delta_sdd <- function(p, file, title = NULL, overwrite = FALSE) {
   check_parser(p)

@@ -306,6 +306,7 @@ delta_attributes <- function(p, encoding = NULL) {
 #' m <- delta_matrix(p, implicit = TRUE)
 #'
 #' @keywords manip
+#' @inheritSection delta_check Numeric values that are no numbers
 #' @export
 delta_matrix <- function(p, encoding = NULL, implicit = FALSE) {
   check_parser(p)

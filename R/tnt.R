@@ -81,6 +81,7 @@ tnt_states_max <- 32L
 #' unlink(file)
 #'
 #' @keywords file
+#' @inheritSection delta_check Numeric values that are no numbers
 #' @export
 write_delta_tnt <- function(p, file, characters = NULL) {
   check_parser(p)

@@ -73,6 +73,19 @@ fit in the machine's memory (\samp{The distances between 100000 items
 would take 40.0 GB of memory ...}).
 }
 
+\section{Numeric values that are no numbers}{
+
+DELTA numbers have no sign: a leading \samp{-} is the pseudo-value
+inapplicable, a \samp{-} between values a range. A value of a numeric
+character that cannot be read that way (\samp{-5}, \samp{1,-2--1},
+\samp{3&-4}, \samp{1e-3}), or that is not made of numbers
+(\samp{2mm}), is never read as another value: the whole attribute counts
+as unknown, as \samp{U} does, in every output (the coded matrix and its
+tables, identification, keys, descriptions, distances, the NEXUS, TNT,
+SDD and phyDat exports, the identification page), and \code{\link[=delta_check]{delta_check()}}
+reports it as an error.
+}
+
 \examples{
 dir <- system.file("extdata", "quercus", package = "Pellux")
 p <- read_delta(file.path(dir, "chars"), file.path(dir, "items"),
