@@ -117,9 +117,12 @@ show_value <- function(x) {
 # What expr, a .Call() of the compiled code, answers; an error of the
 # compiled code becomes one of the package's: an argument error for a value
 # it refused (its invalid_argument and out_of_range exceptions), else a data
-# error. Errors of R itself (a time limit) and interrupts go on as they are.
+# error. A file that could not be written (tWriteError) goes on to the
+# writer, which names the file; errors of R itself (a time limit) and
+# interrupts go on as they are.
 run_core <- function(expr) {
   tryCatch(expr, "C++Error" = function(e) {
+    if (inherits(e, "tWriteError")) stop(e)
     refused <- inherits(e, c("std::invalid_argument", "std::out_of_range", "std::domain_error"))
     if (refused) {
       raise_error("argument", conditionMessage(e), argument = NA_character_)

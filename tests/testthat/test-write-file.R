@@ -11,7 +11,20 @@ writers <- list(
   nexus = function(p, file) suppressWarnings(write_delta_nexus(p, file)),
   tnt = function(p, file) write_delta_tnt(p, file),
   describe = function(p, file) delta_describe(p, file = file),
-  key_html = function(p, file) write_delta_key_html(p, file)
+  describe_rtf = function(p, file) delta_describe(p, format = "rtf", file = file),
+  key_html = function(p, file) write_delta_key_html(p, file),
+  sdd = function(p, file) suppressWarnings(write_delta_sdd(p, file, overwrite = TRUE))
+)
+
+# Each writer of several files, called on the oaks and a folder.
+folder_writers <- list(
+  delta = function(p, dir) write_delta(p, dir, overwrite = TRUE),
+  delta_tables = function(p, dir) {
+    tables <- list(characters = delta_characters(p), states = delta_states(p),
+                   matrix = delta_matrix(p))
+    write_delta(tables, dir, overwrite = TRUE)
+  },
+  describe_pages = function(p, dir) delta_describe(p, format = "html", file = dir)
 )
 
 test_that("a file in a folder that does not exist raises an error naming it", {
@@ -61,4 +74,40 @@ test_that("a write beyond the file size limit keeps the old file and removes the
   }
   expect_identical(sort(list.files(folder, all.files = TRUE, no.. = TRUE)), sort(names(writers)))
   for (target in targets) expect_identical(readLines(target), "old")
+})
+
+test_that("writers of several files beyond the file size limit leave the folder as it was", {
+  skip_on_os("windows")
+  bash <- Sys.which("bash")
+  skip_if(!nzchar(bash), "no bash")
+  files <- oaks_files()
+  folders <- file.path(tempfile(), names(folder_writers))
+  old <- c("chars", "items", "specs", "Quercus_robur_L.html")
+  for (folder in folders) {
+    dir.create(folder, recursive = TRUE)
+    for (name in old) writeLines("old", file.path(folder, name))
+  }
+  script <- tempfile(fileext = ".R")
+  writeLines(c(
+    "library(Pellux)",
+    sprintf("p <- read_delta('%s', '%s', '%s')", files[1], files[2], files[3]),
+    sprintf("writers <- %s", paste(deparse(folder_writers), collapse = "\n")),
+    sprintf("folders <- c(%s)", paste0("'", folders, "'", collapse = ", ")),
+    "for (k in seq_along(writers)) {",
+    "  e <- tryCatch({ writers[[k]](p, folders[k]); NULL }, error = identity)",
+    "  cat(names(writers)[k], class(e)[1], grepl('File too large', conditionMessage(e)), '\\n', sep = '|')",
+    "}"
+  ), script)
+  output <- system2(bash, c("-c", shQuote(sprintf("ulimit -f 1; trap '' XFSZ; exec '%s' --vanilla '%s'",
+                                                  file.path(R.home("bin"), "Rscript"), script))),
+                    stdout = TRUE, stderr = FALSE,
+                    env = paste0("R_LIBS=", paste(.libPaths(), collapse = .Platform$path.sep)))
+  expect_identical(output, sprintf("%s|pellux_write_error|TRUE|", names(folder_writers)))
+  for (folder in folders) {
+    # Pages written before the failure are whole; no temporary file is left.
+    left <- list.files(folder, all.files = TRUE, no.. = TRUE)
+    expect_true(all(old %in% left), label = folder)
+    expect_false(any(grepl("^\\.|tmp|~", left)), label = folder)
+    for (name in old[1:3]) expect_identical(readLines(file.path(folder, name)), "old")
+  }
 })
