@@ -41,18 +41,33 @@ check_choice <- function(x, choices, name) {
   x
 }
 
-# One whole number, at least smallest; Inf passes (what it means is said by hint).
+# One whole number, at least smallest; Inf passes (what it means is said by
+# hint). A finite number an integer cannot hold is refused before it is used.
 check_count <- function(x, name, smallest, hint) {
-  if (!is.numeric(x) || length(x) != 1L || is.na(x) || x < smallest ||
+  if (!is.numeric(x) || is.object(x) || length(x) != 1L || is.na(x) || x < smallest ||
       (is.finite(x) && x != round(x))) {
     refuse_argument(name, sprintf("one whole number, %d or more (%s)", smallest, hint), x)
+  }
+  if (is.finite(x) && x > .Machine$integer.max) {
+    refuse_argument(name, sprintf("one whole number from %d to %d (%s)", smallest,
+                                  .Machine$integer.max, hint), x)
+  }
+  x
+}
+
+# One string, or NULL where null is given (what NULL stands for).
+check_string <- function(x, name, null = NULL) {
+  if (is.null(x) && !is.null(null)) return(x)
+  if (!is.character(x) || is.object(x) || length(x) != 1L || is.na(x)) {
+    refuse_argument(name, if (is.null(null)) "one string" else paste("one string, or NULL", null),
+                    x)
   }
   x
 }
 
 # One file name to write or read.
 check_file <- function(file, name = "file") {
-  if (!is.character(file) || length(file) != 1L || is.na(file) || !nzchar(file)) {
+  if (!is.character(file) || is.object(file) || length(file) != 1L || is.na(file) || !nzchar(file)) {
     refuse_argument(name, "one file name", file)
   }
   file
@@ -126,7 +141,7 @@ check_encoding <- function(encoding) {
 
 # One number from low to high (a whole one when whole is set).
 check_number_in <- function(x, name, low, high, whole = FALSE) {
-  if (!is.numeric(x) || length(x) != 1L || is.na(x) || x < low || x > high ||
+  if (!is.numeric(x) || is.object(x) || length(x) != 1L || is.na(x) || x < low || x > high ||
       (whole && x != round(x))) {
     refuse_argument(name, sprintf("one %snumber from %s to %s", if (whole) "whole " else "",
                                   format(low), format(high)), x)
@@ -181,4 +196,119 @@ check_table <- function(x, columns, name) {
     refuse()
   }
   matrix(as.integer(x), ncol = length(columns))
+}
+
+# A directives file to read: one name of a file that exists, found as
+# directive_path() says.
+check_directives_file <- function(p, directives) {
+  if (!is.character(directives) || length(directives) != 1L || is.na(directives) ||
+      !nzchar(directives)) {
+    refuse_argument("directives", "NULL or the name of a directives file", directives)
+  }
+  existing_directive_file(p, directives)
+}
+
+# The characters to emphasize: NULL, one vector for every item, or a list of
+# vectors, one per item described; each a vector of character numbers.
+check_emphasize <- function(emphasize, items_nb, chars_nb) {
+  if (is.null(emphasize)) return(NULL)
+  one <- function(x) {
+    if (is.null(x)) return(integer())
+    check_numbers(x, chars_nb, "character", "emphasize")
+  }
+  if (is.list(emphasize) && !is.object(emphasize)) {
+    if (length(emphasize) != items_nb) {
+      refuse_argument("emphasize",
+                      sprintf("character numbers, or a list of them with one element per item (%d)",
+                              items_nb), emphasize)
+    }
+    return(lapply(emphasize, function(x) as.integer(one(x))))
+  }
+  rep(list(as.integer(one(emphasize))), items_nb)
+}
+
+# The folder of a data set: one existing folder, named alone.
+check_folder <- function(folder, specs) {
+  if (!is.character(folder) || length(folder) != 1L || is.na(folder) || !nzchar(folder)) {
+    refuse_argument("chars", "a data set's folder, or its characters file with items", folder)
+  }
+  folder <- path.expand(folder)
+  if (!dir.exists(folder)) {
+    stop(read_error(sprintf(paste("'%s' is no folder: give a data set's folder, or its characters",
+                                  "and items files (read_delta(chars, items, specs))"), folder),
+                    folder, NA_character_))
+  }
+  if (!is.null(specs)) {
+    raise_error("argument", "specs is found in the folder: read_delta(folder) takes no other file",
+                argument = "specs")
+  }
+  folder
+}
+
+# An error when file exists and is not to be replaced.
+check_new_file <- function(file, overwrite) {
+  if (file.exists(file) && !dir.exists(file) && !overwrite) {
+    raise_error("write", sprintf("The file %s exists already: overwrite = TRUE replaces it", file),
+                file = file)
+  }
+  invisible(file)
+}
+
+# The match rules of delta_identify(), checked.
+check_match_rules <- function(match, unknown, inapplicable, use_extremes) {
+  match <- check_choice(match, c("overlap", "subset", "exact"), "match")
+  check_flag(unknown, "unknown")
+  check_flag(inapplicable, "inapplicable")
+  check_flag(use_extremes, "use_extremes")
+  list(match = match)
+}
+
+# One item number of the data set.
+check_one_item <- function(item, n_items) {
+  if (!is.numeric(item) || is.object(item) || length(item) != 1L || is.na(item) ||
+      item != round(item)) {
+    refuse_argument("item", "one item number", item)
+  }
+  check_numbers(item, n_items, "item", "item")
+}
+
+check_level <- function(level) {
+  if (!is.numeric(level) || is.object(level) || length(level) != 1L || is.na(level) ||
+      !is.finite(level) || level < 1 || level != round(level) || level > .Machine$integer.max) {
+    refuse_argument("level", paste("one whole number, 1 or more (the characters that must tell",
+                                   "each other taxon apart)"), level)
+  }
+  level
+}
+
+# The reliabilities as the parser takes them: none (each character 5), or
+# one per character, from a full vector or one named by character numbers
+# (the others 5).
+check_reliabilities <- function(reliabilities, n_chars) {
+  if (is.null(reliabilities)) return(numeric(0))
+  accepted <- sprintf("NULL, or numbers from 0 to 10: one per character (%d), or named by character numbers such as c(\"2\" = 7, \"25\" = 0)",
+                      n_chars)
+  if (!is.numeric(reliabilities) || is.object(reliabilities) || anyNA(reliabilities) ||
+      any(reliabilities < 0 | reliabilities > 10)) {
+    refuse_argument("reliabilities", accepted, reliabilities)
+  }
+  keys <- names(reliabilities)
+  if (is.null(keys)) {
+    if (length(reliabilities) != n_chars) {
+      raise_error("argument", sprintf("reliabilities must be %s, not %d unnamed numbers",
+                                      accepted, length(reliabilities)),
+                  argument = "reliabilities")
+    }
+    return(as.numeric(reliabilities))
+  }
+  numbers <- suppressWarnings(as.integer(keys))
+  wrong <- which(!grepl("^[0-9]+$", keys) | is.na(numbers) | numbers < 1L | numbers > n_chars)
+  if (length(wrong) > 0L) {
+    raise_error("argument", sprintf("reliabilities must be %s: %s names no character", accepted,
+                                    show_value(keys[wrong[1]])),
+                argument = "reliabilities")
+  }
+  full <- rep(5, n_chars)
+  full[numbers] <- as.numeric(reliabilities)
+  full
 }

@@ -180,16 +180,6 @@ describe_result <- function(p, items, characters, format, implicit, emphasize = 
   result
 }
 
-# A directives file to read: one name of a file that exists, found as
-# directive_path() says.
-check_directives_file <- function(p, directives) {
-  if (!is.character(directives) || length(directives) != 1L || is.na(directives) ||
-      !nzchar(directives)) {
-    refuse_argument("directives", "NULL or the name of a directives file", directives)
-  }
-  existing_directive_file(p, directives)
-}
-
 # Writes the pages (texts named by their file names) into folder, made when
 # missing, each page whole or not at all. Returns folder, invisibly.
 write_folder <- function(folder, pages) {
@@ -202,25 +192,6 @@ write_folder <- function(folder, pages) {
     write_atomically(file.path(folder, name), function(con) writeBin(charToRaw(text), con))
   }
   invisible(folder)
-}
-
-# The characters to emphasize: NULL, one vector for every item, or a list of
-# vectors, one per item described; each a vector of character numbers.
-check_emphasize <- function(emphasize, items_nb, chars_nb) {
-  if (is.null(emphasize)) return(NULL)
-  one <- function(x) {
-    if (is.null(x)) return(integer())
-    check_numbers(x, chars_nb, "character", "emphasize")
-  }
-  if (is.list(emphasize) && !is.object(emphasize)) {
-    if (length(emphasize) != items_nb) {
-      refuse_argument("emphasize",
-                      sprintf("character numbers, or a list of them with one element per item (%d)",
-                              items_nb), emphasize)
-    }
-    return(lapply(emphasize, function(x) as.integer(one(x))))
-  }
-  rep(list(as.integer(one(emphasize))), items_nb)
 }
 
 # UTF-8 texts with their RTF marks in format ("text", "markdown", "html";

@@ -188,9 +188,7 @@ write_delta_key_html <- function(p, file, title = NULL, directives = NULL, image
   check_parser(p)
   check_file(file)
   check_key_states(p, NULL)
-  if (!is.null(title) && (!is.character(title) || length(title) != 1L || is.na(title))) {
-    refuse_argument("title", "one string, or NULL for the directives' HEADING", title)
-  }
+  check_string(title, "title", "for the directives' HEADING")
   paths <- page_directive_paths(p, directives)
   folders <- page_image_folders(p, images)
   if (p$item_count() == 0L) {

@@ -86,11 +86,21 @@ find_text <- function(text, texts, label, what, part) {
                         part, what),
                 argument = "observed")
   }
-  nearest <- order(utils::adist(key, candidates, partial = TRUE)[1, ], seq_along(candidates))
+  nearest <- nearest_texts(key, candidates)
   raise_error("argument",
               sprintf("%s: no %s matches %s; the nearest: %s", label, part, show_value(text),
                       list_texts(utils::head(nearest, 5L), texts)),
               argument = "observed")
+}
+
+# The candidates in order of their distance to key, nearest first. The
+# approximate matching takes key for a pattern, which it cannot compile when
+# long ("regcomp error: 'Out of memory'"): its first 100 characters are
+# near enough.
+nearest_texts <- function(key, candidates) {
+  distances <- tryCatch(utils::adist(substr(key, 1L, 100L), candidates, partial = TRUE)[1, ],
+                        error = function(e) rep(0, length(candidates)))
+  order(distances, seq_along(candidates))
 }
 
 # Texts as they are compared: plain, lower case, runs of blanks as one.

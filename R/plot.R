@@ -74,6 +74,7 @@ delta_plot <- function(p, items = NULL, characters = NULL, main = NULL) {
   check_parser(p)
   items <- check_items(items, p$item_count())
   characters <- check_characters(characters, p$char_count())
+  check_string(main, "main", "for none")
   if (length(items) == 0L || length(characters) == 0L) {
     raise_error("data", "There is nothing to plot: the data set has no items or no characters",
                 file = NA_character_)

@@ -160,24 +160,6 @@ read_delta <- function(chars, items = NULL, specs = NULL, encoding = "auto") {
   p
 }
 
-# The folder of a data set: one existing folder, named alone.
-check_folder <- function(folder, specs) {
-  if (!is.character(folder) || length(folder) != 1L || is.na(folder) || !nzchar(folder)) {
-    stop(sprintf("chars must be a data set's folder, or its characters file with items, not %s",
-                 show_value(folder)), call. = FALSE)
-  }
-  folder <- path.expand(folder)
-  if (!dir.exists(folder)) {
-    stop(read_error(sprintf(paste("'%s' is no folder: give a data set's folder, or its characters",
-                                  "and items files (read_delta(chars, items, specs))"), folder),
-                    folder, NA_character_))
-  }
-  if (!is.null(specs)) {
-    stop("specs is found in the folder: read_delta(folder) takes no other file", call. = FALSE)
-  }
-  folder
-}
-
 # The data files of a folder by their usual names, chars, items and specs
 # (in any case, as data sets made on Windows may write them); specs only
 # when it is there.

@@ -85,9 +85,7 @@ write_delta_sdd <- function(p, file, title = NULL, overwrite = FALSE) {
   check_parser(p)
   check_file(file)
   check_flag(overwrite, "overwrite")
-  if (!is.null(title) && (!is.character(title) || length(title) != 1L || is.na(title))) {
-    refuse_argument("title", "one string, or NULL for the characters file's *SHOW text", title)
-  }
+  check_string(title, "title", "for the characters file's *SHOW text")
   from <- source_encoding(parser_encoding(p))
   check_new_file(file, overwrite)
   created <- format(Sys.time(), "%Y-%m-%dT%H:%M:%S", tz = "UTC")
@@ -97,15 +95,6 @@ write_delta_sdd <- function(p, file, title = NULL, overwrite = FALSE) {
                    unname(getNamespaceVersion("Pellux")))),
     tWriteError = function(e) raise_error("write", conditionMessage(e), file = file))
   warn_not_written(notes, "SDD holds some of the data set otherwise than the DELTA files:")
-  invisible(file)
-}
-
-# An error when file exists and is not to be replaced.
-check_new_file <- function(file, overwrite) {
-  if (file.exists(file) && !dir.exists(file) && !overwrite) {
-    raise_error("write", sprintf("The file %s exists already: overwrite = TRUE replaces it", file),
-                file = file)
-  }
   invisible(file)
 }
 

@@ -10,6 +10,17 @@ namespace {
 Pellux* refuse_without_files() {
   throw std::invalid_argument(binding_msg::no_files);
 }
+// One file, or more than three: the same error, rather than Rcpp's "no valid
+// constructor available for the argument list".
+Pellux* refuse_one_file(SEXP) {
+  return refuse_without_files();
+}
+Pellux* refuse_four_files(SEXP, SEXP, SEXP, SEXP) {
+  return refuse_without_files();
+}
+Pellux* refuse_five_files(SEXP, SEXP, SEXP, SEXP, SEXP) {
+  return refuse_without_files();
+}
 }  // namespace
 
 // The class as R sees it: DeltaParser, made from two or three file names,
@@ -20,6 +31,9 @@ RCPP_MODULE(delta_module) {
       .constructor<tFileName, tFileName>()
       .constructor<tFileName, tFileName, tFileName>()
       .factory(&refuse_without_files)
+      .factory<SEXP>(&refuse_one_file)
+      .factory<SEXP, SEXP, SEXP, SEXP>(&refuse_four_files)
+      .factory<SEXP, SEXP, SEXP, SEXP, SEXP>(&refuse_five_files)
 
       // Characters: file and parse.
       .method("get_filename",                    &Pellux::get_filename)

@@ -60,10 +60,11 @@ test_that("new(DeltaParser) needs two or three file names", {
                      "new(DeltaParser, chars, items) or new(DeltaParser, chars, items, specs)"),
                fixed = TRUE)
   chars <- write_delta_file(fixture_chars)
-  expect_error(new(DeltaParser, chars), "no valid constructor available for the argument list",
-               fixed = TRUE)
-  expect_error(new(DeltaParser, chars, chars, chars, chars),
-               "no valid constructor available for the argument list", fixed = TRUE)
+  needs <- paste("DeltaParser needs a characters file and an items file:",
+                 "new(DeltaParser, chars, items) or new(DeltaParser, chars, items, specs)")
+  expect_error(new(DeltaParser, chars), needs, fixed = TRUE)
+  expect_error(new(DeltaParser, chars, chars, chars, chars), needs, fixed = TRUE)
+  expect_error(new(DeltaParser, chars, chars, chars, chars, chars), needs, fixed = TRUE)
   expect_error(new(DeltaParser, chars, 1), "Expecting a single string value", fixed = TRUE)
 })
 

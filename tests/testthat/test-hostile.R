@@ -403,3 +403,87 @@ test_that("a rule that repeats a long range lists each dependent character once"
   expect_identical(p$dependent_characters(1L, 1L), 2:n)
   expect_identical(names(p$get_all_dependencies()), "1,1")
 })
+
+# Each exported function and argument given values of every kind: the answer
+# is a value or an error of the package, and never R's warning of a number
+# coerced, a crash, or an error that does not say what is wrong.
+test_that("every exported function refuses bad arguments with an error of the package", {
+  dir <- system.file("extdata", "quercus", package = "Pellux")
+  p <- read_delta(dir)
+  closed <- file(tempfile())
+  close(closed)
+  bad <- list(null = NULL, na = NA, text = "x", list = list(1), empty = integer(0), two = c(1, 2),
+              negative = -1, huge = 1e10, inf = Inf, nan = NaN, frame = data.frame(a = 1),
+              closed = closed, parser = structure(list(), class = "DeltaParser"))
+  out <- tempfile("pellux-args-")
+  dir.create(out)
+  sdd <- file.path(out, "set.sdd")
+  suppressWarnings(write_delta_sdd(p, sdd))
+  valid <- list(p = p, file = file.path(out, "file"), dir = file.path(out, "dir"), item = 1L,
+                observed = list("2" = 1), x = p, chars = dir)
+  special <- list(read_sdd = list(file = sdd), delta_directives = list(file = "toint"))
+  old <- setwd(out)
+  on.exit(setwd(old))
+  functions <- setdiff(getNamespaceExports("Pellux"), "DeltaParser")
+  for (name in sort(functions)) {
+    fun <- get(name, asNamespace("Pellux"))
+    if (!is.function(fun)) next
+    args <- names(formals(fun))
+    base <- c(special[[name]], valid[setdiff(intersect(args, names(valid)), names(special[[name]]))])
+    for (arg in args) {
+      for (kind in names(bad)) {
+        call <- base
+        call[arg] <- list(bad[[kind]])
+        coerced <- NULL
+        got <- withCallingHandlers(
+          tryCatch({
+            do.call(fun, call)
+            "value"
+          }, error = identity),
+          warning = function(w) {
+            if (grepl("coercion|NAs introduced", conditionMessage(w))) coerced <<- w
+            invokeRestart("muffleWarning")
+          })
+        label <- sprintf("%s(%s = %s)", name, arg, kind)
+        expect_null(coerced, label = label)
+        if (!identical(got, "value")) expect_true(inherits(got, "pellux_error"), label = label)
+      }
+    }
+  }
+  grDevices::graphics.off()
+})
+
+test_that("numbers that an integer cannot hold are refused before they are used", {
+  p <- fixture_parser()
+  expect_outcomes(list(
+    max_states = fails(delta_key(p, max_states = 1e10),
+                       "max_states must be one whole number from 2 to 2147483647 (Inf for one lead per state), not 1e+10"),
+    max_entries = fails(delta_key(p, max_entries = 2^31),
+                        "max_entries must be one whole number from 1 to 2147483647 (Inf for no limit), not 2147483648"),
+    level = fails(delta_diagnose(p, level = 1e10),
+                  "level must be one whole number, 1 or more (the characters that must tell each other taxon apart), not 1e+10"),
+    n = fails(delta_similar(p, 1, n = 1e12),
+              "n must be one whole number from 1 to 2147483647 (Inf for every item), not 1e+12"),
+    connection = fails(delta_key(p, max_states = structure(3L, class = c("file", "connection"))),
+                       "max_states must be one whole number, 2 or more (Inf for one lead per state), not structure(3L, class = c(\"file\", \"connection\"))"),
+    main = fails(delta_plot(p, main = list("x")), "main must be one string, or NULL for none, not list(\"x\")"),
+    # Inf keeps its meaning.
+    inf = gives(class(delta_key(p, max_states = Inf))[1], "delta_key")
+  ))
+})
+
+test_that("errors name what is wrong, not the machinery that met it", {
+  p <- fixture_parser()
+  chars <- write_delta_file(fixture_chars)
+  needs <- paste("DeltaParser needs a characters file and an items file:",
+                 "new(DeltaParser, chars, items) or new(DeltaParser, chars, items, specs)")
+  expect_outcomes(list(
+    one_file = fails(new(DeltaParser, chars), needs),
+    four_files = fails(new(DeltaParser, chars, chars, chars, chars), needs),
+    # A long name is a pattern the approximate matching cannot compile.
+    long_feature = fails(delta_identify(p, setNames(list(1), strrep("z", 1e5))),
+                         paste0("In observed, \"", strrep("z", 56), "... = 1: no feature matches \"",
+                                strrep("z", 56), "...; the nearest: 1 \"leaf shape\", 2 \"leaf length\", ",
+                                "3 \"flower colour\", 4 \"notes\", 5 \"petal number\""))
+  ))
+})
