@@ -18,7 +18,7 @@
 #include "delta/tDeltaError.h"
 #include "delta/tKeyStates.h"
 #include "directives/tDirectiveFile.h"
-#include "model/text_escaping.h"
+#include "model/tRichText.h"
 #include "page/tKeyPage.h"
 #include "page/tPageDirectives.h"
 #include "page/tPageImages.h"
@@ -96,7 +96,7 @@ extern "C" SEXP pellux_key_page(SEXP parser, SEXP title, SEXP directives, SEXP f
     if (file.unusable) unusable.push_back(file.name);
   }
   Rcpp::CharacterVector title_html(1);
-  title_html[0] = Rcpp::String(escaped_html(written.title), CE_UTF8);
+  title_html[0] = Rcpp::String(tRichText::escaped(written.title, tRichText::format_html), CE_UTF8);
   Rcpp::List result = Rcpp::List::create(
       Rcpp::Named("title_html") = title_html, Rcpp::Named("nonce") = fresh_nonce(),
       Rcpp::Named("data") = raw_of(written.data), Rcpp::Named("lazy") = raw_of(written.lazy),

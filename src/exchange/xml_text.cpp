@@ -1,30 +1,15 @@
 #include "exchange/xml_text.h"
 
+#include "model/text_escaping.h"
+
 namespace {
 
 void append_escaped(std::string& out, std::string_view text, bool in_attribute) {
   for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        if (in_attribute) {
-          out += "&quot;";
-        } else {
-          out += c;
-        }
-        break;
-      default:
-        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r') {
-          out += c;
-        }
+    if (c == '&' || c == '<' || c == '>' || (c == '"' && in_attribute)) {
+      append_html(out, c);  // the entities XML shares with HTML
+    } else if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r') {
+      out += c;
     }
   }
 }

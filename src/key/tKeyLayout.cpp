@@ -243,8 +243,11 @@ std::vector<std::string> markdown_bracketed(const std::vector<tLead>& leads, siz
     if (!lines.empty()) lines.emplace_back();
     for (size_t j = 0; j < rows.size(); ++j) {
       const tLead& lead = leads[rows[j]];
-      const std::string prefix =
-          j == 0 ? "**" + escaped_markdown(bracketed_label(couplets, couplet)) + "** " : "";
+      const std::string prefix = j == 0 ? "**" +
+                                              tRichText::escaped(bracketed_label(couplets, couplet),
+                                                                 tRichText::format_markdown) +
+                                              "** "
+                                        : "";
       std::vector<std::string> said =
           markdown_lines(prefix,
                          shown(lead.text, tRichText::format_markdown) + " ... " +
@@ -265,7 +268,8 @@ std::vector<std::string> markdown_indented(const std::vector<tLead>& leads, size
     std::string text = shown(lead.text, tRichText::format_markdown);
     if (lead.to_couplet == 0) text += " ... " + target_of(lead, tRichText::format_markdown);
     std::vector<std::string> said =
-        markdown_lines("- **" + escaped_markdown(label) + "** ", text, 2 * depth, width);
+        markdown_lines("- **" + tRichText::escaped(label, tRichText::format_markdown) + "** ", text,
+                       2 * depth, width);
     for (size_t k = 1; k < said.size(); ++k) said[k].insert(0, 2, ' ');
     for (std::string& line : said) lines.push_back(std::move(line));
   });

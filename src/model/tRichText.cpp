@@ -7,6 +7,7 @@
 
 #include "delta/char_text_comments.h"
 #include "file/tTextDecoder.h"
+#include "model/text_escaping.h"
 
 namespace {
 
@@ -31,19 +32,12 @@ const tSymbol symbols[] = {{"endash", "\xE2\x80\x93"},
 // A style that a control word opens or closes.
 enum tStyle { style_none, style_italic, style_bold, style_sub, style_super };
 
-// The code point of the UTF-8 sequence at text[k] and its length; the byte
-// itself, length 1, where no valid sequence starts.
-std::pair<unsigned, size_t> utf8_at(std::string_view text, size_t k) {
-  const auto c = static_cast<unsigned char>(text[k]);
-  const size_t more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-  if (more == 0 || k + more >= text.size()) return {c, 1};
-  unsigned code = c & (0x3F >> more);
-  for (size_t m = 1; m <= more; ++m) {
-    const auto next = static_cast<unsigned char>(text[k + m]);
-    if ((next & 0xC0) != 0x80) return {c, 1};
-    code = code << 6 | (next & 0x3F);
-  }
-  return {code, more + 1};
+// Whether c is a control character that no output shows (a terminal or a
+// renderer might act on it): all below a blank but the line breaks and the
+// tab, and DEL. Each is written as a blank.
+bool is_control(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return (byte < 0x20 && c != '\t' && c != '\n' && c != '\r') || byte == 0x7F;
 }
 
 class tWriter {
@@ -54,24 +48,34 @@ class tWriter {
   // Writes the literal character at text[k] (of a text whose marks are
   // read elsewhere) and answers the bytes it took.
   size_t text(std::string_view text, size_t k) {
+    write_pending_marks();
     const char c = text[k];
+    if (is_control(c) && format != tRichText::format_rtf) {
+      out += ' ';
+      return 1;
+    }
     switch (format) {
       case tRichText::format_html:
-        html_character(c);
+        append_html(out, c);
         break;
       case tRichText::format_markdown:
         markdown_character(text, k);
         if (static_cast<unsigned char>(c) < 0x80) written_ascii(c);
         break;
-      case tRichText::format_rtf:
-        if (static_cast<unsigned char>(c) >= 0x80) {
-          const auto [code, length] = utf8_at(text, k);
-          rtf_code(code, length == 1);
-          return length;
+      case tRichText::format_rtf: {
+        size_t length = 1;
+        const unsigned code = utf8_code_at(text, k, length);
+        if (length == 1 && static_cast<unsigned char>(c) >= 0x80) {
+          // A byte that starts no UTF-8 sequence: written as the byte it is.
+          static const char hex[] = "0123456789abcdef";
+          out += "\\'";
+          out += hex[static_cast<unsigned char>(c) >> 4];
+          out += hex[static_cast<unsigned char>(c) & 15];
+        } else {
+          append_rtf(out, code);
         }
-        if (c == '\\' || c == '{' || c == '}') out += '\\';
-        out += c;
-        break;
+        return length;
+      }
       default:
         out += c;
         break;
@@ -83,14 +87,21 @@ class tWriter {
   size_t run(std::string_view text, size_t k) {
     if (format == tRichText::format_text) {
       size_t end = k;
-      while (end < text.size() && text[end] != '\\' && text[end] != '{' && text[end] != '}') ++end;
+      while (end < text.size() && text[end] != '\\' && text[end] != '{' && text[end] != '}' &&
+             !is_control(text[end])) {
+        ++end;
+      }
       out.append(text.substr(k, end - k));
+      if (end < text.size() && is_control(text[end])) end += this->text(text, end);
       return end;
     }
     while (k < text.size() && text[k] != '\\' && text[k] != '{' && text[k] != '}')
       k += this->text(text, k);
     return k;
   }
+  // Takes what follows for text inside a line (a name put into markup),
+  // whose start begins no list or heading.
+  void inline_text() { at_line_start = false; }
   // Writes a symbol given in UTF-8.
   void symbol(std::string_view utf8) {
     for (size_t k = 0; k < utf8.size();) k += text(utf8, k);
@@ -102,11 +113,18 @@ class tWriter {
     if (style == style_sub || style == style_super) close_script();
     if (open_style(style)) return;
     set(style, true);
-    write_mark(style, true);
+    pending[pending_nb++] = style;  // written before the first character it styles
   }
   void close(tStyle style) {
     if (!open_style(style)) return;
     set(style, false);
+    // A style that styles nothing leaves no marks ("**" would be markup of its own).
+    for (int k = 0; k < pending_nb; ++k) {
+      if (pending[k] != style) continue;
+      for (int m = k; m + 1 < pending_nb; ++m) pending[m] = pending[m + 1];
+      --pending_nb;
+      return;
+    }
     write_mark(style, false);
   }
   void close_script() {
@@ -121,24 +139,6 @@ class tWriter {
   }
 
  private:
-  void html_character(char c) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        return;
-      case '<':
-        out += "&lt;";
-        return;
-      case '>':
-        out += "&gt;";
-        return;
-      case '"':
-        out += "&quot;";
-        return;
-      default:
-        out += c;
-    }
-  }
   // Markdown takes a backslash before any ASCII punctuation as the
   // character itself: every mark that could start markup gets one ('#'
   // everywhere, since a wrapped line may begin with it), and so do the marks
@@ -147,7 +147,7 @@ class tWriter {
   // on their own.
   void markdown_character(std::string_view text, size_t k) {
     const char c = text[k];
-    bool escape = std::strchr("\\`*_[]<>&|~^@$#", c) != nullptr;
+    bool escape = is_markdown_mark(c);
     if (at_line_start && std::strchr("+-=>:", c) != nullptr) escape = true;
     if ((c == '.' || c == ')') && only_digits) escape = true;
     if (c == ':' && text.substr(k + 1, 2) == "//") escape = true;
@@ -165,27 +165,9 @@ class tWriter {
     recent[1] = recent[2];
     recent[2] = c;
   }
-  void rtf_code(unsigned code, bool lone_byte) {
-    if (lone_byte) {
-      // A byte that starts no UTF-8 sequence: written as the byte it is.
-      static const char hex[] = "0123456789abcdef";
-      out += "\\'";
-      out += hex[code >> 4 & 15];
-      out += hex[code & 15];
-      return;
-    }
-    auto unit = [&](unsigned value) {
-      out += "\\u";
-      out += std::to_string(static_cast<int>(static_cast<short>(value)));
-      out += '?';
-    };
-    if (code < 0x10000) {
-      unit(code);
-    } else {
-      code -= 0x10000;
-      unit(0xD800 + (code >> 10));
-      unit(0xDC00 + (code & 0x3FF));
-    }
+  void write_pending_marks() {
+    for (int k = 0; k < pending_nb; ++k) write_mark(pending[k], true);
+    pending_nb = 0;
   }
 
   bool open_style(tStyle style) const {
@@ -232,10 +214,48 @@ class tWriter {
   bool styles;
   std::string& out;
   bool italic = false, bold = false, sub = false, super = false;
+  tStyle pending[4] = {};  // the styles opened since the last character, in order
+  int pending_nb = 0;
   bool at_line_start = true;
   bool only_digits = false;
   char recent[3] = {0, 0, 0};  // the last three ASCII characters written
 };
+
+// Writes the character of "\uN" (N its signed 16-bit number, read up to k)
+// as a character of the text, so that it is escaped as any other, and
+// answers where the text goes on: past the character that stands in for it
+// in readers without Unicode ("?", or a "\'xx" escape).
+size_t unicode_escape(std::string_view text, size_t k, std::string_view number,
+                      unsigned& high_surrogate, tWriter& writer) {
+  long value = 0;
+  const bool negative = number[0] == '-';
+  for (size_t d = negative ? 1 : 0; d < number.size() && value < 0x10000; ++d) {
+    value = value * 10 + (number[d] - '0');
+  }
+  if (negative) value = 0x10000 - value;
+  if (k < text.size() && text[k] == '\\' && k + 3 < text.size() && text[k + 1] == '\'') {
+    k += 4;
+  } else if (k < text.size() && text[k] != '\\' && text[k] != '{' && text[k] != '}') {
+    size_t length = 1;
+    utf8_code_at(text, k, length);
+    k += length;
+  }
+  if (value <= 0 || value > 0xFFFF) return k;
+  auto code = static_cast<unsigned>(value);
+  if (code >= 0xD800 && code < 0xDC00) {
+    high_surrogate = code;
+    return k;
+  }
+  if (code >= 0xDC00 && code < 0xE000) {
+    if (high_surrogate == 0) return k;
+    code = 0x10000 + ((high_surrogate - 0xD800) << 10) + (code - 0xDC00);
+  }
+  high_surrogate = 0;
+  std::string utf8;
+  tTextDecoder::append_utf8(code, utf8);
+  writer.symbol(utf8);
+  return k;
+}
 
 }  // namespace
 
@@ -243,6 +263,7 @@ std::string tRichText::convert(std::string_view text, tFormat format, bool style
   std::string out;
   out.reserve(text.size());
   tWriter writer(format, styles, out);
+  unsigned high_surrogate = 0;  // of a character beyond 16 bits, until its low half
   size_t k = 0;
   while (k < text.size()) {
     const char c = text[k];
@@ -289,6 +310,10 @@ std::string tRichText::convert(std::string_view text, tFormat format, bool style
       k += 2;
     }
     const bool off = number == "0";
+    if (word == "u" && !number.empty()) {
+      k = unicode_escape(text, k, number, high_surrogate, writer);
+      continue;
+    }
     if (word == "i") {
       off ? writer.close(style_italic) : writer.open(style_italic);
     } else if (word == "b") {
@@ -318,6 +343,7 @@ std::string tRichText::escaped(std::string_view text, tFormat format) {
   std::string out;
   out.reserve(text.size());
   tWriter writer(format, false, out);
+  writer.inline_text();
   for (size_t k = 0; k < text.size();) k += writer.text(text, k);
   return out;
 }

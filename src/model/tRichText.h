@@ -27,7 +27,8 @@ class tRichText {
   // as \u. Without styles the styles are dropped in every format.
   static std::string convert(std::string_view text, tFormat format, bool styles = true);
   // A text without marks (a title, a name given by the user, a file name)
-  // escaped for format: every character stands for itself.
+  // escaped for format, to stand inside a line: every character stands for
+  // itself.
   static std::string escaped(std::string_view text, tFormat format);
   // The text without its comments (the rule of characters-file texts,
   // delta/char_text_comments.h) and its RTF marks, blanks trimmed and runs of

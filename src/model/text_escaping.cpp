@@ -4,23 +4,7 @@
 #include <cstring>
 
 bool is_markdown_mark(char c) {
-  return c != '\0' && std::strchr("\\`*_[]<>&|~^#:@$", c) != nullptr;
-}
-
-void append_markdown(std::string& out, char c) {
-  const bool after_www = c == '.' && out.size() >= 3 &&
-                         std::tolower(static_cast<unsigned char>(out[out.size() - 1])) == 'w' &&
-                         std::tolower(static_cast<unsigned char>(out[out.size() - 2])) == 'w' &&
-                         std::tolower(static_cast<unsigned char>(out[out.size() - 3])) == 'w';
-  if (is_markdown_mark(c) || after_www) out += '\\';
-  out += c;
-}
-
-std::string escaped_markdown(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) append_markdown(out, c);
-  return out;
+  return c != '\0' && std::strchr("\\`*_[]<>&|~^#@$", c) != nullptr;
 }
 
 void guard_markdown_line(std::string& line, size_t at) {
@@ -61,13 +45,6 @@ void append_html(std::string& out, char c) {
   }
 }
 
-std::string escaped_html(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) append_html(out, c);
-  return out;
-}
-
 void append_rtf(std::string& out, unsigned code) {
   if (code == '\\' || code == '{' || code == '}') {
     out += '\\';
@@ -84,21 +61,6 @@ void append_rtf(std::string& out, unsigned code) {
     append_rtf(out, 0xD800 + (rest >> 10));
     append_rtf(out, 0xDC00 + (rest & 0x3FF));
   }
-}
-
-std::string escaped_rtf(std::string_view text) {
-  std::string out;
-  for (size_t k = 0; k < text.size();) {
-    size_t length = 1;
-    const unsigned code = utf8_code_at(text, k, length);
-    if (code == 0xFFFD && length == 1) {
-      out += '?';
-    } else {
-      append_rtf(out, code);
-    }
-    k += length;
-  }
-  return out;
 }
 
 unsigned utf8_code_at(std::string_view text, size_t at, size_t& length) {

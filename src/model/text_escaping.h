@@ -4,19 +4,16 @@
 #include <string>
 #include <string_view>
 
-// Plain text written into an output format so that none of it is read as
-// that format's markup: what an output of the data's texts escapes, in one
-// place per format. Texts are UTF-8.
+// The characters of plain text written into an output format so that none
+// of it is read as that format's markup: the entities and escapes of each
+// format, which tRichText (the writer of every text from the data) and the
+// XML writers use. Texts are UTF-8.
 
 // Whether markdown needs a backslash before c anywhere in a line: its marks
 // of emphasis, code, links, images, autolinks, tags, entities, table cells,
-// headings, strike-through, sub- and superscripts and maths.
+// headings, strike-through, sub- and superscripts and maths (a ':' only
+// where it makes a link, which the writer of a text sees).
 bool is_markdown_mark(char c);
-// Appends c to out as markdown text: a backslash before a mark, and before
-// the dot of "www." that would begin an autolink.
-void append_markdown(std::string& out, char c);
-// The text as markdown text.
-std::string escaped_markdown(std::string_view text);
 // Escapes the start of a markdown line at position at (after its
 // indentation) where it would begin a list item, a heading or a rule
 // ("- ", "+ ", "12. ", "3) ", "=", "-"): a backslash before the mark.
@@ -24,15 +21,11 @@ void guard_markdown_line(std::string& line, size_t at);
 
 // Appends c to out as HTML text: &, <, >, " and ' as entities.
 void append_html(std::string& out, char c);
-// The text as HTML text.
-std::string escaped_html(std::string_view text);
 
 // Appends the Unicode character code to out as RTF text: "\", "{" and "}"
 // escaped, characters beyond ASCII as \uN? (two for those beyond 16 bits),
 // control characters as blanks.
 void append_rtf(std::string& out, unsigned code);
-// The text as RTF text; bytes that are not UTF-8 become "?".
-std::string escaped_rtf(std::string_view text);
 
 // The Unicode character of the UTF-8 sequence at text[at], and its length in
 // bytes (at least 1); U+FFFD for a byte that begins no sequence.

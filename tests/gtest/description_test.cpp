@@ -396,6 +396,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RichRow{"SuperscriptAndBold", "m\\super 2\\nosupersub{} \\b{}big\\b0{}",
                             "m2 big", "m^2^ **big**", "m<sup>2</sup> <b>big</b>",
                             "m\\super{}2\\nosupersub{} \\b{}big\\b0{}"},
+                    RichRow{"StylesOfNothingLeaveNoMarks", "a\\i{}\\b{}\\b0{}\\i0{}b \\super{}",
+                            "ab ", "ab ", "ab ", "ab "},
                     RichRow{"AByteOfWindows1252", "caf\\'e9", "caf\u00e9", "caf\u00e9", "caf\u00e9",
                             "caf\\u233?"}),
     [](const testing::TestParamInfo<RichRow>& info) { return info.param.name; });
@@ -434,8 +436,43 @@ INSTANTIATE_TEST_SUITE_P(
         HostileRow{"RtfGroupsFromEscapedBraces", "\\}\\}{\\rtf1 x}", tRichText::format_rtf,
                    "\\}\\}x"},
         HostileRow{"RtfNonAscii", "\xe2\x80\x98\xf0\x9f\x8c\xb1\xe2\x80\x99", tRichText::format_rtf,
-                   "\\u8216?\\u-10180?\\u-8399?\\u8217?"}),
+                   "\\u8216?\\u-10180?\\u-8399?\\u8217?"},
+        // Markup hidden behind RTF escapes is a text like any other.
+        HostileRow{"HtmlTagOfUnicodeEscapes", "\\u60?script\\u62?x\\u60?/script\\u62?",
+                   tRichText::format_html, "&lt;script&gt;x&lt;/script&gt;"},
+        HostileRow{"HtmlTagOfByteEscapes", "\\'3cimg src=x onerror=y\\'3e", tRichText::format_html,
+                   "&lt;img src=x onerror=y&gt;"},
+        HostileRow{"MarkdownLinkOfUnicodeEscapes", "\\u91?a\\u93?(javascript:x)",
+                   tRichText::format_markdown, "\\[a\\](javascript:x)"},
+        HostileRow{"TextOfUnicodeEscapes", "\\u60?b\\u62? \\u233 ?t\\u-10180?\\u-8399?",
+                   tRichText::format_text, "<b> \xc3\xa9t\xf0\x9f\x8c\xb1"},
+        HostileRow{"RtfOfUnicodeEscapes", "\\u123?\\rtf1\\u125?", tRichText::format_rtf, "\\{\\}"},
+        HostileRow{"UnicodeEscapeWithAByteForReaders", "\\u233\\'e9t", tRichText::format_html,
+                   "\xc3\xa9t"},
+        HostileRow{"LoneSurrogateAndNulDropped", "a\\u-10180?b\\u0?c", tRichText::format_html,
+                   "abc"},
+        // Control characters, which a terminal or a renderer would act on.
+        HostileRow{"ControlCharactersInText",
+                   "a\x1b[31mb\x07"
+                   "c\x7f",
+                   tRichText::format_text, "a [31mb c "},
+        HostileRow{"ControlCharactersInHtml",
+                   "a\x01"
+                   "b\tc",
+                   tRichText::format_html, "a b\tc"},
+        HostileRow{"ControlCharactersInRtf",
+                   "a\x01"
+                   "b",
+                   tRichText::format_rtf, "a b"}),
     [](const testing::TestParamInfo<HostileRow>& info) { return info.param.name; });
+
+TEST(RichText, LongTextsAreWrittenWhole) {
+  const std::string word(100000, 'x');
+  const std::string text = "<" + word + ">|" + word;
+  const std::string markdown = tRichText::convert(text, tRichText::format_markdown);
+  EXPECT_EQ(markdown, "\\<" + word + "\\>\\|" + word);
+  EXPECT_EQ(tRichText::convert(text, tRichText::format_html), "&lt;" + word + "&gt;|" + word);
+}
 
 TEST(RichText, EscapedWritesATextWithoutMarks) {
   EXPECT_EQ(tRichText::escaped("\\i{}<x> & y", tRichText::format_html), "\\i{}&lt;x&gt; &amp; y");

@@ -177,9 +177,9 @@ struct EscapeRow {
 class Escapes : public testing::TestWithParam<EscapeRow> {};
 
 TEST_P(Escapes, ShowTheTextAsWritten) {
-  EXPECT_EQ(escaped_markdown(GetParam().text), GetParam().markdown);
-  EXPECT_EQ(escaped_html(GetParam().text), GetParam().html);
-  EXPECT_EQ(escaped_rtf(GetParam().text), GetParam().rtf);
+  EXPECT_EQ(tRichText::escaped(GetParam().text, tRichText::format_markdown), GetParam().markdown);
+  EXPECT_EQ(tRichText::escaped(GetParam().text, tRichText::format_html), GetParam().html);
+  EXPECT_EQ(tRichText::escaped(GetParam().text, tRichText::format_rtf), GetParam().rtf);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EscapeRow{"BeyondAscii", "\xC3\xA9 \xE2\x80\x93 \xF0\x9F\x8C\xB3 \xFF",
                               "\xC3\xA9 \xE2\x80\x93 \xF0\x9F\x8C\xB3 \xFF",
                               "\xC3\xA9 \xE2\x80\x93 \xF0\x9F\x8C\xB3 \xFF",
-                              "\\u233? \\u8211? \\u-10180?\\u-8397? ?"}),
+                              "\\u233? \\u8211? \\u-10180?\\u-8397? \\'ff"}),
     [](const testing::TestParamInfo<EscapeRow>& info) { return info.param.name; });
 
 struct LineStartRow {
