@@ -449,9 +449,12 @@ describe("hostile texts", () => {
       note: document.querySelector("#note-1 .note-text").textContent,
       group: [...document.querySelectorAll("#character-group option")].map((o) => o.textContent).pop(),
       unit: document.querySelector("label[for='c2from']").textContent,
+      escaped: document.getElementById("label-4").textContent,
+      rtfUnit: document.querySelector("label[for='c5from']").textContent,
     }));
     assert.equal(seen.pwned, undefined, "no script from the data ran");
-    assert.equal(seen.title, "</title><script>window.pwned=10</script> & <b>title</b>");
+    // The title is text, the page's template markers in it too.
+    assert.equal(seen.title, "</title><script>window.pwned=10</script> & <b>title</b> /* script */ <!-- data -->");
     assert.equal(seen.heading, seen.title);
     // In an item name every bracket delimits a comment: the name is what
     // they leave, and its comments follow it in the taxon's dialog.
@@ -461,6 +464,9 @@ describe("hostile texts", () => {
     assert.equal(seen.note, "<script>window.pwned=7</script> and <img src=z onerror=window.pwned=8>");
     assert.equal(seen.group, "<b>group</b>");
     assert.equal(seen.unit, "Value, or from (mm<sup>2</sup>)");
+    // Markup hidden behind RTF escapes (\u60? for "<", \'3c) is text too.
+    assert.equal(seen.escaped, "<script>window.pwned=11</script> <b>hidden</b>");
+    assert.equal(seen.rtfUnit, "Value, or from (cm <i>)");
     const own = ["a", "b", "button", "caption", "dd", "details", "dialog", "div", "dl", "dt", "fieldset", "figcaption",
       "figure", "h1", "h2", "h3", "header", "i", "input", "label", "li", "main", "ol", "option", "p", "script",
       "section", "select", "span", "sub", "summary", "sup", "table", "tbody", "td", "th", "thead", "tr", "ul"];

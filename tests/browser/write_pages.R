@@ -323,15 +323,19 @@ writeLines(c(
   "  1. round <b>bold</b>/",
   "  2. </script><script>window.pwned=2</script> oval/",
   "#2. length &amp; \"width\"/ mm<sup>2</sup>/",
-  "#3. notes/"
+  "#3. notes/",
+  # Markup hidden behind RTF escapes.
+  "#4. \\u60?script\\u62?window.pwned=11\\u60?/script\\u62? \\'3cb\\'3ehidden\\'3c/b\\'3e/",
+  "  1. yes/ 2. no/",
+  "#5. depth/ \\i{}cm\\i0{} \\u60?i\\u62?/"
 ), file.path(hostile, "chars"))
 writeLines(c(
   "*ITEM DESCRIPTIONS",
-  "# \\i{}Evil\\i0{} </script><script>window.pwned=3</script> & co <img src=y onerror=window.pwned=4>/ 1,1 2,3-5 3<<script>window.pwned=5</script>>",
-  "# javascript:alert(1) \u2028 \"quoted\"/ 1,2 2,6",
+  "# \\i{}Evil\\i0{} </script><script>window.pwned=3</script> & co <img src=y onerror=window.pwned=4>/ 1,1 2,3-5 3<<script>window.pwned=5</script>> 4,1 5,-3",
+  "# javascript:alert(1) \u2028 \"quoted\"/ 1,2 2,6 4,2 5,2-4",
   "# '); window.pwned=6; ('/ 1,1/2 2,1"
 ), file.path(hostile, "items"))
-writeLines(c("*CHARACTER TYPES 2,RN 3,TE", "*NUMBERS OF STATES 1,2"), file.path(hostile, "specs"))
+writeLines(c("*CHARACTER TYPES 2,RN 3,TE 5,RN", "*NUMBERS OF STATES 1,2"), file.path(hostile, "specs"))
 writeLines(c(
   "*CHARACTER NOTES",
   "#1. <script>window.pwned=7</script> and <img src=z onerror=window.pwned=8>",
@@ -340,7 +344,7 @@ writeLines(c(
   "*DEFINE CHARACTERS \"<b>group</b>\" 1-2"
 ), file.path(hostile, "toint"))
 write_set("hostile", read_delta(hostile), sequences$hostile, directives = "toint",
-          title = "</title><script>window.pwned=10</script> & <b>title</b>")
+          title = "</title><script>window.pwned=10</script> & <b>title</b> /* script */ <!-- data -->")
 
 shared <- Sys.getenv("PELLUX_SHARED_DATA", file.path(here, "..", "..", "..", "shared", "data"))
 grasses <- file.path(shared, "sample")

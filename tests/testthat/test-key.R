@@ -195,7 +195,8 @@ test_that("each control changes the key as the DELTA Key program's directive doe
                        list(integer(0), 3:5, 1L, 2L)),
     max_states = list(c("# A/ 1,1", "# B/ 1,2", "# C/ 1,3"), list(max_states = Inf),
                       "Leaves red", "chars", c("#1. leaves/ 1. red/ 2. blue/ 3. green/")),
-    max_states_huge = list(c("# A/ 1,1", "# B/ 1,2", "# C/ 1,3"), list(max_states = 1e10),
+    max_states_largest = list(c("# A/ 1,1", "# B/ 1,2", "# C/ 1,3"),
+                              list(max_states = .Machine$integer.max),
                            "Leaves red", "chars", c("#1. leaves/ 1. red/ 2. blue/ 3. green/")),
     normal_values = list(c("# A/ 1,2-3(-6)", "# B/ 1,5-7"), list(normal_values = 1),
                          "Length up to 3 mm", "chars", lengths_chars),
@@ -236,7 +237,7 @@ test_that("each control changes the key as the DELTA Key program's directive doe
                    0L)
   expect_identical(delta_key(key_parser(c("#1. leaves/ 1. red/ 2. blue/ 3. green/"),
                                         c("# A/ 1,1", "# B/ 1,2", "# C/ 1,3")),
-                             max_states = 1e10)$lead, 1:3)
+                             max_states = .Machine$integer.max)$lead, 1:3)
 })
 
 test_that("a preset that its group does not have is left out with a warning", {
@@ -255,6 +256,8 @@ test_that("arguments are refused with the values given", {
          "max_states must be one whole number, 2 or more (Inf for one lead per state), not 1"),
     list(quote(delta_key(p, max_states = 2.5)),
          "max_states must be one whole number, 2 or more (Inf for one lead per state), not 2.5"),
+    list(quote(delta_key(p, max_states = 1e10)),
+         "max_states must be one whole number from 2 to 2147483647 (Inf for one lead per state), not 1e+10"),
     list(quote(delta_key(p, items = 6)),
          "Item number out of range in items: 6 (the data set has 5 items)"),
     list(quote(delta_key(p, rbase = 0.5)), "rbase must be one number from 1 to 5, not 0.5"),
