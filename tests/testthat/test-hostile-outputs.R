@@ -74,3 +74,93 @@ test_that("every output takes a numeric value with a sign for unknown", {
   expect_warning(write_delta_sdd(p, sdd), "9 attributes of numeric characters give a value")
   expect_identical(sum(grepl("DataUnavailable", readLines(sdd), fixed = TRUE)), 9L)
 })
+
+# ---------------------------------------------------------------------------
+# Texts that are markup in the format they go into
+
+hostile_chars <- c(
+  "*CHARACTER LIST",
+  "#1. leaf <script>alert(1)</script> shape &amp; | [l](http://x.y) www.e.org/",
+  "  1. ovate \\u60?img src=x onerror=alert(2)\\u62?/",
+  "  2. <only a comment>/",
+  "#2. leaf length/ \\i{}mm\\i0{} \\u60?b\\u62?/"
+)
+hostile_items <- c(
+  "*ITEM DESCRIPTIONS",
+  "# Carex \\i{}<sedge>\\i0{} 'O''Brien' [x] | \\u60?i\\u62?/ 1,1 2,3",
+  "# Poa <b>annua</b> &amp;/ 1,2 2,4",
+  "# Luzula/ 1,1/2 2,5"
+)
+hostile_set <- function() {
+  read_lines_set(hostile_chars, hostile_items, c("*CHARACTER TYPES 2,RN", "*NUMBER OF STATES 1,2"))
+}
+
+test_that("descriptions show every text of the data literally, in each format", {
+  p <- hostile_set()
+  # The first taxon's description: a tag hidden behind \u escapes, an entity,
+  # a table cell, a link and an address, and a unit with RTF marks.
+  cases <- list(
+    text = "(1) Leaf shape &amp; | [l](http://x.y) www.e.org ovate <img src=x onerror=alert(2)>. (2) Leaf length 3 mm <b>.",
+    markdown = "(1) Leaf shape \\&amp; \\| \\[l\\](http\\://x.y) www\\.e.org ovate \\<img src=x onerror=alert(2)\\>. (2) Leaf length 3 *mm* \\<b\\>.",
+    html = "<p>(1) Leaf shape &amp;amp; | [l](http://x.y) www.e.org ovate &lt;img src=x onerror=alert(2)&gt;. (2) Leaf length 3 <i>mm</i> &lt;b&gt;.</p>",
+    rtf = "{\\pard (1) Leaf shape &amp; | [l](http://x.y) www.e.org ovate <img src=x onerror=alert(2)>. (2) Leaf length 3 \\i{}mm\\i0{} <b>.\\par}"
+  )
+  for (format in names(cases)) {
+    described <- unname(delta_describe(p, format = format))
+    expect_identical(described[1], cases[[format]], label = format)
+    # A state that is only a comment is described by its words.
+    expect_match(described[2], "only a comment", fixed = TRUE, label = format)
+    expect_match(described[3], "or only a comment", fixed = TRUE, label = format)
+  }
+})
+
+test_that("keys show every text of the data literally, in each format", {
+  key <- delta_key(hostile_set())
+  cases <- list(
+    text = "1(0). Leaf length less than 4 mm <b> .............. Carex 'O''Brien' [x] | <i>",
+    markdown = "**1(0).** Leaf length less than 4 *mm* \\<b\\> ... Carex 'O''Brien' \\[x\\] \\|",
+    html = "<tr id=\"couplet-1\"><td>1(0).</td><td>Leaf length less than 4 <i>mm</i> &lt;b&gt;</td><td>Carex &#39;O&#39;&#39;Brien&#39; [x] | &lt;i&gt;</td></tr>",
+    rtf = "\\pard\\li720\\fi-720\\tqr\\tldot\\tx9360 1(0).\\tab Leaf length less than 4 \\i{}mm\\i0{} <b>\\tab Carex 'O''Brien' [x] | <i>\\par"
+  )
+  first <- c(text = 1L, markdown = 1L, html = 2L, rtf = 4L)
+  for (format in names(cases)) {
+    expect_identical(format(key, format)[first[[format]]], cases[[format]], label = format)
+  }
+  # A comment between italics leaves no empty emphasis behind.
+  expect_false(any(grepl(" ** ", format(key, "markdown"), fixed = TRUE)))
+  expect_false(any(grepl("<i></i>", format(key, "html"), fixed = TRUE)))
+})
+
+test_that("NEXUS and TNT quote or clean every text of the data", {
+  p <- hostile_set()
+  nexus <- tempfile()
+  write_delta_nexus(p, nexus)
+  lines <- readLines(nexus, encoding = "UTF-8")
+  expect_identical(
+    grep("[DELTA 1]", lines, fixed = TRUE, value = TRUE),
+    "    [DELTA 1] 1 'leaf shape &amp; | (l)(http://x.y) www.e.org' / 'ovate <img src=x onerror=alert(2)>' 'only a comment'")
+  expect_identical(sub("^ +(\\S+) .*", "\\1", grep("^    (Carex|Poa|Luzula)", lines, value = TRUE)),
+                   c("Carex_O_Brien_x_i", "Poa_annua_amp", "Luzula"))
+  tnt <- tempfile()
+  write_delta_tnt(p, tnt)
+  lines <- readLines(tnt, encoding = "UTF-8")
+  expect_identical(lines[grep("^\\{ 1 ", lines)],
+                   "{ 1 leaf_shape_amp_l_http_x_y_www_e_org ovate_img_src_x_onerror_alert_2 only_a_comment;")
+})
+
+test_that("the page's data holds no markup of the data, and its title is text", {
+  p <- hostile_set()
+  page <- tempfile(fileext = ".html")
+  title <- "</title><script>x</script> /* script */ <!-- data --> <!-- nonce --> &amp;"
+  write_delta_key_html(p, page, title = title)
+  html <- paste(readLines(page, encoding = "UTF-8"), collapse = "\n")
+  shown <- "&lt;/title&gt;&lt;script&gt;x&lt;/script&gt; /* script */ &lt;!-- data --&gt; &lt;!-- nonce --&gt; &amp;amp;"
+  expect_identical(regmatches(html, regexpr("<title>[^<]*</title>", html)),
+                   paste0("<title>", shown, "</title>"))
+  expect_identical(lengths(regmatches(html, gregexpr(shown, html, fixed = TRUE))), 2L)
+  # The data's script element holds no "<" at all: the texts' are HTML, and
+  # their markup characters \u003c and \u0026.
+  data <- regmatches(html, regexpr("<script type=\"application/json\" id=\"key-data\">[^<]*</script>", html))
+  expect_length(data, 1L)
+  expect_match(data, "ovate \\u0026lt;img src=x onerror=alert(2)\\u0026gt;", fixed = TRUE)
+})
