@@ -164,3 +164,54 @@ test_that("the page's data holds no markup of the data, and its title is text", 
   expect_length(data, 1L)
   expect_match(data, "ovate \\u0026lt;img src=x onerror=alert(2)\\u0026gt;", fixed = TRUE)
 })
+
+# ---------------------------------------------------------------------------
+# Files of different encodings
+
+# A characters file in Windows-1252 and an items file in UTF-8, or the
+# reverse: each text is read in its own file's encoding.
+mixed_set <- function(chars_encoding, items_encoding) {
+  chars <- c("*CHARACTER LIST", "#1. p\u00e9tale couleur/ 1. blanc \u00e0 cr\u00e8me/ 2. jaune/",
+             "#2. longueur/ \u00b5m/")
+  items <- c("*ITEM DESCRIPTIONS", "# Cr\u00e9pis \u00e9l\u00e9gant/ 1,1 2,3", "# Poa/ 1,2 2,4")
+  dir <- tempfile("pellux-mixed-")
+  dir.create(dir)
+  write_in <- function(lines, encoding, name) {
+    writeBin(iconv(paste0(paste(lines, collapse = "\n"), "\n"), "UTF-8", encoding, toRaw = TRUE)[[1]],
+             file.path(dir, name))
+  }
+  write_in(chars, chars_encoding, "chars")
+  write_in(items, items_encoding, "items")
+  writeLines(c("*CHARACTER TYPES 2,RN", "*NUMBER OF STATES 1,2"), file.path(dir, "specs"))
+  read_delta(dir)
+}
+
+test_that("each text is read in its own file's encoding, in every output", {
+  for (files in list(c("CP1252", "UTF-8"), c("UTF-8", "CP1252"))) {
+    p <- mixed_set(files[1], files[2])
+    label <- paste(files, collapse = " and ")
+    expect_identical(unname(delta_describe(p))[1],
+                     "(1) P\u00e9tale couleur blanc \u00e0 cr\u00e8me. (2) Longueur 3 \u00b5m.",
+                     label = label)
+    expect_identical(delta_items(p)$name, c("Cr\u00e9pis \u00e9l\u00e9gant", "Poa"), label = label)
+    expect_identical(delta_characters(p)$unit[2], "\u00b5m", label = label)
+    expect_identical(delta_states(p)$text[1], "blanc \u00e0 cr\u00e8me", label = label)
+    expect_identical(format(delta_key(p), "text")[1],
+                     "1(0). P\u00e9tale couleur blanc \u00e0 cr\u00e8me ............................ Cr\u00e9pis \u00e9l\u00e9gant",
+                     label = label)
+    page <- tempfile(fileext = ".html")
+    write_delta_key_html(p, page)
+    html <- paste(readLines(page, encoding = "UTF-8"), collapse = "\n")
+    expect_true(grepl("\"names\":[\"Cr\u00e9pis \u00e9l\u00e9gant\",\"Poa\"]", html, fixed = TRUE),
+                label = label)
+    expect_true(grepl("\"unit\":\"\u00b5m\"", html, fixed = TRUE), label = label)
+    nexus <- tempfile()
+    write_delta_nexus(p, nexus)
+    expect_true(any(grepl("'p\u00e9tale couleur' / 'blanc \u00e0 cr\u00e8me' 'jaune'",
+                          readLines(nexus, encoding = "UTF-8"), fixed = TRUE)), label = label)
+    sdd <- tempfile()
+    suppressWarnings(write_delta_sdd(p, sdd))
+    expect_true(any(grepl("<Label>Cr\u00e9pis \u00e9l\u00e9gant</Label>",
+                          readLines(sdd, encoding = "UTF-8"), fixed = TRUE)), label = label)
+  }
+})
