@@ -36,6 +36,14 @@ to_utf8 <- function(x, encoding) {
   mark_utf8(x)
 }
 
+# The warning of warn_undefined_bytes when the core's result says that a
+# text it converted from encoding held such bytes.
+warn_undefined_bytes_of <- function(result, encoding) {
+  if (isTRUE(attr(result, "undefined_bytes"))) {
+    warn_undefined_bytes(if (identical(encoding, "auto")) "CP1252" else encoding)
+  }
+}
+
 warn_undefined_bytes <- function(from) {
   encoding <- if (from == "CP1252") "Windows-1252" else from
   raise_warning("encoding",

@@ -201,9 +201,7 @@ write_delta_key_html <- function(p, file, title = NULL, directives = NULL, image
   if (!is.null(made$failed)) {
     stop(directive_error(to_utf8(made$message, encoding), paths[[made$failed]]))
   }
-  if (isTRUE(attr(made, "undefined_bytes"))) {
-    warn_undefined_bytes(if (identical(encoding, "auto")) "CP1252" else encoding)
-  }
+  warn_undefined_bytes_of(made, encoding)
   if (length(made$notes) > 0L) {
     warning(paste0("Some directives were left unread:\n",
                    paste0("  ", to_utf8(made$notes, encoding), collapse = "\n")), call. = FALSE)

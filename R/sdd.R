@@ -65,8 +65,8 @@
 #' and when it cannot be written (no such folder, no permission, a full
 #' disk); the document is written to a temporary file beside it, which takes
 #' its name only once it is whole, so a failure leaves the old file as it
-#' was. The texts must be in an encoding the package converts to UTF-8
-#' (Windows-1252, ISO-8859-1 or UTF-8).
+#' was. Texts are converted to UTF-8 from any encoding [iconv()] knows;
+#' a byte the encoding does not define is kept as `<xx>`, with a warning.
 #'
 #' @seealso [read_sdd()] to read SDD; [write_delta()] for DELTA files.
 #'
@@ -86,7 +86,7 @@ write_delta_sdd <- function(p, file, title = NULL, overwrite = FALSE) {
   check_file(file)
   check_flag(overwrite, "overwrite")
   check_string(title, "title", "for the characters file's *SHOW text")
-  from <- source_encoding(parser_encoding(p))
+  from <- parser_encoding(p)
   check_new_file(file, overwrite)
   created <- format(Sys.time(), "%Y-%m-%dT%H:%M:%S", tz = "UTC")
   notes <- tryCatch(
@@ -94,6 +94,7 @@ write_delta_sdd <- function(p, file, title = NULL, overwrite = FALSE) {
                    enc2utf8(if (is.null(title)) "" else title), created,
                    unname(getNamespaceVersion("Pellux")))),
     tWriteError = function(e) raise_error("write", conditionMessage(e), file = file))
+  warn_undefined_bytes_of(notes, from)
   warn_not_written(notes, "SDD holds some of the data set otherwise than the DELTA files:")
   invisible(file)
 }

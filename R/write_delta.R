@@ -31,8 +31,10 @@
 #' @param encoding `"source"` (the default) writes the texts as they were
 #'   read, byte for byte (tables in UTF-8); `"UTF-8"` writes them in UTF-8,
 #'   converted as the tables of the package read them (the encoding given to
-#'   [read_delta()]: `"auto"` reads texts that are not UTF-8 as
-#'   Windows-1252; ISO-8859-1 and UTF-8 are converted too).
+#'   [read_delta()]: `"auto"` reads each text that is not UTF-8 as
+#'   Windows-1252, so that the files of one data set may differ; any other
+#'   encoding that [iconv()] knows is converted too, with a warning where a
+#'   byte it does not define is kept as `<xx>`).
 #' @param overwrite `TRUE` replaces `chars`, `items` and `specs` when the
 #'   folder holds them; `FALSE` (the default) raises an error then.
 #'
@@ -132,11 +134,12 @@ write_delta <- function(x, dir, items = NULL, characters = NULL, implicit = FALS
   check_flag(implicit, "implicit")
   check_flag(overwrite, "overwrite")
   encoding <- check_choice(encoding, c("source", "UTF-8"), "encoding")
+  from <- NULL
   if (methods::is(x, "Rcpp_DeltaParser")) {
     check_parser(x)
     items <- check_items(items, x$item_count())
     characters <- check_characters(characters, x$char_count())
-    from <- if (encoding == "UTF-8") source_encoding(parser_encoding(x)) else NULL
+    from <- if (encoding == "UTF-8") parser_encoding(x) else NULL
   } else if (is.list(x) && !is.data.frame(x)) {
     tables <- delta_tables(x)
   } else {
@@ -150,6 +153,7 @@ write_delta <- function(x, dir, items = NULL, characters = NULL, implicit = FALS
       write_delta_tables(tables, paths, items, characters, implicit)
     }),
     tWriteError = function(e) raise_error("write", conditionMessage(e), file = dir))
+  if (!is.null(from)) warn_undefined_bytes_of(notes, from)
   if (methods::is(x, "Rcpp_DeltaParser")) {
     notes <- c(notes, write_directive_files(x, dir, whole = identical(items, seq_len(x$item_count())) &&
                                               identical(characters, seq_len(x$char_count()))))
@@ -213,21 +217,6 @@ warn_not_written <- function(notes, heading) {
   if (length(notes) == 0L) return(invisible(notes))
   raise_warning("left_out", paste(c(heading, paste0("- ", notes)), collapse = "\n"),
                 characters = integer(0), notes = notes)
-}
-
-# The core's name of the encoding that a parser reads its texts in, for the
-# conversion to UTF-8; an error for one it cannot convert.
-source_encoding <- function(encoding) {
-  names <- c("auto" = "auto", "cp1252" = "windows-1252", "windows-1252" = "windows-1252",
-             "latin1" = "latin1", "iso-8859-1" = "latin1", "iso8859-1" = "latin1",
-             "utf-8" = "utf-8", "utf8" = "utf-8")
-  found <- names[tolower(encoding)]
-  if (is.na(found)) {
-    raise_error("argument",
-                sprintf("encoding = \"UTF-8\" converts texts read as Windows-1252 (\"auto\"), ISO-8859-1 or UTF-8, not \"%s\"; write them with encoding = \"source\"",
-                        encoding), argument = "encoding")
-  }
-  unname(found)
 }
 
 # The tables of x (a list of characters, matrix, and optionally states and

@@ -39,8 +39,10 @@ default) leaves them to the \verb{IMPLICIT VALUES} directive.}
 \item{encoding}{\code{"source"} (the default) writes the texts as they were
 read, byte for byte (tables in UTF-8); \code{"UTF-8"} writes them in UTF-8,
 converted as the tables of the package read them (the encoding given to
-\code{\link[=read_delta]{read_delta()}}: \code{"auto"} reads texts that are not UTF-8 as
-Windows-1252; ISO-8859-1 and UTF-8 are converted too).}
+\code{\link[=read_delta]{read_delta()}}: \code{"auto"} reads each text that is not UTF-8 as
+Windows-1252, so that the files of one data set may differ; any other
+encoding that \code{\link[=iconv]{iconv()}} knows is converted too, with a warning where a
+byte it does not define is kept as \verb{<xx>}).}
 
 \item{overwrite}{\code{TRUE} replaces \code{chars}, \code{items} and \code{specs} when the
 folder holds them; \code{FALSE} (the default) raises an error then.}

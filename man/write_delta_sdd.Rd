@@ -78,8 +78,8 @@ the file when it exists and \code{overwrite} is \code{FALSE}, when it is a folde
 and when it cannot be written (no such folder, no permission, a full
 disk); the document is written to a temporary file beside it, which takes
 its name only once it is whole, so a failure leaves the old file as it
-was. The texts must be in an encoding the package converts to UTF-8
-(Windows-1252, ISO-8859-1 or UTF-8).
+was. Texts are converted to UTF-8 from any encoding \code{\link[=iconv]{iconv()}} knows;
+a byte the encoding does not define is kept as \verb{<xx>}, with a warning.
 }
 
 \section{Numeric values that are no numbers}{

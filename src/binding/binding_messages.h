@@ -47,7 +47,6 @@ constexpr const char* threads_variable =
     "call uses";
 constexpr const char* paths_three = "paths must be three file names";
 constexpr const char* tables_lack_column = "The tables lack a valid column ";
-constexpr const char* unknown_source_encoding = "Unknown source encoding ";
 constexpr const char* names_and_cells = "The item names and cells must be character vectors";
 constexpr const char* pieces_list = "pieces must be a list";
 constexpr const char* pieces_kinds = "pieces must be raw or character vectors";

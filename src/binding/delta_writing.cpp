@@ -2,6 +2,8 @@
 
 #include <Rcpp.h>
 
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -11,6 +13,7 @@
 #include "binding/arguments.h"
 #include "binding/binding_messages.h"
 #include "binding/tRWork.h"
+#include "binding/text_decoding.h"
 #include "exchange/tDeltaWriter.h"
 #include "exchange/tSddReader.h"
 #include "exchange/tSddWriter.h"
@@ -77,15 +80,6 @@ Rcpp::List problems_list(const std::vector<tTableWriter::tProblem>& problems) {
                             Rcpp::Named("column") = column, Rcpp::Named("text") = text,
                             Rcpp::Named("problem") = problem);
 }
-
-tSourceEncoding encoding_named(const std::string& name) {
-  if (name == "auto") return source_auto;
-  if (name == "windows-1252") return source_windows_1252;
-  if (name == "latin1") return source_latin1;
-  if (name == "utf-8") return source_utf8;
-  throw std::invalid_argument(binding_msg::unknown_source_encoding + name);
-}
-
 }  // namespace
 
 extern "C" SEXP pellux_write_delta(SEXP parser, SEXP paths, SEXP characters, SEXP items,
@@ -98,9 +92,13 @@ extern "C" SEXP pellux_write_delta(SEXP parser, SEXP paths, SEXP characters, SEX
   const int items_nb = pellux.data_set().items->get_items_nb();
   choice.items = checked_items(pellux, items);
   choice.implicit = tFlag(implicit);
+  // The texts in UTF-8: each converted from the encoding the parser was read in.
+  std::unique_ptr<tConversionContext> context;
+  std::optional<tTextDecoder> decoder;
   if (!Rf_isNull(from)) {
-    choice.to_utf8 = true;
-    choice.from = encoding_named(Rcpp::as<std::string>(from));
+    decoder.emplace(decoder_of(Rcpp::as<std::string>(from), context));
+    if (context) context->decoder = &*decoder;
+    choice.to_utf8 = &*decoder;
   }
   tRWork r_work(binding_msg::bar_writing_the_delta_files);
   const std::vector<std::string> notes = r_work.run([&](tWork& work) {
@@ -108,7 +106,9 @@ extern "C" SEXP pellux_write_delta(SEXP parser, SEXP paths, SEXP characters, SEX
     writer.write(names[0], names[1], names[2], work);
     return writer.get_notes();
   });
-  return Rcpp::wrap(notes);
+  Rcpp::CharacterVector result = Rcpp::wrap(notes);
+  result.attr("undefined_bytes") = decoder && decoder->met_undefined_bytes();
+  return result;
   END_RCPP
 }
 
@@ -164,18 +164,22 @@ extern "C" SEXP pellux_write_sdd(SEXP parser, SEXP path, SEXP from, SEXP title, 
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
   const std::string file = tFileName(path);
-  const tSourceEncoding encoding = encoding_named(Rcpp::as<std::string>(from));
+  std::unique_ptr<tConversionContext> context;
+  const tTextDecoder decoder = decoder_of(Rcpp::as<std::string>(from), context);
+  if (context) context->decoder = &decoder;
   tSddWriter::tDocument document;
   document.title = Rcpp::as<std::string>(title);
   document.created = Rcpp::as<std::string>(created);
   document.generator = Rcpp::as<std::string>(version);
   tRWork r_work(binding_msg::bar_writing_the_sdd_file);
   const std::vector<std::string> notes = r_work.run([&](tWork& work) {
-    tSddWriter writer(pellux.data_set(), pellux.coded_matrix(work), encoding, std::move(document));
+    tSddWriter writer(pellux.data_set(), pellux.coded_matrix(work), decoder, std::move(document));
     writer.write(file, work);
     return writer.get_notes();
   });
-  return Rcpp::wrap(notes);
+  Rcpp::CharacterVector result = Rcpp::wrap(notes);
+  result.attr("undefined_bytes") = decoder.met_undefined_bytes();
+  return result;
   END_RCPP
 }
 

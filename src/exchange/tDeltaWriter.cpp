@@ -119,7 +119,7 @@ int tDeltaWriter::written_type(int char_num) const {
 std::string_view tDeltaWriter::out_text(std::string_view bytes) {
   if (!choice.to_utf8) return bytes;
   converted.clear();
-  append_as_utf8(converted, bytes, choice.from);
+  choice.to_utf8->decode(bytes, converted);
   return converted;
 }
 
@@ -292,7 +292,7 @@ void tDeltaWriter::write_item(tDeltaLines& lines, const std::string& path, int i
   const auto out = [&](std::string_view bytes) -> std::string_view {
     if (!choice.to_utf8) return bytes;
     scratch.converted.clear();
-    append_as_utf8(scratch.converted, bytes, choice.from);
+    choice.to_utf8->decode(bytes, scratch.converted);
     return scratch.converted;
   };
   if (!lines.write_text("# ", out(data.items->get_item(item)->name), "/", "  ",
@@ -340,7 +340,7 @@ void tDeltaWriter::write_items(tDeltaLines& lines, const std::string& path, tWor
   work.check();
   for (size_t batch = 0; batch < tasks_nb; batch += batch_tasks) {
     const size_t batch_nb = std::min(batch_tasks, tasks_nb - batch);
-    run_tasks(work, batch_nb, [&](size_t k) {
+    const auto write_task = [&](size_t k) {
       tDeltaLines task_lines;
       const size_t begin = (batch + k) * task_items;
       const size_t end = std::min(items_nb, begin + task_items);
@@ -350,7 +350,13 @@ void tDeltaWriter::write_items(tDeltaLines& lines, const std::string& path, tWor
       }
       texts[k] = task_lines.take_text();
       work.advance(static_cast<long long>(end - begin));
-    });
+    };
+    // A decoder of one thread (iconv's) decodes the texts on this one.
+    if (choice.to_utf8 && !choice.to_utf8->thread_safe()) {
+      for (size_t k = 0; k < batch_nb; ++k) write_task(k);
+    } else {
+      run_tasks(work, batch_nb, write_task);
+    }
     lines.flush();
     for (size_t k = 0; k < batch_nb; ++k) {
       lines.write_block(texts[k]);

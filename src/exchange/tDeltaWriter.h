@@ -7,7 +7,7 @@
 
 #include "delta/tDelta.h"
 #include "delta/tDeltaLines.h"
-#include "delta/text_encoding.h"
+#include "file/tTextDecoder.h"
 #include "model/tCodedMatrix.h"
 #include "work/tWork.h"
 
@@ -24,8 +24,9 @@ class tDeltaWriter {
     std::vector<int> characters;  // the characters to write, in order; empty for all
     std::vector<int> items;       // the items to write, in order; empty for all
     bool implicit = false;        // write the implicit values as attributes
-    bool to_utf8 = false;         // write the texts in UTF-8, read from the encoding from
-    tSourceEncoding from = source_auto;
+    // The decoder of the texts, to write them in UTF-8; null to write them
+    // as they were read. It must outlive the writer.
+    const tTextDecoder* to_utf8 = nullptr;
   };
 
   // The writer of a parsed data set, with its coded matrix. The numbers of

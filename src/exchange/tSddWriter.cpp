@@ -46,14 +46,12 @@ void append_status(std::string& out, const char* code) {
 
 }  // namespace
 
-tSddWriter::tSddWriter(const tDelta& data, const tCodedMatrix& matrix, tSourceEncoding from,
+tSddWriter::tSddWriter(const tDelta& data, const tCodedMatrix& matrix, const tTextDecoder& decoder,
                        tDocument document)
-    : data(data), matrix(matrix), from(from), document(std::move(document)) {}
+    : data(data), matrix(matrix), decoder(decoder), document(std::move(document)) {}
 
 std::string tSddWriter::plain(std::string_view text) const {
-  std::string utf8;
-  append_as_utf8(utf8, text, from);
-  return tRichText::convert(utf8, tRichText::format_text);
+  return tRichText::convert(decoder.decoded(text), tRichText::format_text);
 }
 
 void tSddWriter::append_label(std::string& out, std::string_view text, std::string_view fallback) {

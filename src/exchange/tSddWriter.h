@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "delta/tDelta.h"
-#include "delta/text_encoding.h"
+#include "file/tTextDecoder.h"
 #include "model/tCodedMatrix.h"
 #include "work/tWork.h"
 
@@ -38,9 +38,9 @@ class tSddWriter {
     std::string generator;  // the version of the program that writes it
   };
 
-  // The writer of a parsed data set, with its coded matrix; texts are read
-  // in the encoding from.
-  tSddWriter(const tDelta& data, const tCodedMatrix& matrix, tSourceEncoding from,
+  // The writer of a parsed data set, with its coded matrix; its texts become
+  // UTF-8 through decoder, which must outlive the writer.
+  tSddWriter(const tDelta& data, const tCodedMatrix& matrix, const tTextDecoder& decoder,
              tDocument document);
 
   // Writes the SDD document to path, whole or not at all, reporting the
@@ -69,7 +69,7 @@ class tSddWriter {
 
   const tDelta& data;
   const tCodedMatrix& matrix;
-  tSourceEncoding from;
+  const tTextDecoder& decoder;  // the texts as UTF-8
   tDocument document;
   std::vector<std::string> notes;
   int mixed_items = 0;  // attributes whose values are joined by both '&' and '/'

@@ -330,7 +330,8 @@ TEST(DeltaWriter, TextsAreWrittenInUtf8OnRequest) {
                   "*SHOW x\n");
   TempDir folder;
   tDeltaWriter::tChoice choice;
-  choice.to_utf8 = true;
+  const tTextDecoder decoder = tTextDecoder::automatic();
+  choice.to_utf8 = &decoder;
   const auto back = written(fixture.parsed, folder, choice);
   EXPECT_EQ(back->delta.chars->get_char_feature(1), "caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D");
   EXPECT_EQ(back->delta.chars->get_state(1, 1), "\xC3\xA9t\xC3\xA9");
@@ -347,4 +348,29 @@ TEST(DeltaWriter, AStoppedWriteLeavesNoFile) {
   EXPECT_THROW(writer.write(folder.file("chars"), folder.file("items"), folder.file("specs"), work),
                tWorkStopped);
   EXPECT_TRUE(fs::is_empty(folder.path));
+}
+
+// A decoder that may run on one thread only (iconv's, in the package):
+// the items are written on this thread, the same as on several.
+TEST(DeltaWriter, TextsOfADecoderOfOneThreadAreWrittenTheSame) {
+  std::string items;
+  for (int k = 1; k <= 3000; ++k) items += "# Bar\xE9 " + std::to_string(k) + "/ 1<\xB5m>\n";
+  Fixture fixture("#1. caf\xE9/ 1. a/ 2. b/\n", items, "");
+  const auto append_utf8 = [](void*, std::string_view bytes, std::string& out) {
+    tTextDecoder::automatic().decode(bytes, out);
+  };
+  const tTextDecoder one_thread = tTextDecoder::function(append_utf8, nullptr);
+  const tTextDecoder automatic = tTextDecoder::automatic();
+  std::vector<std::string> files;
+  for (const tTextDecoder* decoder : {&one_thread, &automatic}) {
+    TempDir folder;
+    tDeltaWriter::tChoice choice;
+    choice.to_utf8 = decoder;
+    tDeltaWriter writer(fixture.parsed.delta, fixture.parsed.matrix, choice);
+    tWork work(4, nullptr);
+    writer.write(folder.file("chars"), folder.file("items"), folder.file("specs"), work);
+    files.push_back(file_contents(folder.file("items")));
+  }
+  EXPECT_EQ(files[0], files[1]);
+  EXPECT_NE(files[0].find("# Bar\xC3\xA9 3000/"), std::string::npos);
 }

@@ -25,7 +25,8 @@ namespace fs = std::filesystem;
 std::unique_ptr<ParsedFiles> through_sdd(const ParsedFiles& from, const TempDir& folder,
                                          std::vector<std::string>* notes = nullptr) {
   tWork work;
-  tSddWriter writer(from.delta, from.matrix, source_auto, {"a test", "2026-01-01T00:00:00", "0"});
+  const tTextDecoder decoder = tTextDecoder::automatic();
+  tSddWriter writer(from.delta, from.matrix, decoder, {"a test", "2026-01-01T00:00:00", "0"});
   writer.write(folder.file("data.sdd.xml"), work);
   const tSddReader reader(folder.file("data.sdd.xml"), work);
   if (notes) *notes = reader.get_notes();

@@ -215,3 +215,31 @@ test_that("each text is read in its own file's encoding, in every output", {
                           readLines(sdd, encoding = "UTF-8"), fixed = TRUE)), label = label)
   }
 })
+
+test_that("the writers in UTF-8 convert the texts from any encoding iconv knows", {
+  chars <- c("*CHARACTER LIST", "#1. \u0161\u00edrka/ 1. \u0159\u00eddk\u00e1/ 2. hust\u00e1/")
+  items <- c("*ITEM DESCRIPTIONS", "# \u017dlu\u0165ou\u010dk\u00fd/ 1,1", "# Poa/ 1,2")
+  dir <- tempfile("pellux-latin2-")
+  dir.create(dir)
+  for (name in c("chars", "items")) {
+    lines <- if (name == "chars") chars else items
+    writeBin(iconv(paste0(paste(lines, collapse = "\n"), "\n"), "UTF-8", "ISO-8859-2",
+                   toRaw = TRUE)[[1]], file.path(dir, name))
+  }
+  p <- read_delta(dir, encoding = "ISO-8859-2")
+  out <- tempfile()
+  write_delta(p, out, encoding = "UTF-8")
+  expect_true("# \u017dlu\u0165ou\u010dk\u00fd/" %in% readLines(file.path(out, "items"),
+                                                                 encoding = "UTF-8"))
+  sdd <- tempfile()
+  suppressWarnings(write_delta_sdd(p, sdd))
+  expect_true(any(grepl("<Label>\u0159\u00eddk\u00e1</Label>", readLines(sdd, encoding = "UTF-8"),
+                        fixed = TRUE)))
+  # A byte the encoding does not define is kept as <xx>, with a warning.
+  writeBin(c(charToRaw("*ITEM DESCRIPTIONS\n# Bad"), as.raw(0x81), charToRaw("/ 1,1\n")),
+           file.path(dir, "items"))
+  p <- read_delta(dir)
+  expect_warning(write_delta(p, tempfile(), encoding = "UTF-8"),
+                 "Some texts hold bytes that are not Windows-1252; they are shown as <xx>",
+                 class = "pellux_encoding_warning")
+})
