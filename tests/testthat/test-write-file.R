@@ -27,6 +27,30 @@ folder_writers <- list(
   describe_pages = function(p, dir) delta_describe(p, format = "html", file = dir)
 )
 
+# What each of writers (named functions of a parser and a path) raises when
+# called on the oaks in a child R process whose files may hold 1 KB (each
+# writer's file is larger), with SIGXFSZ ignored so that the write fails as
+# on a full disk: one line per writer, "name|class|message|".
+under_file_size_limit <- function(writers, targets) {
+  files <- oaks_files()
+  script <- tempfile(fileext = ".R")
+  writeLines(c(
+    "library(Pellux)",
+    sprintf("p <- read_delta('%s', '%s', '%s')", files[1], files[2], files[3]),
+    sprintf("writers <- %s", paste(deparse(writers), collapse = "\n")),
+    sprintf("targets <- c(%s)", paste0("'", targets, "'", collapse = ", ")),
+    "for (k in seq_along(writers)) {",
+    "  e <- tryCatch({ writers[[k]](p, targets[k]); NULL }, error = identity)",
+    "  cat(names(writers)[k], class(e)[1], conditionMessage(e), '\\n', sep = '|')",
+    "}"
+  ), script)
+  system2(Sys.which("bash"),
+          c("-c", shQuote(sprintf("ulimit -f 1; trap '' XFSZ; exec '%s' --vanilla '%s'",
+                                  file.path(R.home("bin"), "Rscript"), script))),
+          stdout = TRUE, stderr = FALSE,
+          env = paste0("R_LIBS=", paste(.libPaths(), collapse = .Platform$path.sep)))
+}
+
 test_that("a file in a folder that does not exist raises an error naming it", {
   files <- oaks_files()
   p <- read_delta(files[1], files[2], files[3])
@@ -47,26 +71,9 @@ test_that("a write beyond the file size limit keeps the old file and removes the
   skip_if(!nzchar(bash), "no bash")
   folder <- tempfile()
   dir.create(folder)
-  files <- oaks_files()
   targets <- file.path(folder, names(writers))
   for (target in targets) writeLines("old", target)
-  # A child R process whose files may hold 1 KB (each writer's file is larger),
-  # with SIGXFSZ ignored so that the write fails as on a full disk.
-  script <- tempfile(fileext = ".R")
-  writeLines(c(
-    "library(Pellux)",
-    sprintf("p <- read_delta('%s', '%s', '%s')", files[1], files[2], files[3]),
-    sprintf("writers <- %s", paste(deparse(writers), collapse = "\n")),
-    sprintf("targets <- c(%s)", paste0("'", targets, "'", collapse = ", ")),
-    "for (k in seq_along(writers)) {",
-    "  e <- tryCatch({ writers[[k]](p, targets[k]); NULL }, error = identity)",
-    "  cat(names(writers)[k], class(e)[1], conditionMessage(e), '\\n', sep = '|')",
-    "}"
-  ), script)
-  output <- system2(bash, c("-c", shQuote(sprintf("ulimit -f 1; trap '' XFSZ; exec '%s' --vanilla '%s'",
-                                                  file.path(R.home("bin"), "Rscript"), script))),
-                    stdout = TRUE, stderr = FALSE,
-                    env = paste0("R_LIBS=", paste(.libPaths(), collapse = .Platform$path.sep)))
+  output <- under_file_size_limit(writers, targets)
   for (k in seq_along(writers)) {
     expect_identical(output[k],
                      sprintf("%s|pellux_write_error|Cannot write the file %s: File too large|",
@@ -80,29 +87,15 @@ test_that("writers of several files beyond the file size limit leave the folder 
   skip_on_os("windows")
   bash <- Sys.which("bash")
   skip_if(!nzchar(bash), "no bash")
-  files <- oaks_files()
   folders <- file.path(tempfile(), names(folder_writers))
   old <- c("chars", "items", "specs", "Quercus_robur_L.html")
   for (folder in folders) {
     dir.create(folder, recursive = TRUE)
     for (name in old) writeLines("old", file.path(folder, name))
   }
-  script <- tempfile(fileext = ".R")
-  writeLines(c(
-    "library(Pellux)",
-    sprintf("p <- read_delta('%s', '%s', '%s')", files[1], files[2], files[3]),
-    sprintf("writers <- %s", paste(deparse(folder_writers), collapse = "\n")),
-    sprintf("folders <- c(%s)", paste0("'", folders, "'", collapse = ", ")),
-    "for (k in seq_along(writers)) {",
-    "  e <- tryCatch({ writers[[k]](p, folders[k]); NULL }, error = identity)",
-    "  cat(names(writers)[k], class(e)[1], grepl('File too large', conditionMessage(e)), '\\n', sep = '|')",
-    "}"
-  ), script)
-  output <- system2(bash, c("-c", shQuote(sprintf("ulimit -f 1; trap '' XFSZ; exec '%s' --vanilla '%s'",
-                                                  file.path(R.home("bin"), "Rscript"), script))),
-                    stdout = TRUE, stderr = FALSE,
-                    env = paste0("R_LIBS=", paste(.libPaths(), collapse = .Platform$path.sep)))
-  expect_identical(output, sprintf("%s|pellux_write_error|TRUE|", names(folder_writers)))
+  output <- under_file_size_limit(folder_writers, folders)
+  expect_identical(sub("^([^|]*\\|[^|]*\\|).*(File too large\\|)$", "\\1\\2", output),
+                   sprintf("%s|pellux_write_error|File too large|", names(folder_writers)))
   for (folder in folders) {
     # Pages written before the failure are whole; no temporary file is left.
     left <- list.files(folder, all.files = TRUE, no.. = TRUE)
