@@ -11,29 +11,15 @@ parser_encoding <- function(p, encoding = NULL) {
 }
 
 # The texts x (the file's bytes, unmarked) as UTF-8 strings, marked as UTF-8
-# where they are not ASCII. Bytes that the encoding does not define are kept
-# as "<xx>" (their hexadecimal code), with a warning.
+# where they are not ASCII, decoded by the compiled core as every text of
+# the package is (src/binding/text_decoding.h). Bytes that the encoding does
+# not define are kept as "<xx>" (their hexadecimal code), with a warning.
 to_utf8 <- function(x, encoding) {
   if (length(x) == 0L) return(x)
-  if (identical(encoding, "auto")) {
-    # ASCII is valid UTF-8: only texts with other bytes are converted.
-    todo <- which(!validUTF8(x))
-    from <- "CP1252"
-  } else {
-    # ASCII reads the same in the 8-bit encodings that DELTA files use.
-    todo <- which(grepl("[^\\x01-\\x7f]", x, perl = TRUE, useBytes = TRUE))
-    from <- encoding
-  }
-  if (length(todo) > 0L) {
-    converted <- iconv(x[todo], from, "UTF-8")
-    failed <- is.na(converted) & !is.na(x[todo])
-    if (any(failed)) {
-      converted[failed] <- iconv(x[todo][failed], from, "UTF-8", sub = "byte")
-      warn_undefined_bytes(from)
-    }
-    x[todo] <- converted
-  }
-  mark_utf8(x)
+  converted <- .Call(pellux_decoded_texts, as.character(x), encoding)
+  warn_undefined_bytes_of(converted, encoding)
+  x[] <- as.vector(converted)
+  x
 }
 
 # The warning of warn_undefined_bytes when the core's result says that a
@@ -77,12 +63,4 @@ as_utf8_texts <- function(result, encoding, columns = NULL) {
     if (warned) warn_undefined_bytes(encoding)
   }
   result
-}
-
-# Marks the valid UTF-8 texts x as UTF-8. In a UTF-8 session enc2utf8 does
-# it and steps over ASCII texts at once; elsewhere it would translate them.
-mark_utf8 <- function(x) {
-  if (isTRUE(l10n_info()[["UTF-8"]])) return(enc2utf8(x))
-  Encoding(x) <- "UTF-8"
-  x
 }

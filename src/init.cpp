@@ -15,6 +15,7 @@
 #include "binding/peer_objects.h"
 #include "binding/separation.h"
 #include "binding/tRWork.h"
+#include "binding/text_decoding.h"
 
 // The boot routine that RCPP_MODULE(delta_module) defines in binding/delta_module.cpp.
 extern "C" SEXP _rcpp_module_boot_delta_module();
@@ -42,6 +43,7 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_key", reinterpret_cast<DL_FUNC>(&pellux_key), 4},
     {"pellux_key_layout", reinterpret_cast<DL_FUNC>(&pellux_key_layout), 8},
     {"pellux_rich_text", reinterpret_cast<DL_FUNC>(&pellux_rich_text), 2},
+    {"pellux_decoded_texts", reinterpret_cast<DL_FUNC>(&pellux_decoded_texts), 2},
     {"pellux_diagnose", reinterpret_cast<DL_FUNC>(&pellux_diagnose), 10},
     {"pellux_separate", reinterpret_cast<DL_FUNC>(&pellux_separate), 8},
     {"pellux_similar", reinterpret_cast<DL_FUNC>(&pellux_similar), 9},

@@ -50,6 +50,7 @@ constexpr const char* tables_lack_column = "The tables lack a valid column ";
 constexpr const char* names_and_cells = "The item names and cells must be character vectors";
 constexpr const char* pieces_list = "pieces must be a list";
 constexpr const char* pieces_kinds = "pieces must be raw or character vectors";
+constexpr const char* texts_strings = "texts must be a character vector";
 constexpr const char* unknown_token_style =
     "style must be \"claddis\", \"treetools\" or \"continuous\"";
 constexpr const char* directive_too_many_numbers =

@@ -96,3 +96,27 @@ tTextDecoder decoder_of(const std::string& encoding, std::unique_ptr<tConversion
   context = std::make_unique<tConversionContext>(encoding);
   return tTextDecoder::function(convert_text, context.get());
 }
+
+extern "C" SEXP pellux_decoded_texts(SEXP texts, SEXP encoding) {
+  BEGIN_RCPP
+  if (TYPEOF(texts) != STRSXP) throw std::invalid_argument(binding_msg::texts_strings);
+  std::unique_ptr<tConversionContext> context;
+  const tTextDecoder decoder = decoder_of(Rcpp::as<std::string>(encoding), context);
+  if (context) context->decoder = &decoder;
+  const R_xlen_t n = XLENGTH(texts);
+  Rcpp::Shield<SEXP> out(Rf_allocVector(STRSXP, n));
+  std::string utf8;
+  for (R_xlen_t k = 0; k < n; ++k) {
+    SEXP text = STRING_ELT(texts, k);
+    if (text == NA_STRING) {
+      SET_STRING_ELT(out, k, NA_STRING);
+      continue;
+    }
+    utf8.clear();
+    decoder.decode(std::string_view(CHAR(text), static_cast<size_t>(LENGTH(text))), utf8);
+    SET_STRING_ELT(out, k, Rf_mkCharLenCE(utf8.data(), static_cast<int>(utf8.size()), CE_UTF8));
+  }
+  Rf_setAttrib(out, Rf_install("undefined_bytes"), Rf_ScalarLogical(decoder.met_undefined_bytes()));
+  return out;
+  END_RCPP
+}

@@ -1,6 +1,8 @@
 #ifndef PELLUX_BINDING_TEXT_DECODING_H
 #define PELLUX_BINDING_TEXT_DECODING_H
 
+#include <Rcpp.h>
+
 #include <memory>
 #include <string>
 
@@ -18,6 +20,14 @@ struct tConversionContext;
 // needs, and must outlive the decoder. Raises "Unknown encoding: %s" for
 // one that iconv does not know.
 tTextDecoder decoder_of(const std::string& encoding, std::unique_ptr<tConversionContext>& context);
+
+extern "C" {
+// The strings of texts (their bytes, as the parser answers them) as UTF-8
+// strings, read in the encoding R names (read_delta's encoding), NA kept; the
+// attribute "undefined_bytes" says whether one held a byte the encoding does
+// not define (written "<xx>"). The one decoding of the package's texts in R.
+SEXP pellux_decoded_texts(SEXP texts, SEXP encoding);
+}
 
 // What the decode function of an encoding of several bytes a character
 // reads: the conversion, and the decoder that notes its undefined bytes
