@@ -94,8 +94,25 @@ first_failing <- function(files) {
 # without bytes (reading a pipe would wait for more).
 file_start <- function(path, n = 65536L) {
   if (!isTRUE(file.size(path) > 0)) return(raw(0))
-  bytes <- readBin(path, "raw", n)
+  bytes <- file_bytes(path, n)
   if (starts_with_mark(bytes)) bytes[-(1:3)] else bytes
+}
+
+# The first n bytes of the file at path. Where it cannot be opened the error
+# names the file and the cause, which R's own ("cannot open the
+# connection") leaves to a warning.
+file_bytes <- function(path, n) {
+  cause <- "it cannot be opened"
+  bytes <- withCallingHandlers(
+    tryCatch(readBin(path, "raw", n), error = function(e) NULL),
+    warning = function(w) {
+      cause <<- sub("^cannot open file '.*': ", "", conditionMessage(w))
+      invokeRestart("muffleWarning")
+    })
+  if (is.null(bytes)) {
+    raise_error("read", sprintf("Cannot read the file %s: %s", path, cause), file = path)
+  }
+  bytes
 }
 
 # Whether bytes begin with a UTF-8 byte-order mark.
@@ -158,6 +175,7 @@ first_text_line <- function(bytes) {
 # its line feed aside) as c(line, length); NULL when there is none.
 first_long_line <- function(path, limit = 255L) {
   if (!isTRUE(file.size(path) > 0)) return(NULL)
+  file_bytes(path, 0L)  # the error that names the file, where it cannot be opened
   con <- file(path, "rb")
   on.exit(close(con))
   line <- 1L

@@ -186,7 +186,7 @@ write_directive_files <- function(p, dir, whole) {
   }
   for (name in directive_files) {
     path <- file.path(folder, name)
-    write_file_whole(file.path(dir, name), list(readBin(path, "raw", file.size(path))))
+    write_file_whole(file.path(dir, name), list(file_bytes(path, file.size(path))))
   }
   character(0)
 }

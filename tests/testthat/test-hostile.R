@@ -487,3 +487,15 @@ test_that("errors name what is wrong, not the machinery that met it", {
                                 "3 \"flower colour\", 4 \"notes\", 5 \"petal number\""))
   ))
 })
+
+test_that("a file that cannot be opened is named with the cause", {
+  folder <- tempfile()
+  dir.create(folder)
+  expect_outcomes(list(
+    folder = fails(Pellux:::file_bytes(folder, 10L),
+                   sprintf("Cannot read the file %s: it is a directory", folder)),
+    missing = fails(Pellux:::file_bytes(file.path(folder, "none"), 10L),
+                    sprintf("Cannot read the file %s: No such file or directory",
+                            file.path(folder, "none")))
+  ))
+})
