@@ -156,6 +156,7 @@ test_that("only the module's boot routine, and the internal functions are reacha
                 pellux_discrete_patterns = 4L, pellux_continuous_rows = 2L,
                 pellux_item_distances = 3L, pellux_summary_counts = 1L, pellux_describe = 9L,
                 pellux_key = 4L, pellux_key_layout = 8L, pellux_rich_text = 2L,
+                pellux_decoded_texts = 2L,
                 pellux_diagnose = 10L, pellux_separate = 8L, pellux_similar = 9L,
                 pellux_inseparable = 8L, pellux_item_summary = 3L, pellux_threads = 0L,
                 pellux_directives = 2L, pellux_item_variants = 1L, pellux_type_conflicts = 1L,
