@@ -53,6 +53,7 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_type_conflicts", reinterpret_cast<DL_FUNC>(&pellux_type_conflicts), 1},
     {"pellux_write_file", reinterpret_cast<DL_FUNC>(&pellux_write_file), 2},
     {"pellux_write_delta", reinterpret_cast<DL_FUNC>(&pellux_write_delta), 6},
+    {"pellux_write_directive_file", reinterpret_cast<DL_FUNC>(&pellux_write_directive_file), 5},
     {"pellux_write_delta_tables", reinterpret_cast<DL_FUNC>(&pellux_write_delta_tables), 6},
     {"pellux_write_sdd", reinterpret_cast<DL_FUNC>(&pellux_write_sdd), 6},
     {"pellux_read_sdd", reinterpret_cast<DL_FUNC>(&pellux_read_sdd), 2},

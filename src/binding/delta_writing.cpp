@@ -12,6 +12,7 @@
 #include "binding/binding_messages.h"
 #include "binding/tRWork.h"
 #include "exchange/tDeltaWriter.h"
+#include "exchange/tDirectiveRenumbering.h"
 #include "exchange/tSddReader.h"
 #include "exchange/tSddWriter.h"
 #include "exchange/tTableWriter.h"
@@ -78,6 +79,14 @@ Rcpp::List problems_list(const std::vector<tTableWriter::tProblem>& problems) {
                             Rcpp::Named("problem") = problem);
 }
 
+// A file name: one string in the encoding of the session's file names.
+std::string path_of(SEXP path) {
+  if (TYPEOF(path) != STRSXP || Rf_xlength(path) != 1 || STRING_ELT(path, 0) == NA_STRING) {
+    throw std::invalid_argument(binding_msg::path_one);
+  }
+  return Rf_translateChar(STRING_ELT(path, 0));
+}
+
 tSourceEncoding encoding_named(const std::string& name) {
   if (name == "auto") return source_auto;
   if (name == "windows-1252") return source_windows_1252;
@@ -109,6 +118,26 @@ extern "C" SEXP pellux_write_delta(SEXP parser, SEXP paths, SEXP characters, SEX
     return writer.get_notes();
   });
   return Rcpp::wrap(notes);
+  END_RCPP
+}
+
+extern "C" SEXP pellux_write_directive_file(SEXP parser, SEXP source, SEXP target, SEXP characters,
+                                            SEXP items) {
+  BEGIN_RCPP
+  Pellux& pellux = parser_of(parser);
+  const tDelta& data = pellux.data_set();
+  // Each chosen number's place in the choice is its written number.
+  const auto renumbering = [](const std::vector<int>& chosen, int count) {
+    std::vector<int> numbers(static_cast<size_t>(count), 0);
+    for (size_t k = 0; k < chosen.size(); ++k) numbers[chosen[k] - 1] = static_cast<int>(k + 1);
+    return numbers;
+  };
+  tDirectiveRenumbering renumbered(
+      renumbering(checked_characters(pellux, characters), data.chars->get_chars_nb()),
+      renumbering(checked_items(pellux, items), data.items->get_items_nb()));
+  const bool written = renumbered.write(path_of(source), data, path_of(target));
+  return Rcpp::List::create(Rcpp::Named("written") = written,
+                            Rcpp::Named("notes") = Rcpp::wrap(renumbered.get_notes()));
   END_RCPP
 }
 

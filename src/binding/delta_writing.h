@@ -18,6 +18,14 @@ extern "C" {
 SEXP pellux_write_delta(SEXP parser, SEXP paths, SEXP characters, SEXP items, SEXP implicit,
                         SEXP from);
 
+// Writes the directive file named by source to the file named by target
+// (exchange/tDirectiveRenumbering.h), renumbered for the given characters and
+// items of the parser's data set as pellux_write_delta writes them. Returns
+// a list of written (FALSE for a file that is not written: one of data) and
+// notes (what is left out, a sentence each).
+SEXP pellux_write_directive_file(SEXP parser, SEXP source, SEXP target, SEXP characters,
+                                 SEXP items);
+
 // Writes a data set given as tables to the three files named by paths
 // (exchange/tTableWriter.h): characters, a list of feature, type, unit
 // (character vectors) and implicit_value, implicit_value_2 (integer vectors,
