@@ -177,6 +177,22 @@ existing_directive_file <- function(p, file) {
   path
 }
 
+# The directive files of the folder a parser was read from (read_delta(dir)):
+# its files other than the data set's own that the directive reader reads
+# with a directive or more; none for a parser read from its files.
+folder_directive_files <- function(p) {
+  folder <- attr(p, "delta_folder", exact = TRUE)
+  if (is.null(folder)) return(character(0))
+  data_files <- normalizePath(c(p$get_filename(), p$get_items_filename(),
+                                if (p$has_specifications()) p$get_specs_filename()))
+  paths <- file.path(folder, list.files(folder))
+  paths <- paths[!dir.exists(paths) & !normalizePath(paths) %in% data_files]
+  Filter(function(path) {
+    read <- tryCatch(.Call(pellux_directives, p, path), error = function(e) NULL)
+    !is.null(read) && length(read$name) > 0L
+  }, paths)
+}
+
 # An error of reading a directive file, with its file.
 directive_error <- function(message, path) {
   condition <- read_error(message, path, NA_character_)

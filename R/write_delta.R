@@ -181,15 +181,7 @@ write_delta <- function(x, dir, items = NULL, characters = NULL, implicit = FALS
 write_directive_files <- function(p, dir, characters, items) {
   folder <- attr(p, "delta_folder", exact = TRUE)
   if (is.null(folder) || identical(normalizePath(folder), normalizePath(dir))) return(character(0))
-  data_files <- normalizePath(c(p$get_filename(), p$get_items_filename(),
-                                if (p$has_specifications()) p$get_specs_filename()))
-  names <- list.files(folder)
-  paths <- file.path(folder, names)
-  candidates <- names[!dir.exists(paths) & !normalizePath(paths) %in% data_files]
-  directive_files <- Filter(function(name) {
-    read <- tryCatch(.Call(pellux_directives, p, file.path(folder, name)), error = function(e) NULL)
-    !is.null(read) && length(read$name) > 0L
-  }, candidates)
+  directive_files <- basename(folder_directive_files(p))
   whole <- identical(items, seq_len(p$item_count())) &&
     identical(characters, seq_len(p$char_count()))
   notes <- character(0)

@@ -55,8 +55,8 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_write_delta", reinterpret_cast<DL_FUNC>(&pellux_write_delta), 6},
     {"pellux_write_directive_file", reinterpret_cast<DL_FUNC>(&pellux_write_directive_file), 5},
     {"pellux_write_delta_tables", reinterpret_cast<DL_FUNC>(&pellux_write_delta_tables), 6},
-    {"pellux_write_sdd", reinterpret_cast<DL_FUNC>(&pellux_write_sdd), 6},
-    {"pellux_read_sdd", reinterpret_cast<DL_FUNC>(&pellux_read_sdd), 2},
+    {"pellux_write_sdd", reinterpret_cast<DL_FUNC>(&pellux_write_sdd), 7},
+    {"pellux_read_sdd", reinterpret_cast<DL_FUNC>(&pellux_read_sdd), 3},
     {"pellux_state_tokens", reinterpret_cast<DL_FUNC>(&pellux_state_tokens), 3},
     {nullptr, nullptr, 0},
 };

@@ -47,6 +47,7 @@ constexpr const char* threads_variable =
     "call uses";
 constexpr const char* paths_three = "paths must be three file names";
 constexpr const char* path_one = "a path must be one file name";
+constexpr const char* image_files = "the image files must be file names";
 constexpr const char* tables_lack_column = "The tables lack a valid column ";
 constexpr const char* unknown_source_encoding = "Unknown source encoding ";
 constexpr const char* names_and_cells = "The item names and cells must be character vectors";

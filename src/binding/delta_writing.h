@@ -42,17 +42,21 @@ SEXP pellux_write_delta_tables(SEXP paths, SEXP characters, SEXP states, SEXP na
 // Writes the parser's data set to the file named by path as SDD 1.1
 // (exchange/tSddWriter.h), its texts read in the encoding named by from (as
 // pellux_write_delta's), labelled title ("" for the characters file's SHOW
-// text), created at created (xs:dateTime) by Pellux version. Returns what SDD
-// could not hold, a sentence each.
-SEXP pellux_write_sdd(SEXP parser, SEXP path, SEXP from, SEXP title, SEXP created, SEXP version);
+// text), created at created (xs:dateTime) by Pellux version, with the images
+// of the directive files named by image_files (a character vector). Returns
+// what SDD could not hold, a sentence each.
+SEXP pellux_write_sdd(SEXP parser, SEXP path, SEXP from, SEXP title, SEXP created, SEXP version,
+                      SEXP image_files);
 
 // Reads the SDD document named by file (exchange/tSddReader.h) and writes
 // its data set to the three files named by paths, as pellux_write_delta_tables
 // writes tables. Returns a list of problems (as pellux_write_delta_tables
 // returns them; nothing is written unless there are none) and notes (what
-// the DELTA files do not hold of the document). A document that is not SDD
-// raises "Cannot read ... as SDD".
-SEXP pellux_read_sdd(SEXP file, SEXP paths);
+// the DELTA files do not hold of the document); its character and taxon
+// images go to the two files named by image_paths (cimages, timages), each
+// only when there are some. A document that is not SDD raises "Cannot read
+// ... as SDD".
+SEXP pellux_read_sdd(SEXP file, SEXP paths, SEXP image_paths);
 }
 
 #endif
