@@ -43,7 +43,7 @@ const R_CallMethodDef call_routines[] = {
     {"pellux_key_layout", reinterpret_cast<DL_FUNC>(&pellux_key_layout), 8},
     {"pellux_rich_text", reinterpret_cast<DL_FUNC>(&pellux_rich_text), 2},
     {"pellux_diagnose", reinterpret_cast<DL_FUNC>(&pellux_diagnose), 10},
-    {"pellux_separate", reinterpret_cast<DL_FUNC>(&pellux_separate), 8},
+    {"pellux_separate", reinterpret_cast<DL_FUNC>(&pellux_separate), 9},
     {"pellux_similar", reinterpret_cast<DL_FUNC>(&pellux_similar), 9},
     {"pellux_inseparable", reinterpret_cast<DL_FUNC>(&pellux_inseparable), 8},
     {"pellux_item_summary", reinterpret_cast<DL_FUNC>(&pellux_item_summary), 3},

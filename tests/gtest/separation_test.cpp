@@ -244,6 +244,38 @@ TEST(Separation, RanksCharactersByTheItemsTheyRuleOut) {
   EXPECT_TRUE(separation.rank(4, {3}, {1, 2, 3}).empty()) << "an unknown value rules out none";
 }
 
+TEST(Separation, ReliabilitiesWeighTheRanking) {
+  const CodedDataSet data(chars,
+                          "# A/ 1,1 2,1 3,2 5,1\n"
+                          "# B/ 1,2 2,1 3,2\n"
+                          "# C/ 1,2 2,2 3,9\n"
+                          "# D/ 1,3 2,1 3,U\n",
+                          specs);
+  const tSeparation separation(data.matrix, options());
+  struct tRow {
+    const char* name;
+    std::vector<double> reliabilities;
+    std::vector<int> ranked;
+  };
+  const tRow rows[] = {
+      {"NoneGivenIsFiveEach", {}, {1, 5, 2, 3}},
+      {"FiveEachAsNoneGiven", {5, 5, 5, 5, 5}, {1, 5, 2, 3}},
+      {"ReliabilityZeroLeavesOut", {0}, {5, 2, 3}},
+      // 1.4^4 = 3.84 for one item outweighs 3 items at reliability 5.
+      {"AReliableCharacterGoesFirst", {5, 9}, {2, 1, 5, 3}},
+      // 1.4^-4 x 3 items = 0.78 is less than one item at reliability 5.
+      {"AnUnreliableOneGoesLast", {5, 5, 5, 5, 1}, {1, 2, 3, 5}},
+  };
+  for (const tRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<int> ranked;
+    for (const auto& found : separation.rank(1, {1, 2, 3, 4, 5}, {1, 2, 3, 4}, row.reliabilities)) {
+      ranked.push_back(found.char_number);
+    }
+    EXPECT_EQ(ranked, row.ranked);
+  }
+}
+
 TEST(Separation, CountsOverManyWordsOfItems) {
   // 150 items: state 2 every third one, unknown every fifth, else state 1.
   std::string items;
