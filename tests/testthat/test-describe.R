@@ -370,9 +370,12 @@ test_that("descriptions, tables, labels and the page read the brackets of a text
                      "(1) Genera few. (3) Prostrate."))
   expect_identical(delta_states(p)$text[2], "many (>9) families")
   expect_identical(delta_characters(p)$feature_plain, c("genera", "x<y ratio", ""))
-  page <- Pellux:::key_page_texts(p, "title")
-  expect_identical(page$states, list(c("few", "many (>9) families"), character(0),
-                                     c("erect", "prostrate")))
+  page_file <- tempfile(fileext = ".html")
+  write_delta_key_html(p, page_file)
+  page <- paste(readLines(page_file, encoding = "UTF-8"), collapse = "\n")
+  # The page's data is JSON of HTML texts, its '<', '>' and '&' written as \u escapes.
+  expect_match(page, '"states":["few","many (\\u0026gt;9) families"]', fixed = TRUE)
+  expect_match(page, '"erect \\u003cspan class=\\"comment\\"\\u003e\\u0026lt;c\\u0026gt;', fixed = TRUE)
   expect_identical(Pellux:::plain_label(delta_characters(p)$feature), c("genera", "x<y ratio", "habit"))
 })
 

@@ -98,6 +98,12 @@ test_that("a time limit stops the long work of distances after the coded matrix"
   expect_identical(dim(as.matrix(delta_dist(p, items = 1:20))), c(20L, 20L))
 })
 
+# A page's bytes but its nonce, which is new for every page written.
+page_without_nonce <- function(page) {
+  gsub("nonce(-|=\")[0-9a-f]{32}", "nonce", readChar(page, file.size(page), useBytes = TRUE),
+       useBytes = TRUE)
+}
+
 test_that("every long call answers the same on 1, 2 and 8 threads", {
   skip_if(nzchar(Sys.getenv("PELLUX_VALGRIND")), "too slow under valgrind")
   files <- varied_files(5000L)
@@ -117,7 +123,7 @@ test_that("every long call answers the same on 1, 2 and 8 threads", {
       list(items = delta_items(p), attributes = delta_attributes(p), matrix = delta_matrix(p),
            implicit = delta_matrix(p, implicit = TRUE), check = delta_check(p),
            dist = delta_dist(p, items = 1:1500), describe = delta_describe(p, items = 1:3000),
-           key = delta_key(p, items = 1:400), page = readBin(page, "raw", file.size(page)),
+           key = delta_key(p, items = 1:400), page = page_without_nonce(page),
            nexus = readLines(nexus))
     })
   })
