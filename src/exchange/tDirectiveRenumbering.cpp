@@ -244,6 +244,21 @@ std::vector<int> tDirectiveRenumbering::section_starts(const tDirective& directi
   return numbers;
 }
 
+std::vector<int> tDirectiveRenumbering::new_numbers(const std::vector<int>& numbers,
+                                                    const std::vector<tNumberRange>& ranges) const {
+  std::vector<int> chosen;
+  for (const tNumberRange& range : ranges) {
+    for (const int n : new_numbers(numbers, range.first, range.last)) chosen.push_back(n);
+  }
+  std::sort(chosen.begin(), chosen.end());
+  return chosen;
+}
+
+int tDirectiveRenumbering::new_number(const std::vector<int>& numbers, int old) const {
+  const std::vector<int> chosen = new_numbers(numbers, old, old);
+  return chosen.empty() ? 0 : chosen.front();
+}
+
 void tDirectiveRenumbering::note(const tDirective& directive, const char* reason) {
   notes.push_back(formatted(msg::renumber_left_out, directive.file.c_str(), directive.line,
                             directive.name.c_str(), reason));
@@ -379,16 +394,8 @@ std::optional<std::string> tDirectiveRenumbering::renumbered(const tDirective& d
             std::string_view(text).substr(words[k].begin, words[k].end - words[k].begin);
         const size_t comma = written.find(',');
         const size_t colon = written.find(':', comma);
-        std::vector<int> dependents;
-        for (const tNumberRange& range : rule.dependents) {
-          for (const int n : new_numbers(characters, range.first, range.last)) {
-            dependents.push_back(n);
-          }
-        }
-        std::sort(dependents.begin(), dependents.end());
-        const int controlling = new_numbers(characters, rule.character, rule.character).empty()
-                                    ? 0
-                                    : characters[rule.character - 1];
+        const std::vector<int> dependents = new_numbers(characters, rule.dependents);
+        const int controlling = new_number(characters, rule.character);
         if (controlling == 0 || (dependents.empty() && !rule.dependents.empty())) {
           replacements.emplace_back();
           continue;
@@ -405,13 +412,7 @@ std::optional<std::string> tDirectiveRenumbering::renumbered(const tDirective& d
       consistent = words.size() == arguments.sets.size();
       std::vector<std::optional<std::string>> replacements;
       for (size_t k = 0; consistent && k < words.size(); ++k) {
-        std::vector<int> members;
-        for (const tNumberRange& range : arguments.sets[k]) {
-          for (const int n : new_numbers(characters, range.first, range.last)) {
-            members.push_back(n);
-          }
-        }
-        std::sort(members.begin(), members.end());
+        const std::vector<int> members = new_numbers(characters, arguments.sets[k]);
         if (members.empty()) {
           replacements.emplace_back();
         } else {
@@ -434,12 +435,7 @@ std::optional<std::string> tDirectiveRenumbering::renumbered(const tDirective& d
         if (about_items) {
           if (entry.item > 0) chosen = new_numbers(new_items, entry.item, entry.item);
         } else {
-          for (const tNumberRange& range : entry.numbers) {
-            for (const int n : new_numbers(characters, range.first, range.last)) {
-              chosen.push_back(n);
-            }
-          }
-          std::sort(chosen.begin(), chosen.end());
+          chosen = new_numbers(characters, entry.numbers);
         }
         // An entry naming an item the data set lacks names no number: kept as it is.
         const bool unnamed_item = about_items && entry.item == 0;
@@ -456,13 +452,7 @@ std::optional<std::string> tDirectiveRenumbering::renumbered(const tDirective& d
           }
         }
         if (type == tType::item_characters) {
-          std::vector<int> written;
-          for (const tNumberRange& range : entry.characters) {
-            for (const int n : new_numbers(characters, range.first, range.last)) {
-              written.push_back(n);
-            }
-          }
-          std::sort(written.begin(), written.end());
+          const std::vector<int> written = new_numbers(characters, entry.characters);
           const std::vector<tSpan> words = words_in(text, entry.rest, piece.end);
           if (written.empty() || words.empty()) {
             replacements.back().reset();

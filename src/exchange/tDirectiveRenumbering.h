@@ -42,6 +42,11 @@ class tDirectiveRenumbering {
   // The chosen numbers, in ascending order, that old numbers first to last
   // become; empty when all are left out.
   std::vector<int> new_numbers(const std::vector<int>& numbers, int first, int last) const;
+  // Likewise for the numbers of ranges, all together.
+  std::vector<int> new_numbers(const std::vector<int>& numbers,
+                               const std::vector<tNumberRange>& ranges) const;
+  // The chosen number that an old number becomes; 0 when it is left out.
+  int new_number(const std::vector<int>& numbers, int old) const;
   // The written numbers of the characters for the directive: for one that
   // begins sections at characters (ITEM SUBHEADINGS, CHARACTER HEADINGS, NEW
   // PARAGRAPHS AT CHARACTERS), a section whose first character is left out

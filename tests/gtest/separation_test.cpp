@@ -218,13 +218,15 @@ TEST(Separation, StandingsOfTheCells) {
   EXPECT_FALSE(separation.is_restrictive(4, 1));
 }
 
+// Four items whose characters rule out 3, 3, 1 and 1 of the others from A.
+const char* const ranked_items =
+    "# A/ 1,1 2,1 3,2 5,1\n"
+    "# B/ 1,2 2,1 3,2\n"
+    "# C/ 1,2 2,2 3,9\n"
+    "# D/ 1,3 2,1 3,U\n";
+
 TEST(Separation, RanksCharactersByTheItemsTheyRuleOut) {
-  const CodedDataSet data(chars,
-                          "# A/ 1,1 2,1 3,2 5,1\n"
-                          "# B/ 1,2 2,1 3,2\n"
-                          "# C/ 1,2 2,2 3,9\n"
-                          "# D/ 1,3 2,1 3,U\n",
-                          specs);
+  const CodedDataSet data(chars, ranked_items, specs);
   const tSeparation separation(data.matrix, options());
   auto ranked = separation.rank(1, {4, 3, 1, 2, 5, 1, 99}, {1, 2, 3, 4});
   ASSERT_EQ(ranked.size(), 4u);
@@ -245,12 +247,7 @@ TEST(Separation, RanksCharactersByTheItemsTheyRuleOut) {
 }
 
 TEST(Separation, ReliabilitiesWeighTheRanking) {
-  const CodedDataSet data(chars,
-                          "# A/ 1,1 2,1 3,2 5,1\n"
-                          "# B/ 1,2 2,1 3,2\n"
-                          "# C/ 1,2 2,2 3,9\n"
-                          "# D/ 1,3 2,1 3,U\n",
-                          specs);
+  const CodedDataSet data(chars, ranked_items, specs);
   const tSeparation separation(data.matrix, options());
   struct tRow {
     const char* name;
