@@ -19,7 +19,8 @@
 #'   [delta_identify()], or `NULL`: the characters observed
 #'   are not ranked again.
 #' @param key_states `NULL`, or one string of \samp{KEY STATES}
-#'   entries, such as `"8,~9/10-15/16~ 12,1/2-3"`: the states a
+#'   entries, such as `"8,~9/10-15/16~ 12,1/2-3"` (or `"12-14,1/2-3"` for
+#'   characters that share their key states): the states a
 #'   character is split by, which replace those of the specifications
 #'   file's \samp{*KEY STATES} directives for the characters it names.
 #' @param reliabilities the characters' reliabilities, from 0 to 10 as in

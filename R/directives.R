@@ -160,9 +160,14 @@ delta_directives <- function(x, file = NULL, encoding = NULL) {
 directive_path <- function(p, file) {
   file <- path.expand(file)
   if (grepl("^(/|[A-Za-z]:[/\\\\]|\\\\\\\\)", file) || file.exists(file)) return(file)
+  file.path(parser_folder(p), file)
+}
+
+# The folder of a parser's data set: the one given to read_delta(), else
+# that of its characters file.
+parser_folder <- function(p) {
   folder <- attr(p, "delta_folder", exact = TRUE)
-  if (is.null(folder)) folder <- dirname(p$get_filename())
-  file.path(folder, file)
+  if (is.null(folder)) dirname(p$get_filename()) else folder
 }
 
 # The path of an existing directive file, for a parser (its folder searched as
@@ -175,6 +180,46 @@ existing_directive_file <- function(p, file) {
                                  path), path))
   }
   path
+}
+
+# The directive files of the folder a parser was read from (read_delta(dir)):
+# its files other than the data set's own that the directive reader reads
+# with a directive or more; none for a parser read from its files.
+folder_directive_files <- function(p) {
+  folder <- attr(p, "delta_folder", exact = TRUE)
+  if (is.null(folder)) return(character(0))
+  data_files <- normalizePath(c(p$get_filename(), p$get_items_filename(),
+                                if (p$has_specifications()) p$get_specs_filename()))
+  paths <- file.path(folder, list.files(folder))
+  paths <- paths[!dir.exists(paths) & !normalizePath(paths) %in% data_files]
+  Filter(function(path) {
+    read <- tryCatch(.Call(pellux_directives, p, path), error = function(e) NULL)
+    !is.null(read) && length(read$name) > 0L
+  }, paths)
+}
+
+# The reliabilities that the data set's directive files give its characters:
+# those of *CHARACTER RELIABILITIES in the interactive key's file (toint),
+# else in the key's (tokey), in the data set's folder (not the working
+# directory, as for files the user names), with the file they come from in
+# the attribute file; numeric(0) (5 each) when neither gives any. A file that
+# cannot be read is passed over with a warning.
+directive_reliabilities <- function(p) {
+  for (name in c("toint", "tokey")) {
+    path <- file.path(parser_folder(p), name)
+    if (!file.exists(path) || dir.exists(path)) next
+    read <- tryCatch(suppressWarnings(.Call(pellux_directives, p, path)), error = function(e) {
+      raise_warning("left_out", sprintf("The reliabilities of %s are not read: %s", path,
+                                        conditionMessage(e)), file = path)
+      NULL
+    })
+    given <- read$arguments[read$name == "CHARACTER RELIABILITIES"]
+    if (length(given) == 0L) next
+    reliabilities <- rep(5, p$char_count())
+    for (entries in given) reliabilities[entries$character] <- entries$value
+    return(structure(reliabilities, file = path))
+  }
+  numeric(0)
 }
 
 # An error of reading a directive file, with its file.

@@ -40,9 +40,10 @@
 #'   in the same forms as `reliabilities`: an item of abundance \eqn{a}
 #'   counts \eqn{ABASE^{a - 5}}{ABASE^(a - 5)} times.
 #' @param key_states KEY STATES entries, as one string or several
-#'   (`"2,~199/200-499/500~ 8,1-3/4-6/7"`): they replace the key states of the
-#'   specifications file for the characters they name; `NULL` for the
-#'   file's own.
+#'   (`"2,~199/200-499/500~ 8,1-3/4-6/7"`; an entry may name a range of
+#'   characters that share its key states, `"9-11,1/2-3"`): they replace the
+#'   key states of the specifications file for the characters they name;
+#'   `NULL` for the file's own.
 #' @param rbase,abase,reuse the bases of the reliability and abundance
 #'   scales and the factor by which the cost of a character used in an
 #'   earlier column is divided (RBASE, ABASE, REUSE): numbers from 1 to 5.

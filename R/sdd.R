@@ -15,6 +15,12 @@
 #'   text of the characters file's `*SHOW` directive.
 #' @param overwrite `TRUE` replaces `file` when it exists; `FALSE` (the
 #'   default) raises an error then.
+#' @param directives the directive files whose images are written (see
+#'   Details), such as `c("cimages", "timages")`, found as
+#'   [delta_directives()] finds them; `NULL` (the default) takes every
+#'   directive file of the folder the parser was read from
+#'   (`read_delta(dir)`), and none for a parser read from its files;
+#'   `character(0)` writes no images.
 #'
 #' @details The document holds one `Dataset` with:
 #' - `TaxonNames` and `CodedDescriptions`: a taxon name and a coded
@@ -55,7 +61,19 @@
 #' warning: an attribute that joins values by both `&` and `/` is written
 #' as an `OrSet`, a `V` of a numeric character as `DataUnavailable`.
 #'
-#' [read_sdd()] reads the document back into the same coded matrix.
+#' - `MediaObjects`: the images of the directive files, each an `Image`
+#'   labelled with its \samp{@subject} (else its file name) whose `Source`
+#'   is its file name as written (a URI, with blanks and the like
+#'   percent-encoded), and a `Sound` for its \samp{@sound}. Those of
+#'   \samp{*CHARACTER IMAGES} are shown (`MediaObject ref`) in the
+#'   `Representation` of their character and of each state that an
+#'   \samp{@state} overlay of theirs names; those of \samp{*TAXON IMAGES} in
+#'   the coded description of their item; \samp{*STARTUP IMAGES} and the
+#'   \samp{*CHARACTER KEYWORD IMAGES} and \samp{*TAXON KEYWORD IMAGES} in the
+#'   data set's. A directive read through several files counts once.
+#'
+#' [read_sdd()] reads the document back into the same coded matrix, and its
+#' images into the same `cimages` and `timages`.
 #'
 #' @return `file`, invisibly.
 #'
@@ -81,18 +99,26 @@
 #' @keywords file
 #' @inheritSection delta_check Numeric values that are no numbers
 #' @export
-write_delta_sdd <- function(p, file, title = NULL, overwrite = FALSE) {
+write_delta_sdd <- function(p, file, title = NULL, overwrite = FALSE, directives = NULL) {
   check_parser(p)
   check_file(file)
   check_flag(overwrite, "overwrite")
   check_string(title, "title", "for the characters file's *SHOW text")
+  image_files <- if (is.null(directives)) {
+    folder_directive_files(p)
+  } else if (is.character(directives) && !anyNA(directives) && all(nzchar(directives))) {
+    vapply(directives, function(name) existing_directive_file(p, name), "", USE.NAMES = FALSE)
+  } else {
+    refuse_argument("directives", "NULL or the names of directive files, such as \"cimages\"",
+                    directives)
+  }
   from <- parser_encoding(p)
   check_new_file(file, overwrite)
   created <- format(Sys.time(), "%Y-%m-%dT%H:%M:%S", tz = "UTC")
   notes <- tryCatch(
     run_core(.Call(pellux_write_sdd, p, path.expand(file), from,
                    enc2utf8(if (is.null(title)) "" else title), created,
-                   unname(getNamespaceVersion("Pellux")))),
+                   unname(getNamespaceVersion("Pellux")), as.character(path.expand(image_files)))),
     tWriteError = function(e) raise_error("write", conditionMessage(e), file = file))
   warn_undefined_bytes_of(notes, from)
   warn_not_written(notes, "SDD holds some of the data set otherwise than the DELTA files:")
@@ -110,8 +136,9 @@ write_delta_sdd <- function(p, file, title = NULL, overwrite = FALSE) {
 #' @param dir the folder the DELTA files (`chars`, `items`, `specs`) are
 #'   written into; made when it does not exist. `NULL` (the default) takes a
 #'   new temporary folder.
-#' @param overwrite `TRUE` replaces `chars`, `items` and `specs` when `dir`
-#'   holds them; `FALSE` (the default) raises an error then.
+#' @param overwrite `TRUE` replaces `chars`, `items` and `specs` (and
+#'   `cimages` and `timages`) when `dir` holds them; `FALSE` (the default)
+#'   raises an error then.
 #'
 #' @details The first `Dataset` of the document is read:
 #' - its characters, in document order: a `CategoricalCharacter` as an
@@ -133,9 +160,20 @@ write_delta_sdd <- function(p, file, title = NULL, overwrite = FALSE) {
 #'   comments; the status `NotApplicable` is `-`, any other status `U`.
 #'   Several elements for one character are alternatives joined by `/`.
 #'
+#' The images (`MediaObject`s of type `Image`) that characters, their states
+#' and coded descriptions show are written beside the data files as the
+#' directive files `cimages` (\samp{*CHARACTER IMAGES}: a \samp{#c.} entry
+#' per character, its images and their states' images, each with its label
+#' as its \samp{@subject}) and `timages` (\samp{*TAXON IMAGES}, an entry per
+#' item, by its name), each only when there are some; [delta_directives()]
+#' and [write_delta_key_html()] read them there. An image whose file name
+#' holds a blank, `<`, `>` or `#` cannot stand in a DELTA image list and is
+#' counted in the warning.
+#'
 #' What the DELTA files cannot hold is left out and told in one warning that
 #' counts it: further datasets, identification keys, natural-language
-#' descriptions, media objects, agents and publications, statistical
+#' descriptions, media other than images and those of the data set itself
+#' or of no character, state or description, agents and publications, statistical
 #' measures other than those above, sample data, and the like. The texts
 #' are kept, in UTF-8; a `/` before a blank (which ends a DELTA text) loses
 #' the blank, and angle brackets that would not pair up as DELTA comments
@@ -145,8 +183,8 @@ write_delta_sdd <- function(p, file, title = NULL, overwrite = FALSE) {
 #' matrix, as far as SDD holds it: implicit values come back as coded
 #' values, `V` as every state, and RTF formatting as plain text.
 #'
-#' @return A [`DeltaParser`] on the files written, read with
-#' `encoding = "UTF-8"`.
+#' @return A [`DeltaParser`] on the folder written (`read_delta(dir)`), read
+#' with `encoding = "UTF-8"`.
 #'
 #' @section Errors:
 #' An error of class `"pellux_read_error"` names the file when it does not
@@ -181,8 +219,15 @@ read_sdd <- function(file, dir = NULL, overwrite = FALSE) {
     stop(read_error(sprintf("SDD file not found: '%s'", file), file, NA_character_))
   }
   paths <- delta_folder(dir, overwrite)
+  image_paths <- file.path(path.expand(dir), c("cimages", "timages"))
+  if (any(file.exists(image_paths)) && !overwrite) {
+    raise_error("write", sprintf("The folder %s holds %s already: overwrite = TRUE replaces %s",
+                                 dir, paste(basename(image_paths[file.exists(image_paths)]),
+                                            collapse = ", "),
+                                 if (all(file.exists(image_paths))) "them" else "it"), file = dir)
+  }
   read <- tryCatch(
-    .Call(pellux_read_sdd, file, paths),
+    .Call(pellux_read_sdd, file, paths, image_paths),
     tDeltaError = function(e) stop(read_error(conditionMessage(e), file, NA_character_)),
     tWriteError = function(e) raise_error("write", conditionMessage(e), file = dir))
   if (length(read$problems$row) > 0L) {
@@ -190,5 +235,5 @@ read_sdd <- function(file, dir = NULL, overwrite = FALSE) {
   }
   warn_not_written(read$notes,
                    sprintf("The DELTA files hold some of %s otherwise or not at all:", file))
-  read_delta(paths[1], paths[2], paths[3], encoding = "UTF-8")
+  read_delta(dir, encoding = "UTF-8")
 }

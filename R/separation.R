@@ -20,10 +20,14 @@
 #' @param characters the characters to choose from; `NULL` for every one.
 #'   Text characters rule out nothing.
 #' @param reliabilities the characters' reliabilities, from 0 to 10 as in
-#'   the DELTA directive \samp{*CHARACTER RELIABILITIES}: `NULL` for 5 each,
-#'   a vector of one per character, or a vector named by character numbers
-#'   (`c("2" = 7, "25" = 0)`, the others 5). A character of reliability 0 is
-#'   never chosen.
+#'   the DELTA directive \samp{*CHARACTER RELIABILITIES}: a vector of one per
+#'   character, or a vector named by character numbers (`c("2" = 7, "25" =
+#'   0)`, the others 5); `NULL` (the default) for those of the data set's
+#'   directive files: the \samp{*CHARACTER RELIABILITIES} of its `toint` (the
+#'   interactive key's), else of its `tokey` (the key's), in the folder the
+#'   parser was read from (else its characters file's), the characters they
+#'   do not name 5; 5 each when neither file gives any. A character of
+#'   reliability 0 is never chosen.
 #' @param from the taxa each one is told from (itself aside); `NULL` for
 #'   every taxon of the data set. `items = g, from = g` diagnoses the taxa of
 #'   a group among themselves.
@@ -75,7 +79,8 @@
 #' memory.
 #'
 #' @return A data frame with one row per taxon of `items`, in their order,
-#' and the attribute `level`:
+#' and the attributes `level` and `reliabilities` (the directive file the
+#' reliabilities were taken from; `NULL` when they were given or none was):
 #' \item{item}{integer: the item number.}
 #' \item{name}{character: its name without comments and RTF marks.}
 #' \item{characters}{list of integer vectors: the diagnostic characters,
@@ -102,7 +107,7 @@
 #' d <- delta_diagnose(p, describe = TRUE)
 #' d[, c("name", "complete")]
 #' d$description[1]
-#' # At level 1, one to three characters tell each oak from every other.
+#' # At level 1, one to four characters tell each oak from every other.
 #' lengths(delta_diagnose(p, level = 1)$characters)
 #' # The diagnosis as an observation leaves the oak alone.
 #' delta_identify(p, d$observed[[1]], tolerance = 1)
@@ -119,11 +124,12 @@ delta_diagnose <- function(p, items = NULL, level = 2, characters = NULL, reliab
   items <- check_items(items, n_items)
   check_level(level)
   characters <- check_characters(characters, p$char_count())
-  reliabilities <- check_reliabilities(reliabilities, p$char_count())
+  reliabilities <- if (is.null(reliabilities)) directive_reliabilities(p)
+                   else check_reliabilities(reliabilities, p$char_count())
   from <- check_numbers(from, n_items, "item", "from")
   rules <- check_match_rules(match, unknown, inapplicable, use_extremes)
   check_flag(describe, "describe")
-  found <- run_core(.Call(pellux_diagnose, p, items, characters, reliabilities, from,
+  found <- run_core(.Call(pellux_diagnose, p, items, characters, as.numeric(reliabilities), from,
                           as.integer(level), rules$match, unknown, inapplicable, use_extremes))
   result <- data.frame(item = found$item, name = item_plain_names(p, found$item),
                        stringsAsFactors = FALSE)
@@ -138,6 +144,7 @@ delta_diagnose <- function(p, items = NULL, level = 2, characters = NULL, reliab
     }, "")
   }
   attr(result, "level") <- as.integer(level)
+  attr(result, "reliabilities") <- attr(reliabilities, "file", exact = TRUE)
   result
 }
 
@@ -157,18 +164,25 @@ delta_diagnose <- function(p, items = NULL, level = 2, characters = NULL, reliab
 #' @param characters the characters to rank; `NULL` for every one.
 #' @param tolerance with `observed`: the disagreements a taxon left may
 #'   have, as in [delta_identify()].
+#' @param reliabilities as in [delta_diagnose()]: given, or by default those
+#'   of the data set's `toint`, else `tokey`, else 5 each.
 #'
 #' @details A value rules a taxon out as in [delta_diagnose()]: the other
 #' taxon's value does not agree with it as an observation. The item's own
 #' unknown, inapplicable and numeric \samp{V} values rule out nothing;
-#' characters that rule out no taxon are left out. Ties go to the lower
-#' character number.
+#' characters that rule out no taxon are left out, and so are those of
+#' reliability 0. The characters are ranked by the taxa they rule out times
+#' 1.4^(r - 5) for their reliability r (the weights of [delta_diagnose()]):
+#' with every reliability 5, by the taxa they rule out. Ties go to the
+#' character that rules out more taxa, then to the lower character number.
 #'
-#' @return A data frame, best character first:
+#' @return A data frame, best character first, with the attribute
+#' `reliabilities` as [delta_diagnose()]'s:
 #' \item{character}{integer: the character number.}
 #' \item{feature}{character: its feature text.}
 #' \item{separated}{integer: the taxa of `from` that the item's value rules out.}
 #' \item{left}{integer: the other taxa of `from`, which it does not.}
+#' \item{reliability}{numeric: the character's reliability.}
 #'
 #' @seealso [delta_diagnose()], [delta_best()], [delta_differences()].
 #'
@@ -185,11 +199,14 @@ delta_diagnose <- function(p, items = NULL, level = 2, characters = NULL, reliab
 #' @export
 delta_separate <- function(p, item, from = NULL, observed = NULL, characters = NULL,
                            match = c("overlap", "subset", "exact"), unknown = TRUE,
-                           inapplicable = TRUE, use_extremes = FALSE, tolerance = 0) {
+                           inapplicable = TRUE, use_extremes = FALSE, tolerance = 0,
+                           reliabilities = NULL) {
   check_parser(p)
   n_items <- p$item_count()
   item <- check_one_item(item, n_items)
   characters <- check_characters(characters, p$char_count())
+  reliabilities <- if (is.null(reliabilities)) directive_reliabilities(p)
+                   else check_reliabilities(reliabilities, p$char_count())
   rules <- check_match_rules(match, unknown, inapplicable, use_extremes)
   check_count(tolerance, "tolerance", 0L, "Inf for every item")
   if (!is.null(from) && !is.null(observed)) {
@@ -206,16 +223,20 @@ delta_separate <- function(p, item, from = NULL, observed = NULL, characters = N
   } else {
     from <- seq_len(n_items)
   }
-  found <- run_core(.Call(pellux_separate, p, item, characters, as.integer(from), rules$match,
-                          unknown, inapplicable, use_extremes))
+  found <- run_core(.Call(pellux_separate, p, item, characters, as.integer(from),
+                          as.numeric(reliabilities), rules$match, unknown, inapplicable,
+                          use_extremes))
   others <- length(setdiff(from, item))
-  data.frame(
+  result <- data.frame(
     character = found$character,
     feature = to_utf8(vapply(found$character, p$char_feature, ""), parser_encoding(p)),
     separated = found$ruled_out,
     left = others - found$ruled_out,
+    reliability = found$reliability,
     stringsAsFactors = FALSE
   )
+  attr(result, "reliabilities") <- attr(reliabilities, "file", exact = TRUE)
+  result
 }
 
 #' The Taxa Most Like One Taxon

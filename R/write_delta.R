@@ -64,9 +64,23 @@
 #' The directive files of the folder a parser was read from
 #' (`read_delta(dir)`: `tonat`, `tokey`, `toint`, `cnotes`, `cimages`, ...,
 #' the files there that [delta_directives()] reads) are written beside the
-#' data files, byte for byte, when the whole data set is written; with a
-#' choice of characters or items they are left out and named in the
-#' warning, as their numbers are not renumbered.
+#' data files: byte for byte when the whole data set is written; with a
+#' choice of characters or items, with every character and item number
+#' their directives name renumbered (character and item lists, values such
+#' as \samp{*CHARACTER RELIABILITIES}, sets such as \samp{*LINK
+#' CHARACTERS}, dependency rules, key states, the \samp{#n.} entries of
+#' \samp{*ITEM SUBHEADINGS}, \samp{*CHARACTER NOTES}, \samp{*CHARACTER
+#' IMAGES}, \samp{*TAXON IMAGES}, \samp{*EMPHASIZE CHARACTERS} ...,
+#' \samp{*NUMBER OF CHARACTERS}). A range is split where the written numbers
+#' are not consecutive, and the entries of the characters and items left out
+#' are removed (a directive left with none is not written, as it says
+#' nothing of what is written); comments, texts, unknown directives,
+#' \samp{*INPUT FILE} lines, blank lines and indentation stay as written. A
+#' directive that cannot be renumbered without changing what it says (one
+#' naming a single character that is left out, such as \samp{*CHARACTER FOR
+#' TAXON IMAGES 88}; \samp{*STOP AFTER ITEM} with items chosen; one that
+#' renumbered would need a line longer than 255 characters) is left out and
+#' named, with its file and line, in the warning.
 #'
 #' **Tables.** Every text and cell is checked before anything is written. A
 #' cell is what an attribute holds after its character number: for a
@@ -155,40 +169,37 @@ write_delta <- function(x, dir, items = NULL, characters = NULL, implicit = FALS
     tWriteError = function(e) raise_error("write", conditionMessage(e), file = dir))
   if (!is.null(from)) warn_undefined_bytes_of(notes, from)
   if (methods::is(x, "Rcpp_DeltaParser")) {
-    notes <- c(notes, write_directive_files(x, dir, whole = identical(items, seq_len(x$item_count())) &&
-                                              identical(characters, seq_len(x$char_count()))))
+    notes <- c(notes, tryCatch(
+      write_directive_files(x, dir, characters, items),
+      tWriteError = function(e) raise_error("write", conditionMessage(e), file = dir)))
   }
   warn_not_written(notes, "Some of the data set is not written:")
   invisible(dir)
 }
 
 # The directive files of the folder a parser was read from (tonat, tokey,
-# toint, cnotes, ...: the files there that the directive reader reads), written
-# into dir as they are when the whole data set is written, each whole or not at
-# all. Answers what is not written: all of them when characters or items are
-# chosen, whose numbers the files would need renumbered.
-write_directive_files <- function(p, dir, whole) {
+# toint, cnotes, ...: the files there that the directive reader reads),
+# written into dir: as they are when the whole data set is written, else with
+# their character and item numbers renumbered by the core. Answers what is
+# left out of them.
+write_directive_files <- function(p, dir, characters, items) {
   folder <- attr(p, "delta_folder", exact = TRUE)
   if (is.null(folder) || identical(normalizePath(folder), normalizePath(dir))) return(character(0))
-  data_files <- normalizePath(c(p$get_filename(), p$get_items_filename(),
-                                if (p$has_specifications()) p$get_specs_filename()))
-  names <- list.files(folder)
-  paths <- file.path(folder, names)
-  candidates <- names[!dir.exists(paths) & !normalizePath(paths) %in% data_files]
-  directive_files <- Filter(function(name) {
-    read <- tryCatch(.Call(pellux_directives, p, file.path(folder, name)), error = function(e) NULL)
-    !is.null(read) && length(read$name) > 0L
-  }, candidates)
-  if (length(directive_files) == 0L) return(character(0))
-  if (!whole) {
-    return(sprintf("The directive files of %s (%s) are not written: their character and item numbers are not renumbered for a choice of characters or items",
-                   folder, paste(directive_files, collapse = ", ")))
-  }
+  directive_files <- basename(folder_directive_files(p))
+  whole <- identical(items, seq_len(p$item_count())) &&
+    identical(characters, seq_len(p$char_count()))
+  notes <- character(0)
   for (name in directive_files) {
     path <- file.path(folder, name)
-    write_file_whole(file.path(dir, name), list(file_bytes(path, file.size(path))))
+    if (whole) {
+      write_file_whole(file.path(dir, name), list(file_bytes(path, file.size(path))))
+    } else {
+      written <- run_core(.Call(pellux_write_directive_file, p, path, file.path(dir, name),
+                                characters, items))
+      notes <- c(notes, written$notes)
+    }
   }
-  character(0)
+  notes
 }
 
 # The names of the three files in dir, made when it does not exist; an error

@@ -30,7 +30,8 @@ every character that separates the items.}
 are not ranked again.}
 
 \item{key_states}{\code{NULL}, or one string of \samp{KEY STATES}
-entries, such as \code{"8,~9/10-15/16~ 12,1/2-3"}: the states a
+entries, such as \code{"8,~9/10-15/16~ 12,1/2-3"} (or \code{"12-14,1/2-3"} for
+characters that share their key states): the states a
 character is split by, which replace those of the specifications
 file's \samp{*KEY STATES} directives for the characters it names.}
 

@@ -31,10 +31,13 @@ observation or in the data.}
 Text characters rule out nothing.}
 
 \item{reliabilities}{the characters' reliabilities, from 0 to 10 as in
-the DELTA directive \samp{*CHARACTER RELIABILITIES}: \code{NULL} for 5 each,
-a vector of one per character, or a vector named by character numbers
-(\code{c("2" = 7, "25" = 0)}, the others 5). A character of reliability 0 is
-never chosen.}
+the DELTA directive \samp{*CHARACTER RELIABILITIES}: a vector of one per
+character, or a vector named by character numbers (\code{c("2" = 7, "25" = 0)}, the others 5); \code{NULL} (the default) for those of the data set's
+directive files: the \samp{*CHARACTER RELIABILITIES} of its \code{toint} (the
+interactive key's), else of its \code{tokey} (the key's), in the folder the
+parser was read from (else its characters file's), the characters they
+do not name 5; 5 each when neither file gives any. A character of
+reliability 0 is never chosen.}
 
 \item{from}{the taxa each one is told from (itself aside); \code{NULL} for
 every taxon of the data set. \verb{items = g, from = g} diagnoses the taxa of
@@ -51,7 +54,8 @@ characters of each taxon in natural language (as
 }
 \value{
 A data frame with one row per taxon of \code{items}, in their order,
-and the attribute \code{level}:
+and the attributes \code{level} and \code{reliabilities} (the directive file the
+reliabilities were taken from; \code{NULL} when they were given or none was):
 \item{item}{integer: the item number.}
 \item{name}{character: its name without comments and RTF marks.}
 \item{characters}{list of integer vectors: the diagnostic characters,
@@ -124,7 +128,7 @@ p <- read_delta(file.path(dir, "chars"), file.path(dir, "items"),
 d <- delta_diagnose(p, describe = TRUE)
 d[, c("name", "complete")]
 d$description[1]
-# At level 1, one to three characters tell each oak from every other.
+# At level 1, one to four characters tell each oak from every other.
 lengths(delta_diagnose(p, level = 1)$characters)
 # The diagnosis as an observation leaves the oak alone.
 delta_identify(p, d$observed[[1]], tolerance = 1)

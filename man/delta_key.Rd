@@ -80,9 +80,10 @@ in the same forms as \code{reliabilities}: an item of abundance \eqn{a}
 counts \eqn{ABASE^{a - 5}}{ABASE^(a - 5)} times.}
 
 \item{key_states}{KEY STATES entries, as one string or several
-(\code{"2,~199/200-499/500~ 8,1-3/4-6/7"}): they replace the key states of the
-specifications file for the characters they name; \code{NULL} for the
-file's own.}
+(\code{"2,~199/200-499/500~ 8,1-3/4-6/7"}; an entry may name a range of
+characters that share its key states, \code{"9-11,1/2-3"}): they replace the
+key states of the specifications file for the characters they name;
+\code{NULL} for the file's own.}
 
 \item{rbase, abase, reuse}{the bases of the reliability and abundance
 scales and the factor by which the cost of a character used in an

@@ -14,7 +14,8 @@ delta_separate(
   unknown = TRUE,
   inapplicable = TRUE,
   use_extremes = FALSE,
-  tolerance = 0
+  tolerance = 0,
+  reliabilities = NULL
 )
 }
 \arguments{
@@ -37,13 +38,18 @@ inapplicable value agrees with every value.}
 
 \item{tolerance}{with \code{observed}: the disagreements a taxon left may
 have, as in \code{\link[=delta_identify]{delta_identify()}}.}
+
+\item{reliabilities}{as in \code{\link[=delta_diagnose]{delta_diagnose()}}: given, or by default those
+of the data set's \code{toint}, else \code{tokey}, else 5 each.}
 }
 \value{
-A data frame, best character first:
+A data frame, best character first, with the attribute
+\code{reliabilities} as \code{\link[=delta_diagnose]{delta_diagnose()}}'s:
 \item{character}{integer: the character number.}
 \item{feature}{character: its feature text.}
 \item{separated}{integer: the taxa of \code{from} that the item's value rules out.}
 \item{left}{integer: the other taxa of \code{from}, which it does not.}
+\item{reliability}{numeric: the character's reliability.}
 }
 \description{
 Ranks the characters by the number of taxa that the taxon's
@@ -55,8 +61,11 @@ SEPARATE: which characters to look at to confirm or refute a taxon.
 A value rules a taxon out as in \code{\link[=delta_diagnose]{delta_diagnose()}}: the other
 taxon's value does not agree with it as an observation. The item's own
 unknown, inapplicable and numeric \samp{V} values rule out nothing;
-characters that rule out no taxon are left out. Ties go to the lower
-character number.
+characters that rule out no taxon are left out, and so are those of
+reliability 0. The characters are ranked by the taxa they rule out times
+1.4^(r - 5) for their reliability r (the weights of \code{\link[=delta_diagnose]{delta_diagnose()}}):
+with every reliability 5, by the taxa they rule out. Ties go to the
+character that rules out more taxa, then to the lower character number.
 }
 \examples{
 dir <- system.file("extdata", "quercus", package = "Pellux")

@@ -13,12 +13,13 @@ read_sdd(file, dir = NULL, overwrite = FALSE)
 written into; made when it does not exist. \code{NULL} (the default) takes a
 new temporary folder.}
 
-\item{overwrite}{\code{TRUE} replaces \code{chars}, \code{items} and \code{specs} when \code{dir}
-holds them; \code{FALSE} (the default) raises an error then.}
+\item{overwrite}{\code{TRUE} replaces \code{chars}, \code{items} and \code{specs} (and
+\code{cimages} and \code{timages}) when \code{dir} holds them; \code{FALSE} (the default)
+raises an error then.}
 }
 \value{
-A \code{\link{DeltaParser}} on the files written, read with
-\code{encoding = "UTF-8"}.
+A \code{\link{DeltaParser}} on the folder written (\code{read_delta(dir)}), read
+with \code{encoding = "UTF-8"}.
 }
 \description{
 Reads an SDD 1.1 document (TDWG Structured Descriptive
@@ -49,9 +50,20 @@ comments; the status \code{NotApplicable} is \code{-}, any other status \code{U}
 Several elements for one character are alternatives joined by \code{/}.
 }
 
+The images (\code{MediaObject}s of type \code{Image}) that characters, their states
+and coded descriptions show are written beside the data files as the
+directive files \code{cimages} (\samp{*CHARACTER IMAGES}: a \samp{#c.} entry
+per character, its images and their states' images, each with its label
+as its \samp{@subject}) and \code{timages} (\samp{*TAXON IMAGES}, an entry per
+item, by its name), each only when there are some; \code{\link[=delta_directives]{delta_directives()}}
+and \code{\link[=write_delta_key_html]{write_delta_key_html()}} read them there. An image whose file name
+holds a blank, \code{<}, \code{>} or \verb{#} cannot stand in a DELTA image list and is
+counted in the warning.
+
 What the DELTA files cannot hold is left out and told in one warning that
 counts it: further datasets, identification keys, natural-language
-descriptions, media objects, agents and publications, statistical
+descriptions, media other than images and those of the data set itself
+or of no character, state or description, agents and publications, statistical
 measures other than those above, sample data, and the like. The texts
 are kept, in UTF-8; a \code{/} before a blank (which ends a DELTA text) loses
 the blank, and angle brackets that would not pair up as DELTA comments

@@ -82,9 +82,23 @@ kept.
 The directive files of the folder a parser was read from
 (\code{read_delta(dir)}: \code{tonat}, \code{tokey}, \code{toint}, \code{cnotes}, \code{cimages}, ...,
 the files there that \code{\link[=delta_directives]{delta_directives()}} reads) are written beside the
-data files, byte for byte, when the whole data set is written; with a
-choice of characters or items they are left out and named in the
-warning, as their numbers are not renumbered.
+data files: byte for byte when the whole data set is written; with a
+choice of characters or items, with every character and item number
+their directives name renumbered (character and item lists, values such
+as \samp{*CHARACTER RELIABILITIES}, sets such as \samp{*LINK
+CHARACTERS}, dependency rules, key states, the \samp{#n.} entries of
+\samp{*ITEM SUBHEADINGS}, \samp{*CHARACTER NOTES}, \samp{*CHARACTER
+IMAGES}, \samp{*TAXON IMAGES}, \samp{*EMPHASIZE CHARACTERS} ...,
+\samp{*NUMBER OF CHARACTERS}). A range is split where the written numbers
+are not consecutive, and the entries of the characters and items left out
+are removed (a directive left with none is not written, as it says
+nothing of what is written); comments, texts, unknown directives,
+\samp{*INPUT FILE} lines, blank lines and indentation stay as written. A
+directive that cannot be renumbered without changing what it says (one
+naming a single character that is left out, such as \samp{*CHARACTER FOR
+TAXON IMAGES 88}; \samp{*STOP AFTER ITEM} with items chosen; one that
+renumbered would need a line longer than 255 characters) is left out and
+named, with its file and line, in the warning.
 
 \strong{Tables.} Every text and cell is checked before anything is written. A
 cell is what an attribute holds after its character number: for a

@@ -4,7 +4,7 @@
 \alias{write_delta_sdd}
 \title{Write a DELTA Data Set as SDD}
 \usage{
-write_delta_sdd(p, file, title = NULL, overwrite = FALSE)
+write_delta_sdd(p, file, title = NULL, overwrite = FALSE, directives = NULL)
 }
 \arguments{
 \item{p}{a \code{\link{DeltaParser}}, for example from \code{\link[=read_delta]{read_delta()}}.}
@@ -16,6 +16,13 @@ text of the characters file's \verb{*SHOW} directive.}
 
 \item{overwrite}{\code{TRUE} replaces \code{file} when it exists; \code{FALSE} (the
 default) raises an error then.}
+
+\item{directives}{the directive files whose images are written (see
+Details), such as \code{c("cimages", "timages")}, found as
+\code{\link[=delta_directives]{delta_directives()}} finds them; \code{NULL} (the default) takes every
+directive file of the folder the parser was read from
+(\code{read_delta(dir)}), and none for a parser read from its files;
+\code{character(0)} writes no images.}
 }
 \value{
 \code{file}, invisibly.
@@ -68,8 +75,21 @@ text, and their comments in angle brackets are kept. What SDD cannot hold
 as the files say it is written as near as SDD allows and told in one
 warning: an attribute that joins values by both \code{&} and \code{/} is written
 as an \code{OrSet}, a \code{V} of a numeric character as \code{DataUnavailable}.
+\itemize{
+\item \code{MediaObjects}: the images of the directive files, each an \code{Image}
+labelled with its \samp{@subject} (else its file name) whose \code{Source}
+is its file name as written (a URI, with blanks and the like
+percent-encoded), and a \code{Sound} for its \samp{@sound}. Those of
+\samp{*CHARACTER IMAGES} are shown (\verb{MediaObject ref}) in the
+\code{Representation} of their character and of each state that an
+\samp{@state} overlay of theirs names; those of \samp{*TAXON IMAGES} in
+the coded description of their item; \samp{*STARTUP IMAGES} and the
+\samp{*CHARACTER KEYWORD IMAGES} and \samp{*TAXON KEYWORD IMAGES} in the
+data set's. A directive read through several files counts once.
+}
 
-\code{\link[=read_sdd]{read_sdd()}} reads the document back into the same coded matrix.
+\code{\link[=read_sdd]{read_sdd()}} reads the document back into the same coded matrix, and its
+images into the same \code{cimages} and \code{timages}.
 }
 \section{Errors}{
 

@@ -46,6 +46,8 @@ constexpr const char* threads_variable =
     "The environment variable PELLUX_THREADS must be a whole number, 1 or more: the threads a "
     "call uses";
 constexpr const char* paths_three = "paths must be three file names";
+constexpr const char* path_one = "a path must be one file name";
+constexpr const char* image_files = "the image files must be file names";
 constexpr const char* tables_lack_column = "The tables lack a valid column ";
 constexpr const char* names_and_cells = "The item names and cells must be character vectors";
 constexpr const char* pieces_list = "pieces must be a list";

@@ -14,10 +14,13 @@
 #include "binding/binding_messages.h"
 #include "binding/tRWork.h"
 #include "binding/text_decoding.h"
+#include "directives/tDirectiveFile.h"
 #include "exchange/tDeltaWriter.h"
+#include "exchange/tDirectiveRenumbering.h"
 #include "exchange/tSddReader.h"
 #include "exchange/tSddWriter.h"
 #include "exchange/tTableWriter.h"
+#include "file/tAtomicFile.h"
 
 namespace {
 
@@ -80,6 +83,15 @@ Rcpp::List problems_list(const std::vector<tTableWriter::tProblem>& problems) {
                             Rcpp::Named("column") = column, Rcpp::Named("text") = text,
                             Rcpp::Named("problem") = problem);
 }
+
+// A file name: one string in the encoding of the session's file names.
+std::string path_of(SEXP path) {
+  if (TYPEOF(path) != STRSXP || Rf_xlength(path) != 1 || STRING_ELT(path, 0) == NA_STRING) {
+    throw std::invalid_argument(binding_msg::path_one);
+  }
+  return Rf_translateChar(STRING_ELT(path, 0));
+}
+
 }  // namespace
 
 extern "C" SEXP pellux_write_delta(SEXP parser, SEXP paths, SEXP characters, SEXP items,
@@ -109,6 +121,26 @@ extern "C" SEXP pellux_write_delta(SEXP parser, SEXP paths, SEXP characters, SEX
   Rcpp::CharacterVector result = Rcpp::wrap(notes);
   result.attr("undefined_bytes") = decoder && decoder->met_undefined_bytes();
   return result;
+  END_RCPP
+}
+
+extern "C" SEXP pellux_write_directive_file(SEXP parser, SEXP source, SEXP target, SEXP characters,
+                                            SEXP items) {
+  BEGIN_RCPP
+  Pellux& pellux = parser_of(parser);
+  const tDelta& data = pellux.data_set();
+  // Each chosen number's place in the choice is its written number.
+  const auto renumbering = [](const std::vector<int>& chosen, int count) {
+    std::vector<int> numbers(static_cast<size_t>(count), 0);
+    for (size_t k = 0; k < chosen.size(); ++k) numbers[chosen[k] - 1] = static_cast<int>(k + 1);
+    return numbers;
+  };
+  tDirectiveRenumbering renumbered(
+      renumbering(checked_characters(pellux, characters), data.chars->get_chars_nb()),
+      renumbering(checked_items(pellux, items), data.items->get_items_nb()));
+  const bool written = renumbered.write(path_of(source), data, path_of(target));
+  return Rcpp::List::create(Rcpp::Named("written") = written,
+                            Rcpp::Named("notes") = Rcpp::wrap(renumbered.get_notes()));
   END_RCPP
 }
 
@@ -160,13 +192,18 @@ extern "C" SEXP pellux_write_delta_tables(SEXP paths, SEXP characters, SEXP stat
 }
 
 extern "C" SEXP pellux_write_sdd(SEXP parser, SEXP path, SEXP from, SEXP title, SEXP created,
-                                 SEXP version) {
+                                 SEXP version, SEXP image_files) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
   const std::string file = tFileName(path);
   std::unique_ptr<tConversionContext> context;
   const tTextDecoder decoder = decoder_of(Rcpp::as<std::string>(from), context);
   if (context) context->decoder = &decoder;
+  if (TYPEOF(image_files) != STRSXP) throw std::invalid_argument(binding_msg::image_files);
+  std::vector<std::string> image_paths;
+  for (R_xlen_t k = 0; k < Rf_xlength(image_files); ++k) {
+    image_paths.push_back(path_of(Rf_ScalarString(STRING_ELT(image_files, k))));
+  }
   tSddWriter::tDocument document;
   document.title = Rcpp::as<std::string>(title);
   document.created = Rcpp::as<std::string>(created);
@@ -174,6 +211,9 @@ extern "C" SEXP pellux_write_sdd(SEXP parser, SEXP path, SEXP from, SEXP title, 
   tRWork r_work(binding_msg::bar_writing_the_sdd_file);
   const std::vector<std::string> notes = r_work.run([&](tWork& work) {
     tSddWriter writer(pellux.data_set(), pellux.coded_matrix(work), decoder, std::move(document));
+    for (const std::string& images : image_paths) {
+      writer.add_images(tDirectiveFile(images, &pellux.data_set()));
+    }
     writer.write(file, work);
     return writer.get_notes();
   });
@@ -183,10 +223,15 @@ extern "C" SEXP pellux_write_sdd(SEXP parser, SEXP path, SEXP from, SEXP title, 
   END_RCPP
 }
 
-extern "C" SEXP pellux_read_sdd(SEXP file, SEXP paths) {
+extern "C" SEXP pellux_read_sdd(SEXP file, SEXP paths, SEXP image_paths) {
   BEGIN_RCPP
   const std::string path = tFileName(file);
   const std::vector<std::string> files = paths_of(paths);
+  if (TYPEOF(image_paths) != STRSXP || Rf_xlength(image_paths) != 2) {
+    throw std::invalid_argument(binding_msg::image_files);
+  }
+  const std::string image_files[] = {path_of(Rf_ScalarString(STRING_ELT(image_paths, 0))),
+                                     path_of(Rf_ScalarString(STRING_ELT(image_paths, 1)))};
   tRWork r_work(binding_msg::bar_reading_the_sdd_file);
   Rcpp::List result;
   r_work.run([&](tWork& work) {
@@ -194,6 +239,14 @@ extern "C" SEXP pellux_read_sdd(SEXP file, SEXP paths) {
     tTableWriter writer(reader.get_tables());
     const std::vector<tTableWriter::tProblem> problems =
         writer.write(files[0], files[1], files[2], work);
+    // The images go beside the data files once those are written.
+    const std::string* images[] = {&reader.get_character_images(), &reader.get_taxon_images()};
+    for (int k = 0; k < 2 && problems.empty(); ++k) {
+      if (images[k]->empty()) continue;
+      tAtomicFile image_file(image_files[k]);
+      image_file.write(*images[k]);
+      image_file.commit();
+    }
     result = Rcpp::List::create(Rcpp::Named("problems") = problems_list(problems),
                                 Rcpp::Named("notes") = Rcpp::wrap(reader.get_notes()));
     return 0;

@@ -38,6 +38,18 @@ int item_of(const tCodedMatrix& matrix, SEXP item) {
   return number;
 }
 
+// Reliabilities: none (5 each) or one per character, each from 0 to 10.
+std::vector<double> reliabilities_of(SEXP reliabilities, const tCodedMatrix& matrix) {
+  const Rcpp::NumericVector given(reliabilities);
+  if (given.size() != 0 && given.size() != matrix.get_chars_nb()) {
+    throw std::invalid_argument(binding_msg::not_reliabilities);
+  }
+  for (const double r : given) {
+    if (!(r >= 0 && r <= 10)) throw std::invalid_argument(binding_msg::not_reliabilities);
+  }
+  return std::vector<double>(given.begin(), given.end());
+}
+
 Rcpp::IntegerVector integers(const std::vector<int>& numbers) {
   return Rcpp::IntegerVector(numbers.begin(), numbers.end());
 }
@@ -54,18 +66,11 @@ extern "C" SEXP pellux_diagnose(SEXP parser, SEXP items, SEXP characters, SEXP r
   const std::vector<int> diagnosed = checked_items(pellux, items);
   const std::vector<int> chars = checked_characters(pellux, characters);
   const std::vector<int> among = checked_items(pellux, from);
-  const Rcpp::NumericVector given(reliabilities);
-  if (given.size() != 0 && given.size() != matrix.get_chars_nb()) {
-    throw std::invalid_argument(binding_msg::not_reliabilities);
-  }
-  for (const double r : given) {
-    if (!(r >= 0 && r <= 10)) throw std::invalid_argument(binding_msg::not_reliabilities);
-  }
+  const std::vector<double> given = reliabilities_of(reliabilities, matrix);
   const int at_level = Rcpp::as<int>(level);
   if (at_level < 1) throw std::invalid_argument(binding_msg::not_a_level);
   const tSeparation separation(matrix, options_of(match, unknown, inapplicable, use_extremes));
-  const tDiagnosis diagnosis(separation, chars, std::vector<double>(given.begin(), given.end()),
-                             among, at_level);
+  const tDiagnosis diagnosis(separation, chars, given, among, at_level);
   const std::vector<tDiagnosis::tResult> results =
       r_work.run([&](tWork& work) { return diagnosis.diagnose_each(diagnosed, work); });
 
@@ -100,8 +105,9 @@ extern "C" SEXP pellux_diagnose(SEXP parser, SEXP items, SEXP characters, SEXP r
   END_RCPP
 }
 
-extern "C" SEXP pellux_separate(SEXP parser, SEXP item, SEXP characters, SEXP from, SEXP match,
-                                SEXP unknown, SEXP inapplicable, SEXP use_extremes) {
+extern "C" SEXP pellux_separate(SEXP parser, SEXP item, SEXP characters, SEXP from,
+                                SEXP reliabilities, SEXP match, SEXP unknown, SEXP inapplicable,
+                                SEXP use_extremes) {
   BEGIN_RCPP
   Pellux& pellux = parser_of(parser);
   tRWork r_work(binding_msg::bar_separating);
@@ -110,16 +116,20 @@ extern "C" SEXP pellux_separate(SEXP parser, SEXP item, SEXP characters, SEXP fr
   const std::vector<int> chars = checked_characters(pellux, characters);
   const std::vector<int> among = checked_items(pellux, from);
   const tSeparation separation(matrix, options_of(match, unknown, inapplicable, use_extremes));
-  const std::vector<tSeparation::tSeparating> ranked = separation.rank(separated, chars, among);
+  const std::vector<tSeparation::tSeparating> ranked =
+      separation.rank(separated, chars, among, reliabilities_of(reliabilities, matrix));
 
   Rcpp::IntegerVector character(static_cast<R_xlen_t>(ranked.size()));
   Rcpp::IntegerVector ruled_out(character.size());
+  Rcpp::NumericVector reliability(character.size());
   for (R_xlen_t row = 0; row < character.size(); ++row) {
     character[row] = ranked[row].char_number;
     ruled_out[row] = ranked[row].ruled_out;
+    reliability[row] = ranked[row].reliability;
   }
   return Rcpp::List::create(Rcpp::Named("character") = character,
-                            Rcpp::Named("ruled_out") = ruled_out);
+                            Rcpp::Named("ruled_out") = ruled_out,
+                            Rcpp::Named("reliability") = reliability);
   END_RCPP
 }
 

@@ -23,10 +23,11 @@ extern "C" {
 SEXP pellux_diagnose(SEXP parser, SEXP items, SEXP characters, SEXP reliabilities, SEXP from,
                      SEXP level, SEXP match, SEXP unknown, SEXP inapplicable, SEXP use_extremes);
 
-// List of character and ruled_out: the characters by which item's values
-// rule out items of from, most first.
-SEXP pellux_separate(SEXP parser, SEXP item, SEXP characters, SEXP from, SEXP match, SEXP unknown,
-                     SEXP inapplicable, SEXP use_extremes);
+// List of character, ruled_out and reliability: the characters by which
+// item's values rule out items of from, best first, weighed by their
+// reliabilities (as pellux_diagnose takes them).
+SEXP pellux_separate(SEXP parser, SEXP item, SEXP characters, SEXP from, SEXP reliabilities,
+                     SEXP match, SEXP unknown, SEXP inapplicable, SEXP use_extremes);
 
 // List of item, differences, agreements and distance (as delta_dist()
 // measures it over the same characters; NaN when none compares them): the

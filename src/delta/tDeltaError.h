@@ -129,6 +129,17 @@ constexpr const char* note_item_not_found =
 constexpr const char* note_key_states_unread =
     "%s, line %d: *KEY STATES is read against a data set's characters: its entries are kept as "
     "text";
+// A directive file renumbered for chosen characters and items: what is left out.
+constexpr const char* renumber_left_out = "%s, line %d: *%s is left out: %s";
+constexpr const char* renumber_unread = "its arguments cannot be renumbered as they are written";
+constexpr const char* renumber_item_order =
+    "it counts items in the order of the whole data set, which the written items do not keep";
+constexpr const char* renumber_line_too_long =
+    "renumbered, one of its lines would be longer than the 255 characters a line holds";
+constexpr const char* renumber_character_left_out =
+    "%s, line %d: *%s is left out: it names character %d, which is not written";
+constexpr const char* renumber_data_file =
+    "%s is left out: it holds a characters or items list, whose numbers are not renumbered";
 }  // namespace msg
 
 #endif

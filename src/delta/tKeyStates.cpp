@@ -124,38 +124,51 @@ std::vector<tKeyStates::tEntry> tKeyStates::read_entries(std::string_view text,
     while (p < end && !is_space(*p)) ++p;
     const std::string token(start, p);
 
+    // The character, or a range of characters that share the key states: "2,..." or "5-7,...".
     const char* q = token.data();
     const char* const token_end = q + token.size();
     const char* after = skip_digits(q, token_end);
-    if (after == q || after == token_end || *after != ',' || after + 1 == token_end) {
+    if (after == q) raise_error(msg::key_states_entry, token.c_str());
+    const int first = read_int(q, after);
+    int last = first;
+    if (after < token_end && *after == '-') {
+      const char* const from = after + 1;
+      after = skip_digits(from, token_end);
+      if (after == from) raise_error(msg::key_states_entry, token.c_str());
+      last = read_int(from, after);
+    }
+    if (after == token_end || *after != ',' || after + 1 == token_end || last < first) {
       raise_error(msg::key_states_entry, token.c_str());
     }
-    const int char_number = read_int(q, after);
-    if (char_number < 1 || char_number > chars.get_chars_nb()) {
-      raise_error(msg::key_states_character_out_of_range, char_number, chars.get_chars_nb());
+    for (const int c : {first, last}) {
+      if (c < 1 || c > chars.get_chars_nb()) {
+        raise_error(msg::key_states_character_out_of_range, c, chars.get_chars_nb());
+      }
     }
-    const int type = chars.get_char_type(char_number);
-    const bool multistate = (type & 2) != 0;
-    if (!multistate && !(type & 4)) raise_error(msg::key_states_not_keyable, char_number);
+    for (int char_number = first; char_number <= last; ++char_number) {
+      const int type = chars.get_char_type(char_number);
+      const bool multistate = (type & 2) != 0;
+      if (!multistate && !(type & 4)) raise_error(msg::key_states_not_keyable, char_number);
 
-    tEntry entry{char_number, {}};
-    q = after + 1;
-    for (;;) {
-      const char* slash = std::find(q, token_end, '/');
-      const std::string entry_text(q, slash);
-      tKeyState key;
-      bool missing_state = false;
-      int bad_state = 0;
-      const bool read = multistate ? read_multistate(entry_text, chars.get_states_nb(char_number),
-                                                     key, missing_state, bad_state)
-                                   : read_numeric(entry_text, key);
-      if (!read) raise_error(msg::key_states_spec, char_number, entry_text.c_str());
-      if (missing_state) raise_error(msg::key_states_no_state, char_number, bad_state);
-      entry.keys.push_back(std::move(key));
-      if (slash == token_end) break;
-      q = slash + 1;
+      tEntry entry{char_number, {}};
+      q = after + 1;
+      for (;;) {
+        const char* slash = std::find(q, token_end, '/');
+        const std::string entry_text(q, slash);
+        tKeyState key;
+        bool missing_state = false;
+        int bad_state = 0;
+        const bool read = multistate ? read_multistate(entry_text, chars.get_states_nb(char_number),
+                                                       key, missing_state, bad_state)
+                                     : read_numeric(entry_text, key);
+        if (!read) raise_error(msg::key_states_spec, char_number, entry_text.c_str());
+        if (missing_state) raise_error(msg::key_states_no_state, char_number, bad_state);
+        entry.keys.push_back(std::move(key));
+        if (slash == token_end) break;
+        q = slash + 1;
+      }
+      entries.push_back(std::move(entry));
     }
-    entries.push_back(std::move(entry));
   }
   return entries;
 }

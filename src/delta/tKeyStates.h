@@ -30,9 +30,10 @@ class tKeyStates {
   tKeyStates() = default;
 
   // Reads entries "c,key/key/... c,key/..." (each key a state, a range of
-  // states or of values) and adds their key states to those of their
-  // characters. Raises the key states errors, leaving the key states as
-  // they were.
+  // states or of values; c a character or a range of characters, "5-7",
+  // each of which gets the key states) and adds their key states to those
+  // of their characters. Raises the key states errors, leaving the key
+  // states as they were.
   void add_entries(std::string_view text, const tDeltaCharList& chars);
   // Reads entries as add_entries, but the characters they name lose the key
   // states read before: they have the entries' key states only.

@@ -362,6 +362,9 @@ std::vector<tEntry> read_entries(tType type, std::string_view text,
     tEntry read;
     std::string_view rest;
     read_entry_key(type, entry, context, read, rest);
+    read.start = first + starts[k];
+    read.rest = read.start + static_cast<size_t>(rest.data() - entry.data());
+    read.end = first + end;
     if (type == tType::item_characters) {
       read.characters = read_ranges(rest, tNumbering::characters(context));
     } else if (images) {

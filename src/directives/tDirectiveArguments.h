@@ -60,6 +60,9 @@ struct tDirectiveArguments {
     std::string text;                   // the text, its delimiters removed, lines joined by a blank
     std::vector<tNumberRange> characters;  // item characters
     std::vector<tImage> images;            // character and item images
+    size_t start = 0;                      // where its '#' stands in the arguments' text
+    size_t rest = 0;  // where what follows its key ("#4.", "# name/") begins there
+    size_t end = 0;   // where it ends there: the next entry's '#', or the text's end
   };
   // Where an INPUT FILE's file was found and how it was read.
   enum tInputRole {

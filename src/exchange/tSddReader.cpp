@@ -55,6 +55,36 @@ bool is_finite_number(const std::string& text) {
   return std::isfinite(read_double(text.data(), text.data() + text.size()));
 }
 
+// The text broken at blanks into lines of a directive file, each after the
+// first begun by indent, within the 255 bytes a line holds (column bytes
+// stand before the first); false when a word alone is too long.
+bool wrap_words(std::string& out, const std::string& text, size_t column, const char* indent) {
+  constexpr size_t widest = 200;
+  size_t at = column;
+  size_t p = 0;
+  bool first = true;
+  while (p < text.size()) {
+    while (p < text.size() && text[p] == ' ') ++p;
+    if (p == text.size()) break;
+    const size_t end = std::min(text.find(' ', p), text.size());
+    const size_t length = end - p;
+    if (length + std::strlen(indent) > widest + 40) return false;
+    if (!first && at + 1 + length > widest) {
+      out += '\n';
+      out += indent;
+      at = std::strlen(indent);
+    } else if (!first) {
+      out += ' ';
+      ++at;
+    }
+    out.append(text, p, length);
+    at += length;
+    first = false;
+    p = end;
+  }
+  return true;
+}
+
 double number_of(const std::string& text) {
   return read_double(text.data(), text.data() + text.size());
 }
@@ -159,6 +189,15 @@ class tSddReader::tParse {
         modifier = attribute_of(reader, "id");
         modifier_label_set = false;
       }
+    } else if (section == "MediaObjects") {
+      if (depth == 3 && name == "MediaObject") {
+        medium = attribute_of(reader, "id");
+        out.media[medium];
+      } else if (depth == 4 && name == "Source" && !medium.empty()) {
+        out.media[medium].href = attribute_of(reader, "href");
+      }
+    } else if (section == "Representation" && depth == 3 && name == "MediaObject") {
+      out.data_set_media.push_back(attribute_of(reader, "ref"));
     } else if (depth == 3 && section != "Representation" && section != "TaxonNames") {
       out.count(section + ": %d " + name + " elements, which DELTA files do not hold");
     }
@@ -189,6 +228,10 @@ class tSddReader::tParse {
     } else if (depth == 5 && at(4, "MeasurementUnit") && name == "Label") {
       const std::string role = attribute_of(reader, "role");
       unit_is_abbreviation = role == "Abbrev";
+    } else if (depth == 5 && at(4, "Representation") && name == "MediaObject") {
+      out.characters.back().media.push_back(attribute_of(reader, "ref"));
+    } else if (depth == 7 && at(6, "Representation") && at(4, "States") && name == "MediaObject") {
+      out.characters.back().media.push_back(attribute_of(reader, "ref"));
     } else if (depth == 5 && at(4, "Representation") && name != "Label") {
       out.count("character " + name + " elements, which DELTA files do not hold");
     }
@@ -213,10 +256,14 @@ class tSddReader::tParse {
     if (depth == 3) {
       out.item_names.emplace_back();
       out.descriptions.emplace_back();
+      out.description_media.emplace_back();
       name_set = false;
       return;
     }
     if (out.descriptions.empty()) return;
+    if (depth == 5 && at(4, "Representation") && name == "MediaObject") {
+      out.description_media.back().push_back(attribute_of(reader, "ref"));
+    }
     std::vector<tPiece>& pieces = out.descriptions.back();
     if (depth == 4 && name == "SampleData") out.count("sample data of descriptions");
     if (!at(4, "SummaryData")) return;
@@ -309,6 +356,12 @@ class tSddReader::tParse {
       if (depth == 7 && name == "Note" && at(6, "State") && !piece.states.empty()) {
         piece.states.back().notes.push_back(text);
       }
+    } else if (section == "MediaObjects" && !medium.empty()) {
+      tMedia& found = out.media[medium];
+      if (depth == 4 && name == "Type") found.type = text;
+      if (depth == 5 && name == "Label" && at(4, "Representation") && found.label.empty()) {
+        found.label = text;
+      }
     } else if (section == "DescriptiveConcepts" && !modifier.empty() && name == "Label" &&
                !modifier_label_set && stack[depth - 1] == "Representation") {
       out.modifier_labels[modifier] = text;
@@ -324,6 +377,7 @@ class tSddReader::tParse {
   std::string section;
   std::string error;
   std::string modifier;
+  std::string medium;  // the MediaObject under way
   int datasets = 0;
   int read_dataset = 0;  // the dataset read, once it has ended; 0 before
   int skipped_datasets = 0;
@@ -339,6 +393,112 @@ class tSddReader::tParse {
 tSddReader::tSddReader(const std::string& path, tWork& work) {
   tParse(*this, path, work).run();
   build_tables();
+}
+
+std::string tSddReader::image_entry(const std::string& ref) {
+  shown_media.insert(ref);
+  const auto found = media.find(ref);
+  if (found == media.end()) {
+    count("references to media that the document does not define");
+    return {};
+  }
+  const tMedia& medium = found->second;
+  if (medium.type != "Image") {
+    count("media other than images (" + (medium.type.empty() ? "of no type" : medium.type) +
+          "), which DELTA image lists do not hold");
+    return {};
+  }
+  // The file: the URI's percent-encoded bytes as they are.
+  std::string file;
+  for (size_t k = 0; k < medium.href.size(); ++k) {
+    const auto hex = [](char c) {
+      return c >= '0' && c <= '9'   ? c - '0'
+             : c >= 'a' && c <= 'f' ? c - 'a' + 10
+             : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                    : -1;
+    };
+    if (medium.href[k] == '%' && k + 2 < medium.href.size() && hex(medium.href[k + 1]) >= 0 &&
+        hex(medium.href[k + 2]) >= 0) {
+      file += static_cast<char>(hex(medium.href[k + 1]) * 16 + hex(medium.href[k + 2]));
+      k += 2;
+    } else {
+      file += medium.href[k];
+    }
+  }
+  if (file.empty() || file.find_first_of(" \t\n\r<>#") != std::string::npos) {
+    count(
+        "images whose file names hold blanks, '<', '>' or '#', or are empty, which DELTA image "
+        "lists cannot hold");
+    return {};
+  }
+  std::string entry;
+  if (!wrap_words(entry, file, 2, "")) {
+    count("images whose file names are longer than a line of a DELTA file holds");
+    return {};
+  }
+  // The label as a @subject: brackets and '@' would begin or end annotations.
+  std::string label = medium.label;
+  for (char& c : label) {
+    if (c == '<') c = '(';
+    if (c == '>') c = ')';
+    if (c == '@' || c == '\n' || c == '\r' || c == '\t') c = ' ';
+  }
+  if (label.find_first_not_of(' ') != std::string::npos && label != file) {
+    entry += "\n    <@subject ";
+    if (!wrap_words(entry, label, 14, "      ")) {
+      count("image labels with words longer than a line of a DELTA file holds, left out");
+      entry.resize(entry.size() - std::strlen("\n    <@subject "));
+    } else {
+      entry += '>';
+    }
+  }
+  return entry;
+}
+
+void tSddReader::build_images() {
+  for (size_t c = 0; c < characters.size(); ++c) {
+    std::vector<std::string> entries;
+    std::set<std::string> seen;
+    for (const std::string& ref : characters[c].media) {
+      if (!seen.insert(ref).second) continue;
+      std::string entry = image_entry(ref);
+      if (!entry.empty()) entries.push_back(std::move(entry));
+    }
+    if (entries.empty()) continue;
+    character_images += "#" + number_text(static_cast<long long>(c + 1)) + ".";
+    for (const std::string& entry : entries) character_images += "\n  " + entry;
+    character_images += '\n';
+  }
+  if (!character_images.empty()) character_images = "*CHARACTER IMAGES\n" + character_images;
+  for (size_t i = 0; i < description_media.size() && i < item_names.size(); ++i) {
+    std::vector<std::string> entries;
+    std::set<std::string> seen;
+    for (const std::string& ref : description_media[i]) {
+      if (!seen.insert(ref).second) continue;
+      std::string entry = image_entry(ref);
+      if (!entry.empty()) entries.push_back(std::move(entry));
+    }
+    if (entries.empty()) continue;
+    std::string name;
+    if (!wrap_words(name, item_names[i], 2, "  ")) {
+      count("images of descriptions whose names have words longer than a line holds");
+      continue;
+    }
+    taxon_images += "# " + name + "/";
+    for (const std::string& entry : entries) taxon_images += "\n  " + entry;
+    taxon_images += '\n';
+  }
+  if (!taxon_images.empty()) taxon_images = "*TAXON IMAGES\n" + taxon_images;
+  description_media.clear();
+  for (const std::string& ref : data_set_media) {
+    if (shown_media.insert(ref).second)
+      count("media of the data set, which DELTA files do not hold");
+  }
+  for (const auto& [id, medium] : media) {
+    if (shown_media.count(id) == 0) {
+      count("media that no character, state or description shows, which DELTA files do not hold");
+    }
+  }
 }
 
 std::string tSddReader::delta_text(const std::string& text) {
@@ -614,6 +774,7 @@ void tSddReader::build_tables() {
   for (const std::string& name : item_names) tables.item_names.push_back(name);
   tables.cells.assign(cells.begin(), cells.end());
   build_rules();
+  build_images();
   for (const auto& [what, n] : counts) {
     const size_t at = what.find("%d");
     notes.push_back(at == std::string::npos

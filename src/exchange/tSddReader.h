@@ -2,6 +2,7 @@
 #define PELLUX_EXCHANGE_TSDDREADER_H
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,7 +23,10 @@
 // (Min and Max as the range when there is no UMeth range), a TextChar its
 // content; notes and modifiers become comments, DataUnavailable and the
 // other statuses 'U', NotApplicable '-'. Several elements for one
-// character are alternatives. What DELTA cannot hold (identification keys,
+// character are alternatives. The images (MediaObjects of type Image) of
+// characters, their states and coded descriptions become the CHARACTER
+// IMAGES and TAXON IMAGES directives of a DELTA folder, each with its label
+// as its @subject. What DELTA cannot hold (identification keys, other
 // media, other statistical measures, sample data, ...) is counted in the
 // notes.
 class tSddReader {
@@ -36,6 +40,12 @@ class tSddReader {
 
   // The tables read; they point into this reader.
   const tTableWriter::tTables& get_tables() const { return tables; }
+  // The CHARACTER IMAGES directive of the characters' and states' images,
+  // as a directive file holds it; empty when there are none.
+  const std::string& get_character_images() const { return character_images; }
+  // The TAXON IMAGES directive of the descriptions' images, each entry
+  // naming its item as the items file does; empty when there are none.
+  const std::string& get_taxon_images() const { return taxon_images; }
   // What the DELTA tables do not hold of the document, one sentence each;
   // empty when they hold all of it.
   const std::vector<std::string>& get_notes() const { return notes; }
@@ -53,6 +63,12 @@ class tSddReader {
     std::string unit;
     std::string unit_prefix;
     std::vector<tState> states;
+    std::vector<std::string> media;  // the MediaObjects of it and of its states, in order
+  };
+  struct tMedia {
+    std::string type;
+    std::string href;
+    std::string label;
   };
   struct tNode {
     std::string id;
@@ -80,6 +96,10 @@ class tSddReader {
 
   // Builds the tables from what the parse gathered.
   void build_tables();
+  void build_images();
+  // An image of a DELTA image list, "file <@subject label>"; empty for
+  // media that is no image, or whose file name the list cannot hold.
+  std::string image_entry(const std::string& ref);
   void build_rules();
   // The cell of a character from the pieces of a description that give it.
   std::string cell_of(const std::vector<const tPiece*>& pieces);
@@ -97,6 +117,12 @@ class tSddReader {
   std::map<std::string, std::string> modifier_labels;
   std::vector<std::string> item_names;
   std::vector<std::vector<tPiece>> descriptions;
+  std::map<std::string, tMedia> media;                      // by id
+  std::vector<std::vector<std::string>> description_media;  // per description
+  std::vector<std::string> data_set_media;
+  std::set<std::string> shown_media;  // the media referred to, read or counted
+  std::string character_images;
+  std::string taxon_images;
   std::map<std::string, int> counts;  // what the tables do not hold, by kind
 
   // What the tables point at.

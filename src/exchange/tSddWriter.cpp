@@ -44,6 +44,35 @@ void append_status(std::string& out, const char* code) {
   out += "\"/>";
 }
 
+// The media linked to a key of links; null for none.
+template <typename tKey>
+const std::vector<int>* linked_media(const std::map<tKey, std::vector<int>>& links,
+                                     const tKey& key) {
+  const auto found = links.find(key);
+  return found == links.end() ? nullptr : &found->second;
+}
+
+// A file name as a URI reference: the bytes that a URI cannot hold as they
+// are (blanks, '%', quotes, brackets, bytes beyond ASCII ...) percent-encoded.
+std::string uri_text(std::string_view file) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : file) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool kept = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                      (byte >= '0' && byte <= '9') ||
+                      std::string_view("-._~/:@!$&'()*+,;=").find(c) != std::string_view::npos;
+    if (kept) {
+      out += c;
+    } else {
+      out += '%';
+      out += hex[byte >> 4];
+      out += hex[byte & 15];
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 tSddWriter::tSddWriter(const tDelta& data, const tCodedMatrix& matrix, const tTextDecoder& decoder,
@@ -54,12 +83,99 @@ std::string tSddWriter::plain(std::string_view text) const {
   return tRichText::convert(decoder.decoded(text), tRichText::format_text);
 }
 
-void tSddWriter::append_label(std::string& out, std::string_view text, std::string_view fallback) {
+void tSddWriter::append_label(std::string& out, std::string_view text, std::string_view fallback,
+                              const std::vector<int>* linked) {
   std::string label = plain(text);
   if (label.find_first_not_of(' ') == std::string::npos) label = std::string(fallback);
   out += "<Representation><Label>";
   append_xml_text(out, label);
-  out += "</Label></Representation>";
+  out += "</Label>";
+  if (linked) {
+    for (const int m : *linked) out += "<MediaObject ref=\"m" + number_text(m) + "\"/>";
+  }
+  out += "</Representation>";
+}
+
+int tSddWriter::media_of(const std::string& file, const std::string& label, const char* type) {
+  const auto [found, made] =
+      media_numbers.emplace(std::make_pair(file, label), static_cast<int>(media.size()) + 1);
+  if (made) media.push_back({file, label, type});
+  return found->second;
+}
+
+int tSddWriter::link_image(const tImage& image, std::vector<int>& linked) {
+  const std::string file = decoder.decoded(image.file);
+  const std::string subject = plain(image.subject);
+  const auto link = [&linked](int m) {
+    if (std::find(linked.begin(), linked.end(), m) == linked.end()) linked.push_back(m);
+  };
+  const int image_media = media_of(file, subject.empty() ? file : subject, "Image");
+  link(image_media);
+  if (!image.sound.empty()) {
+    const std::string sound = decoder.decoded(image.sound);
+    link(media_of(sound, sound, "Sound"));
+  }
+  return image_media;
+}
+
+void tSddWriter::add_images(const tDirectiveFile& file) {
+  const int chars_nb = data.chars->get_chars_nb();
+  const int items_nb = data.items->get_items_nb();
+  for (const tDirective& directive : file.get_directives()) {
+    const tArgumentType type = directive.type;
+    if (type != tArgumentType::character_images && type != tArgumentType::item_images &&
+        type != tArgumentType::images) {
+      continue;
+    }
+    // TAXON LINKS name other files than images.
+    if (directive.name == "TAXON LINKS") continue;
+    if (!directives_taken.emplace(directive.file, directive.line).second) continue;
+    for (const tImage& image : directive.arguments.images) link_image(image, data_set_media);
+    for (const tDirectiveArguments::tEntry& entry : directive.arguments.entries) {
+      if (type == tArgumentType::item_images) {
+        if (entry.item < 1 || entry.item > items_nb) continue;
+        for (const tImage& image : entry.images) link_image(image, item_media[entry.item]);
+        continue;
+      }
+      if (entry.numbers.empty()) continue;
+      const int c = entry.numbers.front().first;
+      if (c < 1 || c > chars_nb) continue;
+      for (const tImage& image : entry.images) {
+        const int m = link_image(image, character_media[c]);
+        for (const tImage::tOverlay& overlay : image.overlays) {
+          if (overlay.kind != "state") continue;
+          int s = 0;
+          for (const char digit : overlay.value) {
+            if (digit < '0' || digit > '9' || s > data.chars->get_states_nb(c)) {
+              s = 0;
+              break;
+            }
+            s = s * 10 + (digit - '0');
+          }
+          if (s >= 1 && s <= data.chars->get_states_nb(c)) {
+            std::vector<int>& linked = state_media[{c, s}];
+            if (std::find(linked.begin(), linked.end(), m) == linked.end()) linked.push_back(m);
+          }
+        }
+      }
+    }
+  }
+}
+
+void tSddWriter::write_media(std::string& out) {
+  if (media.empty()) return;
+  out += "<MediaObjects>\n";
+  for (size_t k = 0; k < media.size(); ++k) {
+    out += "<MediaObject id=\"m" + number_text(static_cast<long long>(k + 1)) + "\">";
+    out += "<Representation><Label>";
+    append_xml_text(out, media[k].label);
+    out += "</Label></Representation><Type>";
+    out += media[k].type;
+    out += "</Type><Source href=\"";
+    append_xml_attribute(out, uri_text(media[k].file));
+    out += "\"/></MediaObject>\n";
+  }
+  out += "</MediaObjects>\n";
 }
 
 std::string tSddWriter::shown_title() const {
@@ -97,7 +213,8 @@ void tSddWriter::write(const std::string& path, tWork& work) {
   out += "\">\n<Generator name=\"Pellux\" version=\"";
   append_xml_attribute(out, document.generator);
   out += "\"/>\n</TechnicalMetadata>\n<Dataset xml:lang=\"en\">\n";
-  append_label(out, document.title.empty() ? shown_title() : document.title, "DELTA data set");
+  append_label(out, document.title.empty() ? shown_title() : document.title, "DELTA data set",
+               &data_set_media);
   out += "\n";
 
   const int items_nb = data.items->get_items_nb();
@@ -126,6 +243,7 @@ void tSddWriter::write(const std::string& path, tWork& work) {
     }
     out += "</CodedDescriptions>\n";
   }
+  write_media(out);
   out += "</Dataset>\n</Datasets>\n";
   file.write(out);
   file.commit();
@@ -158,11 +276,12 @@ void tSddWriter::write_characters(std::string& out) {
     const std::string fallback = "character " + number_text(c);
     if ((type & 2) && chars.get_states_nb(c) > 0) {
       out += "<CategoricalCharacter id=\"" + id + "\">";
-      append_label(out, chars.get_char_feature(c), fallback);
+      append_label(out, chars.get_char_feature(c), fallback, linked_media(character_media, c));
       out += "\n<States>\n";
       for (int s = 1; s <= chars.get_states_nb(c); ++s) {
         out += "<StateDefinition id=\"" + state_id(c, s) + "\">";
-        append_label(out, chars.get_state(c, s), "state " + number_text(s));
+        append_label(out, chars.get_state(c, s), "state " + number_text(s),
+                     linked_media(state_media, std::make_pair(c, s)));
         out += "</StateDefinition>\n";
       }
       out += "</States>\n<Assumptions><MeasurementScale>";
@@ -170,7 +289,7 @@ void tSddWriter::write_characters(std::string& out) {
       out += "</MeasurementScale></Assumptions>\n</CategoricalCharacter>\n";
     } else if ((type & 4) && !(type & 2)) {
       out += "<QuantitativeCharacter id=\"" + id + "\">";
-      append_label(out, chars.get_char_feature(c), fallback);
+      append_label(out, chars.get_char_feature(c), fallback, linked_media(character_media, c));
       out += "\n<Assumptions><MeasurementScale>Ratio</MeasurementScale>";
       if (type == char_integer_numeric) out += "<ValuesAreInteger>true</ValuesAreInteger>";
       out += "</Assumptions>\n";
@@ -182,7 +301,7 @@ void tSddWriter::write_characters(std::string& out) {
       out += "</QuantitativeCharacter>\n";
     } else {
       out += "<TextCharacter id=\"" + id + "\">";
-      append_label(out, chars.get_char_feature(c), fallback);
+      append_label(out, chars.get_char_feature(c), fallback, linked_media(character_media, c));
       out += "</TextCharacter>\n";
     }
   }
@@ -238,7 +357,8 @@ void tSddWriter::write_character_tree(std::string& out) {
 void tSddWriter::write_description(std::string& out, int item) {
   const std::string number = number_text(item);
   out += "<CodedDescription id=\"D" + number + "\">";
-  append_label(out, data.items->get_item(item)->name, "item " + number);
+  append_label(out, data.items->get_item(item)->name, "item " + number,
+               linked_media(item_media, item));
   out += "<Scope><TaxonName ref=\"t" + number + "\"/></Scope>";
   const size_t empty_size = out.size();
   out += "\n<SummaryData>\n";

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "model/tDiagnosis.h"
+
 namespace {
 
 bool contains(const std::uint64_t* words, int item) {
@@ -418,28 +420,35 @@ std::vector<std::uint64_t> tSeparation::make_set(const std::vector<int>& items) 
   return set;
 }
 
-std::vector<tSeparation::tSeparating> tSeparation::rank(int item,
-                                                        const std::vector<int>& characters,
-                                                        const std::vector<int>& from) const {
+std::vector<tSeparation::tSeparating> tSeparation::rank(
+    int item, const std::vector<int>& characters, const std::vector<int>& from,
+    const std::vector<double>& reliabilities) const {
   std::vector<std::uint64_t> set = make_set(from);
   if (item >= 1 && item <= matrix.get_items_nb()) {
     set[static_cast<size_t>(item - 1) / 64] &= ~(std::uint64_t{1} << ((item - 1) % 64));
   }
   std::vector<bool> seen(static_cast<size_t>(matrix.get_chars_nb()) + 1, false);
   std::vector<tSeparating> ranked;
+  std::vector<double> weights;  // of ranked, at the same places
   std::vector<std::uint64_t> ruled(words_nb);
   tValue value;
   for (const int c : characters) {
     if (c < 1 || c > matrix.get_chars_nb() || seen[c]) continue;
     seen[c] = true;
+    const double reliability =
+        static_cast<size_t>(c) <= reliabilities.size() ? reliabilities[c - 1] : 5;
+    if (!(reliability > 0)) continue;
     read_value(item, c, value);
     if (value.standing != standing_value) continue;
     find_ruled_out_within(value, set.data(), 0, words_nb, ruled.data());
     int count = 0;
     for (size_t w = 0; w < words_nb; ++w) count += __builtin_popcountll(ruled[w]);
-    if (count > 0) ranked.push_back({c, count});
+    if (count > 0) ranked.push_back({c, count, reliability});
   }
   std::sort(ranked.begin(), ranked.end(), [](const tSeparating& a, const tSeparating& b) {
+    const double score_a = a.ruled_out * tDiagnosis::weight_of(a.reliability);
+    const double score_b = b.ruled_out * tDiagnosis::weight_of(b.reliability);
+    if (score_a != score_b) return score_a > score_b;
     return a.ruled_out != b.ruled_out ? a.ruled_out > b.ruled_out : a.char_number < b.char_number;
   });
   return ranked;

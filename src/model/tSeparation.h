@@ -106,12 +106,18 @@ class tSeparation {
   struct tSeparating {
     int char_number;
     int ruled_out;
+    double reliability;
   };
   // The characters (repeats and numbers out of range ignored) by which the
   // item's values rule out items of from (the item itself aside), most
-  // first, ties by character number; characters that rule out none are left out.
+  // first: by the items ruled out times the weight of the character's
+  // reliability (tDiagnosis::weight_of; reliabilities holds character c's at
+  // c - 1, 5 past its end), ties to more items, then to the lower character
+  // number. Characters that rule out none, and those of reliability 0, are
+  // left out.
   std::vector<tSeparating> rank(int item, const std::vector<int>& characters,
-                                const std::vector<int>& from) const;
+                                const std::vector<int>& from,
+                                const std::vector<double>& reliabilities = {}) const;
 
   // The words of a set of items (numbers out of range ignored).
   std::vector<std::uint64_t> make_set(const std::vector<int>& items) const;

@@ -2,13 +2,16 @@
 // characters and two items; then every directive's arguments walked, their
 // numbers checked against what the reader promises; then the key's controls
 // and the identification page's settings that the file gives, whose numbers
-// stay within the data set, and the page's data made with them. A
-// malformed file raises a tDeltaError and nothing else.
+// stay within the data set, and the page's data made with them; then the
+// file renumbered for chosen characters and items, which must read again
+// with its lines within the readers' 255 characters. A malformed file raises
+// a tDeltaError and nothing else.
 #include <cmath>
 
 #include "delta/tDelta.h"
 #include "delta/tDeltaError.h"
 #include "directives/tDirectiveFile.h"
+#include "exchange/tDirectiveRenumbering.h"
 #include "fuzz_input.h"
 #include "key/tKeyDirectives.h"
 #include "page/tKeyPage.h"
@@ -105,6 +108,34 @@ void page_settings_sound(const tDirectiveFile& read, const tDelta& data_set) {
   if (page.data.find_first_of("<>") != std::string::npos) __builtin_trap();
 }
 
+// Whether the file renumbered (characters 4, 3 and 1 written as 1-3, item 2
+// as 1) reads again against the data set so written.
+void renumbered_sound(const std::string& name, const tDelta& data_set) {
+  static tInputFile chars_file("renumbered-chars"), items_file("renumbered-items"),
+      renumbered_file("renumbered");
+  static const char chars_text[] =
+      "*CHARACTER LIST\n#1. d/ 1. x/ 2. y/ 3. z/\n#2. c/\n#3. a/ 1. x/ 2. y/\n";
+  static const char items_text[] = "*ITEM DESCRIPTIONS\n# Two/ 1,2\n";
+  static const std::string chars_name = chars_file.write(chars_text, sizeof chars_text - 1);
+  static const std::string items_name = items_file.write(items_text, sizeof items_text - 1);
+  static tDelta written(chars_name.c_str(), items_name.c_str(), 1);
+  static const bool typed = [] {
+    written.chars->set_char_type(2, char_text);
+    return true;
+  }();
+  (void)typed;
+  tDirectiveRenumbering renumbering({3, 0, 2, 1}, {0, 1});
+  const std::optional<std::string> text = renumbering.renumbered_file(name, data_set);
+  if (!text) return;
+  const std::string renumbered = renumbered_file.write(text->data(), text->size());
+  try {
+    const tDirectiveFile read(renumbered, &written);
+    walk(read, true);
+  } catch (const tDeltaError&) {
+    __builtin_trap();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -129,6 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       walk(read, with_data_set);
       if (with_data_set) key_controls_sound(read);
       if (with_data_set) page_settings_sound(read, data_set);
+      if (with_data_set) renumbered_sound(name, data_set);
     } catch (const tDeltaError&) {
     }
   }

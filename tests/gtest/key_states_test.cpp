@@ -83,7 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
         tReadCase{"multistate_combined", "3,1&5/2-3&9", 3, {"{1,5}", "{2,3,9}"}},
         tReadCase{"several_entries_add_up", "4,1/2 4,3", 4, {"{1}", "{2}", "{3}"}},
         tReadCase{"blanks_and_lines_between", "  2,~1\n\t 3,2 ", 3, {"{2}"}},
-        tReadCase{"unnamed_character", "2,~1", 3, {}}),
+        tReadCase{"unnamed_character", "2,~1", 3, {}},
+        tReadCase{"range_of_characters_first", "3-4,1/2-3", 3, {"{1}", "{2,3}"}},
+        tReadCase{"range_of_characters_last", "3-4,1/2-3", 4, {"{1}", "{2,3}"}},
+        tReadCase{"range_of_characters_outside", "3-4,1/2-3", 2, {}},
+        tReadCase{"range_of_one_character", "4-4,1&3", 4, {"{1,3}"}}),
     [](const auto& info) { return info.param.name; });
 
 struct tErrorCase {
@@ -118,6 +122,21 @@ INSTANTIATE_TEST_SUITE_P(
         tErrorCase{"nothing_after_comma", "2,",
                    "Key states: \"2,\" is not an entry such as 2,~199/200-499/500~ or "
                    "8,1-3/4-6/7"},
+        tErrorCase{"character_range_reversed", "4-3,1",
+                   "Key states: \"4-3,1\" is not an entry such as 2,~199/200-499/500~ or "
+                   "8,1-3/4-6/7"},
+        tErrorCase{"character_range_open", "3-,1",
+                   "Key states: \"3-,1\" is not an entry such as 2,~199/200-499/500~ or "
+                   "8,1-3/4-6/7"},
+        tErrorCase{"character_range_beyond", "3-5,1",
+                   "Key states: character number 5 out of range (the data set has 4 characters)"},
+        tErrorCase{"character_range_from_zero", "0-2,1",
+                   "Key states: character number 0 out of range (the data set has 4 characters)"},
+        tErrorCase{"character_range_with_a_text_character", "1-2,1",
+                   "Key states: character 1 is neither multistate nor numeric"},
+        // A key state that suits one character of the range and not another.
+        tErrorCase{"character_range_state_of_one_only", "3-4,5",
+                   "Key states of character 4: the character has no state 5"},
         tErrorCase{"character_zero", "0,1",
                    "Key states: character number 0 out of range (the data set has 4 characters)"},
         tErrorCase{"character_beyond", "2,1 5,1",

@@ -10,6 +10,7 @@
 
 #include "coded_data_set.h"
 #include "delta/tDelta.h"
+#include "directives/tDirectiveFile.h"
 #include "exchange/tSddReader.h"
 #include "exchange/tSddWriter.h"
 #include "exchange/tTableWriter.h"
@@ -173,10 +174,95 @@ TEST(Sdd, WhatDeltaCannotHoldIsCounted) {
   EXPECT_EQ(tables.cells[1], "<a ( b>,1-2");
   EXPECT_EQ(reader.get_notes(),
             (std::vector<std::string>{
-                "MediaObjects: 2 MediaObject elements, which DELTA files do not hold",
                 "1 measures of type SD, which DELTA values do not hold",
+                "2 media that no character, state or description shows, which DELTA files do "
+                "not hold",
                 "1 notes with angle brackets that DELTA reads as comments: written as round "
                 "brackets",
                 "1 texts with a '/' before a blank, which ends a DELTA text: the blank is left "
                 "out"}));
+}
+
+// The images of a data set's directive files as SDD MediaObjects, linked to
+// their characters, states and descriptions, and read back as the folder's
+// CHARACTER IMAGES and TAXON IMAGES.
+TEST(SddImages, ImagesGoToTheirCharactersStatesAndTaxaAndComeBack) {
+  TempDir folder;
+  const auto write = [&](const char* name, const std::string& text) {
+    std::ofstream(folder.file(name), std::ios::binary) << text;
+    return folder.file(name);
+  };
+  write("chars", "#1. leaf/ 1. ovate/ 2. linear/\n#2. length/ mm/\n");
+  write("items", "# Alpha/ 1,1 2,3\n# Beta  gamma/ 1,2\n");
+  write("specs", "*CHARACTER TYPES 2,RN\n");
+  const std::string images =
+      write("images",
+            "*CHARACTER IMAGES\n#1. leaf%1.gif <@subject Leaf & \"shape\">\n"
+            "  <@state 2 x=1 y=1 w=10 h=-1>\n    leaf2.gif\n"
+            "*TAXON IMAGES\n# Beta gamma/ beta.jpg <@subject Habit> <@sound call.wav>\n"
+            "*STARTUP IMAGES start.gif\n");
+  const ParsedFiles original(folder.file("chars"), folder.file("items"), folder.file("specs"));
+  tWork work;
+  const tTextDecoder decoder = tTextDecoder::automatic();
+  tSddWriter writer(original.delta, original.matrix, decoder,
+                    {"a test", "2026-01-01T00:00:00", "0"});
+  const tDirectiveFile directives(images, &original.delta);
+  writer.add_images(directives);
+  writer.add_images(directives);  // each directive once
+  writer.write(folder.file("data.sdd.xml"), work);
+  const std::string sdd = file_contents(folder.file("data.sdd.xml"));
+  for (const char* part : {
+           "<Label>a test</Label><MediaObject ref=\"m5\"/></Representation>",
+           "<CategoricalCharacter id=\"c1\"><Representation><Label>leaf</Label>"
+           "<MediaObject ref=\"m1\"/><MediaObject ref=\"m2\"/></Representation>",
+           "<StateDefinition id=\"c1s1\"><Representation><Label>ovate</Label></Representation>",
+           "<StateDefinition id=\"c1s2\"><Representation><Label>linear</Label>"
+           "<MediaObject ref=\"m1\"/></Representation>",
+           "<Label>Beta  gamma</Label><MediaObject ref=\"m3\"/><MediaObject ref=\"m4\"/>"
+           "</Representation>",
+           "<MediaObject id=\"m1\"><Representation><Label>Leaf &amp; \"shape\"</Label>"
+           "</Representation><Type>Image</Type><Source href=\"leaf%251.gif\"/></MediaObject>",
+           "<MediaObject id=\"m4\"><Representation><Label>call.wav</Label></Representation>"
+           "<Type>Sound</Type><Source href=\"call.wav\"/></MediaObject>",
+       }) {
+    EXPECT_NE(sdd.find(part), std::string::npos) << part;
+  }
+  EXPECT_EQ(sdd.find("<MediaObject id=\"m6\""), std::string::npos);
+
+  const tSddReader reader(folder.file("data.sdd.xml"), work);
+  EXPECT_EQ(reader.get_character_images(),
+            "*CHARACTER IMAGES\n#1.\n  leaf%1.gif\n    <@subject Leaf & \"shape\">\n  leaf2.gif\n");
+  EXPECT_EQ(reader.get_taxon_images(),
+            "*TAXON IMAGES\n# Beta gamma/\n  beta.jpg\n    <@subject Habit>\n");
+  EXPECT_EQ(reader.get_notes(),
+            (std::vector<std::string>{
+                "1 media of the data set, which DELTA files do not hold",
+                "1 media other than images (Sound), which DELTA image lists do not hold"}));
+}
+
+TEST(SddImages, FilesAndLabelsThatImageListsCannotHoldAreCounted) {
+  const TempFile file(
+      "<Datasets xmlns=\"http://rs.tdwg.org/UBIF/2006/\"><Dataset>"
+      "<Representation><Label>x</Label></Representation>"
+      "<Characters><TextCharacter id=\"t\"><Representation><Label>notes</Label>"
+      "<MediaObject ref=\"a\"/><MediaObject ref=\"b\"/><MediaObject ref=\"c\"/>"
+      "<MediaObject ref=\"gone\"/></Representation></TextCharacter></Characters>"
+      "<MediaObjects>"
+      "<MediaObject id=\"a\"><Representation><Label>a &lt;b&gt; @c</Label></Representation>"
+      "<Type>Image</Type><Source href=\"my%20file.png\"/></MediaObject>"
+      "<MediaObject id=\"b\"><Representation><Label>x &lt;y&gt; @z</Label></Representation>"
+      "<Type>Image</Type><Source href=\"http://x.org/b.png\"/></MediaObject>"
+      "<MediaObject id=\"c\"><Representation><Label>c.png</Label></Representation>"
+      "<Type>Image</Type><Source href=\"c.png\"/></MediaObject>"
+      "</MediaObjects></Dataset></Datasets>");
+  tWork work;
+  const tSddReader reader(file.path(), work);
+  EXPECT_EQ(reader.get_character_images(),
+            "*CHARACTER IMAGES\n#1.\n  http://x.org/b.png\n    <@subject x (y) z>\n  c.png\n");
+  EXPECT_EQ(reader.get_taxon_images(), "");
+  EXPECT_EQ(reader.get_notes(),
+            (std::vector<std::string>{
+                "1 images whose file names hold blanks, '<', '>' or '#', or are empty, which "
+                "DELTA image lists cannot hold",
+                "1 references to media that the document does not define"}));
 }

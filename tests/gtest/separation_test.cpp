@@ -218,13 +218,15 @@ TEST(Separation, StandingsOfTheCells) {
   EXPECT_FALSE(separation.is_restrictive(4, 1));
 }
 
+// Four items whose characters rule out 3, 3, 1 and 1 of the others from A.
+const char* const ranked_items =
+    "# A/ 1,1 2,1 3,2 5,1\n"
+    "# B/ 1,2 2,1 3,2\n"
+    "# C/ 1,2 2,2 3,9\n"
+    "# D/ 1,3 2,1 3,U\n";
+
 TEST(Separation, RanksCharactersByTheItemsTheyRuleOut) {
-  const CodedDataSet data(chars,
-                          "# A/ 1,1 2,1 3,2 5,1\n"
-                          "# B/ 1,2 2,1 3,2\n"
-                          "# C/ 1,2 2,2 3,9\n"
-                          "# D/ 1,3 2,1 3,U\n",
-                          specs);
+  const CodedDataSet data(chars, ranked_items, specs);
   const tSeparation separation(data.matrix, options());
   auto ranked = separation.rank(1, {4, 3, 1, 2, 5, 1, 99}, {1, 2, 3, 4});
   ASSERT_EQ(ranked.size(), 4u);
@@ -242,6 +244,33 @@ TEST(Separation, RanksCharactersByTheItemsTheyRuleOut) {
   EXPECT_EQ(ranked[0].char_number, 1);
   EXPECT_EQ(ranked[0].ruled_out, 2);
   EXPECT_TRUE(separation.rank(4, {3}, {1, 2, 3}).empty()) << "an unknown value rules out none";
+}
+
+TEST(Separation, ReliabilitiesWeighTheRanking) {
+  const CodedDataSet data(chars, ranked_items, specs);
+  const tSeparation separation(data.matrix, options());
+  struct tRow {
+    const char* name;
+    std::vector<double> reliabilities;
+    std::vector<int> ranked;
+  };
+  const tRow rows[] = {
+      {"NoneGivenIsFiveEach", {}, {1, 5, 2, 3}},
+      {"FiveEachAsNoneGiven", {5, 5, 5, 5, 5}, {1, 5, 2, 3}},
+      {"ReliabilityZeroLeavesOut", {0}, {5, 2, 3}},
+      // 1.4^4 = 3.84 for one item outweighs 3 items at reliability 5.
+      {"AReliableCharacterGoesFirst", {5, 9}, {2, 1, 5, 3}},
+      // 1.4^-4 x 3 items = 0.78 is less than one item at reliability 5.
+      {"AnUnreliableOneGoesLast", {5, 5, 5, 5, 1}, {1, 2, 3, 5}},
+  };
+  for (const tRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<int> ranked;
+    for (const auto& found : separation.rank(1, {1, 2, 3, 4, 5}, {1, 2, 3, 4}, row.reliabilities)) {
+      ranked.push_back(found.char_number);
+    }
+    EXPECT_EQ(ranked, row.ranked);
+  }
 }
 
 TEST(Separation, CountsOverManyWordsOfItems) {

@@ -100,6 +100,20 @@ test_that("numeric characters are ranked by key states, of the file or of the ar
   expect_identical(both$left[both$character == 2], list(c("~4" = 3L, "4.5~" = 4L)))
 })
 
+test_that("a KEY STATES entry for a range of characters gives each of them its key states", {
+  ranged <- fixture_parser(specs_lines = c(fixture_specs, "*KEY STATES 5-6,2/1 2,~4/4.5~"))
+  each <- fixture_parser(specs_lines = c(fixture_specs, "*KEY STATES 5,2/1 6,2/1 2,~4/4.5~"))
+  expect_identical(delta_best(ranged, n = Inf), delta_best(each, n = Inf))
+  expect_identical(delta_best(fixture_parser(), n = Inf, key_states = "5-6,2/1 2,~4/4.5~"),
+                   delta_best(each, n = Inf))
+  file <- write_delta_file("*KEY STATES 5-6,2/1")
+  keys <- delta_directives(ranged, file)$arguments[[1]]
+  expect_identical(keys$character, c(5L, 5L, 6L, 6L))
+  expect_identical(keys$key_state, c(1L, 2L, 1L, 2L))
+  expect_error(delta_best(fixture_parser(), key_states = "4-5,1"),
+               "Key states: character 4 is neither multistate nor numeric", fixed = TRUE)
+})
+
 test_that("reliabilities weigh the characters by the items they remove; reliability 0 leaves one out", {
   p <- fixture_parser()
   # The items removed, 5 - E: leaf shape 2.25, flower colour and petal number

@@ -157,11 +157,12 @@ test_that("only the module's boot routine, and the internal functions are reacha
                 pellux_item_distances = 3L, pellux_summary_counts = 1L, pellux_describe = 9L,
                 pellux_key = 4L, pellux_key_layout = 8L, pellux_rich_text = 2L,
                 pellux_decoded_texts = 2L,
-                pellux_diagnose = 10L, pellux_separate = 8L, pellux_similar = 9L,
+                pellux_diagnose = 10L, pellux_separate = 9L, pellux_similar = 9L,
                 pellux_inseparable = 8L, pellux_item_summary = 3L, pellux_threads = 0L,
                 pellux_directives = 2L, pellux_item_variants = 1L, pellux_type_conflicts = 1L,
-                pellux_write_file = 2L, pellux_write_delta = 6L, pellux_write_delta_tables = 6L,
-                pellux_write_sdd = 6L, pellux_read_sdd = 2L, pellux_state_tokens = 3L)
+                pellux_write_file = 2L, pellux_write_delta = 6L,
+                pellux_write_directive_file = 5L, pellux_write_delta_tables = 6L,
+                pellux_write_sdd = 7L, pellux_read_sdd = 3L, pellux_state_tokens = 3L)
   expect_identical(vapply(routines$.Call, `[[`, 0L, "numParameters"), expected)
   expect_identical(lengths(routines[c(".C", ".Fortran", ".External")]),
                    c(.C = 0L, .Fortran = 0L, .External = 0L))

@@ -123,3 +123,52 @@ test_that("a file that is no SDD, a missing one and a folder that holds files ra
   expect_s3_class(tryCatch(read_sdd(file, dir), error = identity), "pellux_write_error")
   expect_true(methods::is(read_sdd(file, dir, overwrite = TRUE), "Rcpp_DeltaParser"))
 })
+
+test_that("the folder's images are SDD media of their characters, states and taxa, and come back", {
+  dir <- shared_data_dir()
+  if (is.null(dir)) skip("the shared DELTA data sets are absent")
+  p <- suppressWarnings(read_delta(file.path(dir, "sample")))
+  # Image, character and item of each image of a directive file.
+  images_of <- function(x, file, by) {
+    a <- suppressWarnings(delta_directives(x, file))
+    a <- a$arguments[[which(a$name == if (by == "character") "CHARACTER IMAGES" else "TAXON IMAGES")]]
+    a[order(a[[by]], a$file), c(by, "file")]
+  }
+  cases <- list(
+    folder = list(directives = NULL, media = 15L, cimages = TRUE, timages = TRUE),
+    characters_only = list(directives = "cimages", media = 5L, cimages = TRUE, timages = FALSE),
+    none = list(directives = character(0), media = 0L, cimages = FALSE, timages = FALSE)
+  )
+  for (name in names(cases)) {
+    case <- cases[[name]]
+    file <- tempfile(fileext = ".sdd.xml")
+    suppressWarnings(write_delta_sdd(p, file, directives = case$directives))
+    expect_identical(schema_verdict(file), paste(file, "validates"), label = name)
+    sdd <- readLines(file, encoding = "UTF-8")
+    expect_identical(sum(grepl("<MediaObject id=", sdd, fixed = TRUE)), case$media, label = name)
+    out <- tempfile()
+    q <- suppressWarnings(read_sdd(file, out))
+    expect_identical(file.exists(file.path(out, c("cimages", "timages"))),
+                     c(case$cimages, case$timages), label = name)
+    if (case$cimages) {
+      expect_identical(images_of(q, "cimages", "character"), images_of(p, "cimages", "character"),
+                       ignore_attr = TRUE, label = name)
+    }
+    if (case$timages) {
+      expect_identical(images_of(q, "timages", "item"), images_of(p, "timages", "item"),
+                       ignore_attr = TRUE, label = name)
+    }
+  }
+  # A state whose @state overlay stands in an image shows that image.
+  file <- tempfile(fileext = ".sdd.xml")
+  suppressWarnings(write_delta_sdd(p, file))
+  sdd <- paste(readLines(file, encoding = "UTF-8"), collapse = "\n")
+  expect_match(sdd, "<StateDefinition id=\"c6s1\"><Representation><Label>pseudopetiolate</Label><MediaObject ref=\"m1\"/><MediaObject ref=\"m2\"/></Representation>",
+               fixed = TRUE)
+  expect_match(sdd, "<Type>Image</Type><Source href=\"pet01.gif\"/>", fixed = TRUE)
+  expect_warning(read_sdd(file),
+                 "- 2 media other than images (Sound), which DELTA image lists do not hold",
+                 fixed = TRUE)
+  # The images of a folder are not written over unless asked.
+  expect_s3_class(tryCatch(read_sdd(file, out), error = identity), "pellux_write_error")
+})

@@ -129,7 +129,7 @@ test_that("delta_separate() ranks the characters by the taxa they set the item a
   expect_identical(s, data.frame(character = c(1L, 2L, 3L, 4L, 6L),
                                  feature = c("shape", "colour", "length", "hairs", "fruit"),
                                  separated = c(5L, 5L, 4L, 3L, 2L), left = c(2L, 2L, 3L, 4L, 5L),
-                                 stringsAsFactors = FALSE))
+                                 reliability = rep(5, 5), stringsAsFactors = FALSE))
   s <- delta_separate(p, 1, from = c(1, 2, 3, 4))
   expect_identical(s$character, c(1L, 2L, 4L))
   expect_identical(s$left, c(2L, 2L, 2L))
@@ -148,6 +148,55 @@ test_that("delta_separate() ranks the characters by the taxa they set the item a
   expect_error(delta_separate(p, c(1, 2)), "item must be one item number, not c(1, 2)", fixed = TRUE)
   expect_error(delta_separate(p, 9), "Item number out of range in item: 9 (the data set has 8 items)",
                fixed = TRUE)
+})
+
+# The plants as a folder, with the directive files given (name = lines).
+plants_folder <- function(files = list()) {
+  dir <- tempfile("plants")
+  dir.create(dir)
+  writeLines(separation_chars, file.path(dir, "chars"))
+  writeLines(separation_items, file.path(dir, "items"))
+  writeLines("*CHARACTER TYPES 3,RN", file.path(dir, "specs"))
+  for (name in names(files)) writeLines(files[[name]], file.path(dir, name))
+  read_delta(dir)
+}
+
+test_that("without reliabilities, diagnoses and separations take those of the folder's toint, else tokey", {
+  toint <- c("*SHOW interactive key", "*CHARACTER RELIABILITIES 1,0 2,9")
+  tokey <- "*CHARACTER RELIABILITIES 2,0"
+  cases <- list(
+    none = list(files = list(), file = NULL, separated = c(1L, 2L, 3L, 4L, 6L),
+                diagnosis = c(1L, 2L, 4L)),
+    toint = list(files = list(toint = toint, tokey = tokey), file = "toint",
+                 separated = c(2L, 3L, 4L, 6L), diagnosis = c(2L, 4L)),
+    tokey = list(files = list(tokey = tokey), file = "tokey",
+                 separated = c(1L, 3L, 4L, 6L), diagnosis = c(1L, 4L)),
+    toint_without_reliabilities = list(files = list(toint = "*SHOW none", tokey = tokey),
+                                       file = "tokey", separated = c(1L, 3L, 4L, 6L),
+                                       diagnosis = c(1L, 4L))
+  )
+  for (name in names(cases)) {
+    case <- cases[[name]]
+    p <- plants_folder(case$files)
+    from <- if (is.null(case$file)) NULL else file.path(attr(p, "delta_folder"), case$file)
+    s <- delta_separate(p, 1)
+    expect_identical(s$character, case$separated, label = name)
+    expect_identical(attr(s, "reliabilities"), from, label = name)
+    d <- delta_diagnose(p, items = 1, level = 1)
+    expect_identical(d$characters[[1]], case$diagnosis, label = name)
+    expect_identical(attr(d, "reliabilities"), from, label = name)
+    # Reliabilities given take the place of the files'.
+    expect_identical(delta_separate(p, 1, reliabilities = rep(5, 6))$character,
+                     c(1L, 2L, 3L, 4L, 6L), label = name)
+    expect_null(attr(delta_diagnose(p, items = 1, reliabilities = rep(5, 6)), "reliabilities"))
+  }
+  p <- plants_folder(list(toint = toint))
+  expect_identical(delta_separate(p, 1)$reliability, c(9, 5, 5, 5))
+  # A toint that cannot be read is passed over, with a warning that names it.
+  p <- plants_folder(list(toint = "*CHARACTER RELIABILITIES 1,x", tokey = tokey))
+  expect_warning(s <- delta_separate(p, 1), "The reliabilities of .*toint are not read",
+                 class = "pellux_left_out_warning")
+  expect_identical(s$character, c(1L, 3L, 4L, 6L))
 })
 
 test_that("delta_similar() gives the nearest taxa with their differences and agreements", {

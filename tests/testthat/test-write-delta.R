@@ -212,9 +212,99 @@ test_that("the directive files of a data set's folder are written with the whole
   q <- read_delta(out)
   expect_identical(delta_directives(q, "tokey")[c("name", "type", "text")],
                    delta_directives(p, "tokey")[c("name", "type", "text")])
-  part <- tempfile()
-  expect_warning(write_delta(p, part, characters = 1:10),
-                 "are not written: their character and item numbers are not renumbered for a choice of characters or items",
-                 fixed = TRUE)
-  expect_identical(sort(list.files(part)), c("chars", "items", "specs"))
+})
+
+# The sample written with chosen characters and items, and read back.
+written_sample <- function(characters, items) {
+  dir <- shared_data_dir()
+  if (is.null(dir)) skip("the shared DELTA data sets are absent")
+  p <- suppressWarnings(read_delta(file.path(dir, "sample")))
+  out <- tempfile()
+  suppressWarnings(write_delta(p, out, characters = characters, items = items))
+  list(p = p, q = suppressWarnings(read_delta(out)), out = out)
+}
+
+# The arguments of a directive of a file, read quietly (ofonts is missing).
+directive_arguments <- function(p, file, name) {
+  d <- suppressWarnings(delta_directives(p, file))
+  d$arguments[d$name == name]
+}
+
+choices <- list(
+  in_order_with_gaps = list(characters = c(1:20, 40:60, 88), items = c(1, 4, 2, 9, 12)),
+  sections_left_out = list(characters = c(2:24, 27:30, 68:89), items = 1:14),
+  reordered = list(characters = c(60:40, 3:1, 88), items = c(12, 9, 4, 2, 1))
+)
+
+test_that("a choice of characters and items renumbers the folder's directive files", {
+  for (name in names(choices)) {
+    chosen <- choices[[name]]
+    w <- written_sample(chosen$characters, chosen$items)
+    new_number <- function(old) match(old, chosen$characters)
+    for (file in c("tokey", "toint")) {
+      old <- directive_arguments(w$p, file, "CHARACTER RELIABILITIES")[[1]]
+      new <- directive_arguments(w$q, file, "CHARACTER RELIABILITIES")[[1]]
+      kept <- old[old$character %in% chosen$characters, ]
+      expected <- data.frame(character = new_number(kept$character), value = kept$value)
+      expect_identical(new[order(new$character), c("character", "value")],
+                       expected[order(expected$character), ], ignore_attr = TRUE,
+                       label = paste(name, file))
+    }
+    old <- directive_arguments(w$p, "tokey", "KEY STATES")[[1]]
+    new <- directive_arguments(w$q, "tokey", "KEY STATES")[[1]]
+    kept <- old[old$character %in% chosen$characters, ]
+    expect_identical(sort(unique(new$character)), sort(unique(new_number(kept$character))),
+                     label = name)
+    old_links <- directive_arguments(w$p, "layout", "LINK CHARACTERS")[[1]]
+    new_links <- directive_arguments(w$q, "layout", "LINK CHARACTERS")[[1]]
+    expected_links <- Filter(length, lapply(old_links, function(set) {
+      sort(new_number(intersect(set, chosen$characters)))
+    }))
+    expect_identical(new_links, expected_links, label = name)
+    old_notes <- directive_arguments(w$p, "cnotes", "CHARACTER NOTES")[[1]]
+    new_notes <- directive_arguments(w$q, "cnotes", "CHARACTER NOTES")[[1]]
+    kept <- old_notes[old_notes$character %in% chosen$characters, ]
+    expect_identical(new_notes$text[order(new_notes$character)],
+                     kept$text[order(new_number(kept$character))], label = name)
+    old_images <- directive_arguments(w$p, "timages", "TAXON IMAGES")[[1]]
+    new_images <- directive_arguments(w$q, "timages", "TAXON IMAGES")[[1]]
+    expect_identical(sort(new_images$name),
+                     sort(old_images$name[old_images$item %in% chosen$items]), label = name)
+    expect_identical(new_images$item, match(new_images$name, delta_items(w$q)$name))
+  }
+})
+
+test_that("descriptions and keys from the written directives agree with the original's", {
+  for (name in names(choices)) {
+    chosen <- choices[[name]]
+    w <- written_sample(chosen$characters, chosen$items)
+    n <- length(chosen$characters)
+    expect_identical(
+      unname(suppressWarnings(delta_describe(w$p, items = chosen$items, characters = chosen$characters,
+                                             directives = "tonat"))),
+      unname(suppressWarnings(delta_describe(w$q, characters = seq_len(n), directives = "tonat"))),
+      label = name)
+    # Keys break ties between characters by their numbers: the same only in the same order.
+    if (is.unsorted(chosen$characters)) next
+    original <- suppressWarnings(delta_key(w$p, items = chosen$items, characters = chosen$characters,
+                                           directives = "tokey"))
+    written <- suppressWarnings(delta_key(w$q, characters = seq_len(n), directives = "tokey"))
+    expect_identical(match(original$character, chosen$characters), written$character, label = name)
+    expect_identical(original$text, written$text, label = name)
+  }
+})
+
+test_that("directives that cannot be renumbered are left out with one warning naming them", {
+  dir <- shared_data_dir()
+  if (is.null(dir)) skip("the shared DELTA data sets are absent")
+  p <- suppressWarnings(read_delta(file.path(dir, "sample")))
+  out <- tempfile()
+  w <- tryCatch(write_delta(p, out, characters = 1:80), pellux_left_out_warning = identity)
+  expect_s3_class(w, "pellux_left_out_warning")
+  expect_match(conditionMessage(w),
+               paste0(file.path(dir, "sample", "layout"), ", line 13: *CHARACTER FOR TAXON IMAGES is left out: it names character 88, which is not written"),
+               fixed = TRUE)
+  layout <- readLines(file.path(out, "layout"))
+  expect_false(any(grepl("TAXON IMAGES|EXCLUDE CHARACTERS", layout)))
+  expect_identical(layout[1:11], readLines(file.path(dir, "sample", "layout"))[1:11])
 })
