@@ -66,6 +66,11 @@ test_that("every output takes a numeric value with a sign for unknown", {
   rows <- readLines(tnt)
   cont <- rows[seq(which(rows == "&[cont]") + 1L, length.out = length(signed_values))]
   expect_identical(sub("^\\S+\\s+", "", cont), c("1-5", rep("?", length(unknown))))
+  # NEXUS through key states: missing.
+  nexus <- tempfile()
+  write_delta_nexus(p, nexus, characters = 2L, key_states = "2,1-3/4-8")
+  rows <- grep("^    [a-z_]+ +\\S+$", readLines(nexus), value = TRUE)
+  expect_identical(sub("^ +\\S+ +", "", rows), c("(01)", rep("?", length(unknown))))
   # Distances: the character is not compared.
   d <- as.matrix(delta_dist(p, characters = 2L))
   expect_true(all(is.na(d[1, -1])))
