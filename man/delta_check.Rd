@@ -68,7 +68,8 @@ not begin with a character number (error), or a comment that stands
 alone between attributes (warning). The attribute is ignored.}
 \item{state the character lacks}{a value of a multistate character
 naming no state of it (\samp{4} for a character of three states,
-\samp{0}, a word), or a range whose ends are not states (error).}
+\samp{0}, a word, \samp{-2}: states have no sign, and \samp{-} alone
+is inapplicable), or a range whose ends are not states (error).}
 \item{state not a whole number}{a value of a multistate character that
 is not a whole number, such as \samp{1.5} (error).}
 \item{numeric value not a number}{a value of a numeric character that

@@ -103,6 +103,12 @@ class tCodedMatrix::tCellReader {
       unreadable = true;
       return;
     }
+    if (column.char_class == class_multistate && text.size() > 1 && text[0] == '-') {
+      // "-2" is no state: states have no sign, and "-" alone is inapplicable.
+      flags |= flag_state_outside;
+      has_value = true;
+      return;
+    }
     const tAltDescr::tValues& values = alternative.values();
     if (alternative.separator() == 0) {
       const double value = values[0];

@@ -485,6 +485,10 @@ void tDataCheck::check_values(int item, int attribute_num, const tAttrDescr& att
           return false;
         }
         if (text.empty() || values.empty()) return false;
+        if (text.size() > 1 && text[0] == '-') {  // a state with a sign, as the matrix reads it
+          outside.push_back(in_quotes(text));
+          return false;
+        }
         if (alternative.separator() == 0 && is_pseudo_value(values[0])) return false;
         bool is_outside = false;
         bool is_fractional = false;

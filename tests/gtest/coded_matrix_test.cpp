@@ -114,6 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
         StatesRow{"NoValues", "1,", tCodedMatrix::cell_unknown, {}, 0},
         StatesRow{"StateBeyondTheLast", "1,5/2", tCodedMatrix::cell_coded, {2}, outside},
         StatesRow{"StateZero", "1,0", tCodedMatrix::cell_coded, {}, outside},
+        // Not the pseudo-value inapplicable: a state with a sign.
+        StatesRow{"StateWithASign", "1,-2", tCodedMatrix::cell_coded, {}, outside},
+        StatesRow{"StateWithASignBesideAState", "1,-2/3", tCodedMatrix::cell_coded, {3}, outside},
         StatesRow{"TextReadsAsZero", "1,round", tCodedMatrix::cell_coded, {}, outside},
         StatesRow{"FractionalState", "1,1.5", tCodedMatrix::cell_coded, {}, fractional},
         StatesRow{"OrderedRangeBeyondTheLast", "2,3-6", tCodedMatrix::cell_coded, {3, 4}, outside},

@@ -228,6 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {std::string("\"4\" and \"5\" name") + no_state_of_1}},
         ValuesRow{"CombinationBeyond", "1,1&4", {std::string("\"1&4\" names") + no_state_of_1}},
         ValuesRow{"UnorderedRangeBeyond", "1,1-4", {std::string("\"1-4\" names") + no_state_of_1}},
+        ValuesRow{"StateWithASign", "1,-2/3", {std::string("\"-2\" names") + no_state_of_1}},
         ValuesRow{"OrderedRangeBeyond",
                   "6,2-5",
                   {"\"2-5\" names no state of character 6, which has states 1 to 3"}},
