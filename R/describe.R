@@ -146,7 +146,7 @@ delta_describe <- function(p, items = NULL, characters = NULL,
   texts <- stats::setNames(result$texts, result$names)
   if (is.null(file)) return(texts)
   if (!folder) {
-    return(write_atomically(file, function(con) writeBin(charToRaw(result$document), con)))
+    return(write_file_whole(file, list(charToRaw(result$document))))
   }
   write_folder(file, result$pages)
 }
@@ -189,7 +189,7 @@ write_folder <- function(folder, pages) {
   }
   for (name in names(pages)) {
     text <- pages[[name]]
-    write_atomically(file.path(folder, name), function(con) writeBin(charToRaw(text), con))
+    write_file_whole(file.path(folder, name), list(charToRaw(text)))
   }
   invisible(folder)
 }
