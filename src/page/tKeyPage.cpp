@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "delta/char_text_comments.h"
 #include "model/key_page_json.h"
 #include "model/tDescription.h"
 #include "model/tDescriptionDocument.h"
@@ -26,10 +27,6 @@ bool is_blank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-bool is_bracket(char c) {
-  return c == '<' || c == '>';
-}
-
 // The text with each run of blanks made one blank, its ends trimmed.
 std::string squeezed(std::string_view text) {
   std::string out;
@@ -46,39 +43,45 @@ std::string squeezed(std::string_view text) {
 
 // The words and the comments of a text (the files' bytes: decoded after,
 // so that a byte shown as "<xx>" stays text), in written order; the comments
-// within comments are left out. With the characters file's rule a '<' opens
-// a comment only at the start or after a blank or bracket, and a '>' closes
-// one only before a blank, a bracket, a '/' or the end ("many (>9)" is
-// text); with the items file's rule every bracket counts.
+// within comments are left out. With the characters file's rule (its one
+// home, delta/char_text_comments.h) "many (>9)" is text; with the items
+// file's rule every bracket counts.
 std::vector<tPiece> pieces_of(std::string_view text, bool characters_rule) {
   std::vector<tPiece> pieces;
+  const auto add = [&](std::string_view words, bool comment) {
+    std::string piece = squeezed(words);
+    if (!piece.empty()) pieces.push_back({std::move(piece), comment});
+  };
+  if (characters_rule) {
+    size_t at = 0;
+    for (const tCharTextComment& comment : find_char_text_comments(text)) {
+      add(text.substr(at, comment.open - at), false);
+      add(char_text_comment_words(text.substr(comment.open, comment.close - comment.open), true),
+          true);
+      at = comment.close;
+    }
+    add(text.substr(at), false);
+    return pieces;
+  }
   std::string current;
   int depth = 0;
-  auto flush = [&](bool comment) {
-    std::string piece = squeezed(current);
-    if (!piece.empty()) pieces.push_back({std::move(piece), comment});
-    current.clear();
-  };
-  for (size_t k = 0; k < text.size(); ++k) {
-    const char c = text[k];
-    const bool opens = c == '<' && (!characters_rule || k == 0 || is_blank(text[k - 1]) ||
-                                    is_bracket(text[k - 1]));
-    const bool closes = c == '>' && depth > 0 &&
-                        (!characters_rule || k + 1 == text.size() || is_blank(text[k + 1]) ||
-                         is_bracket(text[k + 1]) || text[k + 1] == '/');
-    if (opens) {
-      if (depth == 0) flush(false);
-      ++depth;
-    } else if (closes) {
-      if (depth == 1) flush(true);
-      --depth;
-    } else if (c == '>' && !characters_rule) {
+  for (const char c : text) {
+    if (c == '<') {
+      if (depth++ == 0) {
+        add(current, false);
+        current.clear();
+      }
+    } else if (c == '>') {
       // A '>' without its '<' is dropped, as the items file's comments are.
+      if (depth > 0 && --depth == 0) {
+        add(current, true);
+        current.clear();
+      }
     } else if (depth <= 1) {
       current += c;
     }
   }
-  flush(depth > 0);
+  add(current, depth > 0);
   return pieces;
 }
 
