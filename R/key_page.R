@@ -85,7 +85,8 @@
 #' describes nothing shows its values instead. Its tools, with the page's
 #' match settings and the characters it uses: *Separate*, the characters that
 #' tell it from the other taxa left (from every other taxon when it is not
-#' among them or alone), most first, as [delta_separate()]; *Diagnose*, a
+#' among them or alone), most first, as [delta_separate()] with the
+#' directives' reliabilities; *Diagnose*, a
 #' diagnostic description among every taxon at a level of 1 to 5, as
 #' [delta_diagnose()] with the directives' reliabilities; *Similar taxa*, the
 #' ten nearest, as [delta_similar()]. *Summary of the taxa left* counts, per

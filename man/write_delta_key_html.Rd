@@ -98,7 +98,8 @@ writes it in HTML (at its top), implicit values left out; a taxon that
 describes nothing shows its values instead. Its tools, with the page's
 match settings and the characters it uses: \emph{Separate}, the characters that
 tell it from the other taxa left (from every other taxon when it is not
-among them or alone), most first, as \code{\link[=delta_separate]{delta_separate()}}; \emph{Diagnose}, a
+among them or alone), most first, as \code{\link[=delta_separate]{delta_separate()}} with the
+directives' reliabilities; \emph{Diagnose}, a
 diagnostic description among every taxon at a level of 1 to 5, as
 \code{\link[=delta_diagnose]{delta_diagnose()}} with the directives' reliabilities; \emph{Similar taxa}, the
 ten nearest, as \code{\link[=delta_similar]{delta_similar()}}. \emph{Summary of the taxa left} counts, per

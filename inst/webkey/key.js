@@ -572,12 +572,15 @@
   }
 
   // The characters by which a taxon's values rule out taxa of `from` (the
-  // taxon aside), most first, ties by number.
+  // taxon aside), as delta_separate ranks them: by the taxa ruled out times
+  // the weight of the character's reliability, ties to more taxa, then by
+  // number; characters of reliability 0 left out.
   function separate(item, from) {
     var within = from.slice();
     within[item >> 5] &= ~(1 << (item & 31));
     var ranked = [];
     usable.forEach(function (c) {
+      if (!(c.reliability > 0)) return;
       var value = separationValue(c, item);
       if (value.standing !== "value") return;
       var ruled = ruledOut(value);
@@ -585,7 +588,12 @@
       for (var w = 0; w < wordsNb; w++) count += popcount(ruled[w] & within[w]);
       if (count > 0) ranked.push({ character: c, separated: count, left: countOf(within) - count });
     });
-    ranked.sort(function (a, b) { return b.separated - a.separated || a.character.number - b.character.number; });
+    ranked.sort(function (a, b) {
+      var scoreA = a.separated * a.character.diagnosisWeight;
+      var scoreB = b.separated * b.character.diagnosisWeight;
+      if (scoreA !== scoreB) return scoreB - scoreA;
+      return b.separated - a.separated || a.character.number - b.character.number;
+    });
     return ranked;
   }
 

@@ -145,7 +145,8 @@ r_answers <- function(p, end, settings, case) {
     item <- case$tools
     from <- if (nrow(found) > 1 && item %in% found$item) found$item else seq_len(p$item_count())
     separated <- do.call(delta_separate, c(list(p, item, from = from,
-                                                characters = settings$characters), rules))
+                                                characters = settings$characters,
+                                                reliabilities = settings$reliabilities), rules))
     level <- if (is.null(case$level)) settings$defaults$level else case$level
     diagnosis <- do.call(delta_diagnose, c(list(p, item, level = level,
                                                 characters = settings$characters,
