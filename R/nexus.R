@@ -228,7 +228,7 @@ write_delta_nexus <- function(p, file, characters = NULL, key_states = NULL) {
                   collapse = ", ")),
     "END;"
   )
-  write_atomically(file, function(con) writeLines(enc2utf8(lines), con, useBytes = TRUE))
+  write_file_whole(file, list(lines))
   invisible(export_result(file, "NEXUS",
                           data.frame(nexus = seq_len(n_out), character = characters,
                                      label = features, stringsAsFactors = FALSE),

@@ -162,7 +162,7 @@ write_delta_tnt <- function(p, file, characters = NULL) {
     ";",
     "proc/;"
   )
-  write_atomically(file, function(con) writeLines(enc2utf8(lines), con, useBytes = TRUE))
+  write_file_whole(file, list(lines))
   invisible(export_result(file, "TNT",
                           data.frame(tnt = numbers, character = written, label = labels,
                                      type = rep(c("continuous", "discrete"), c(n_cont, n_discrete)),

@@ -25,27 +25,14 @@ test_that("a writer returns the path invisibly, prints nothing and leaves no tem
 })
 
 test_that("a write that fails leaves the file there as it was", {
-  write_atomically <- get("write_atomically", envir = asNamespace("Pellux"))
+  write_file_whole <- get("write_file_whole", envir = asNamespace("Pellux"))
   folder <- tempfile("pellux-")
   dir.create(folder)
   file <- file.path(folder, "page.html")
   writeLines("the file before", file)
-  failing <- function(con) {
-    writeBin(charToRaw("half a page"), con)
-    stop("the data ran out")
-  }
-  expect_error(write_atomically(file, failing), "the data ran out", fixed = TRUE)
-  expect_identical(readLines(file), "the file before")
-  expect_identical(list.files(folder, all.files = TRUE, no.. = TRUE), "page.html")
-  # R reports a write that failed (a full disk) by a warning: a write error.
-  short <- function(con) {
-    writeBin(charToRaw("half a page"), con)
-    warning("problem writing to connection")
-  }
-  failed <- tryCatch(write_atomically(file, short), error = identity)
-  expect_s3_class(failed, "pellux_write_error")
-  expect_identical(conditionMessage(failed),
-                   sprintf("Cannot write the file %s: problem writing to connection", file))
+  # Half a page written, then a piece the writer cannot take.
+  expect_error(write_file_whole(file, list(charToRaw("half a page"), 42)),
+               "pieces must be raw or character vectors", fixed = TRUE)
   expect_identical(readLines(file), "the file before")
   expect_identical(list.files(folder, all.files = TRUE, no.. = TRUE), "page.html")
 })
