@@ -1,5 +1,8 @@
 #include "file/tTextDecoder.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 // The characters of Windows-1252 bytes 0x80 to 0x9F; 0 where it defines none.
@@ -92,6 +95,15 @@ bool tTextDecoder::is_valid_utf8(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* const end = p + text.size();
   while (p < end) {
+    // Eight ASCII bytes at a time: most texts of a data set are ASCII.
+    if (end - p >= 8) {
+      std::uint64_t eight;
+      std::memcpy(&eight, p, 8);
+      if ((eight & 0x8080808080808080u) == 0) {
+        p += 8;
+        continue;
+      }
+    }
     const unsigned char c = *p;
     if (c < 0x80) {
       ++p;
