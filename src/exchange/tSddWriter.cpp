@@ -10,6 +10,7 @@
 #include "exchange/xml_text.h"
 #include "file/tAtomicFile.h"
 #include "model/tRichText.h"
+#include "model/text_escaping.h"
 
 namespace {
 
@@ -55,21 +56,8 @@ const std::vector<int>* linked_media(const std::map<tKey, std::vector<int>>& lin
 // A file name as a URI reference: the bytes that a URI cannot hold as they
 // are (blanks, '%', quotes, brackets, bytes beyond ASCII ...) percent-encoded.
 std::string uri_text(std::string_view file) {
-  static const char hex[] = "0123456789ABCDEF";
   std::string out;
-  for (const char c : file) {
-    const auto byte = static_cast<unsigned char>(c);
-    const bool kept = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-                      (byte >= '0' && byte <= '9') ||
-                      std::string_view("-._~/:@!$&'()*+,;=").find(c) != std::string_view::npos;
-    if (kept) {
-      out += c;
-    } else {
-      out += '%';
-      out += hex[byte >> 4];
-      out += hex[byte & 15];
-    }
-  }
+  append_percent_encoded(out, file, "/:@!$&'()*+,;=");
   return out;
 }
 

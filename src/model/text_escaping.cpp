@@ -45,6 +45,24 @@ void append_html(std::string& out, char c) {
   }
 }
 
+void append_percent_encoded(std::string& out, std::string_view text, std::string_view also_kept) {
+  static const char hex[] = "0123456789ABCDEF";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool kept = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                      (byte >= '0' && byte <= '9') ||
+                      std::string_view("-._~").find(c) != std::string_view::npos ||
+                      also_kept.find(c) != std::string_view::npos;
+    if (kept) {
+      out += c;
+    } else {
+      out += '%';
+      out += hex[byte >> 4];
+      out += hex[byte & 15];
+    }
+  }
+}
+
 void append_rtf(std::string& out, unsigned code) {
   if (code == '\\' || code == '{' || code == '}') {
     out += '\\';

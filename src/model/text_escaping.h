@@ -22,6 +22,10 @@ void guard_markdown_line(std::string& line, size_t at);
 // Appends c to out as HTML text: &, <, >, " and ' as entities.
 void append_html(std::string& out, char c);
 
+// Appends text to out as a part of a URL: ASCII letters, digits, "-._~"
+// and the bytes of also_kept as they are, every other byte as %XX.
+void append_percent_encoded(std::string& out, std::string_view text, std::string_view also_kept);
+
 // Appends the Unicode character code to out as RTF text: "\", "{" and "}"
 // escaped, characters beyond ASCII as \uN? (two for those beyond 16 bits),
 // control characters as blanks.

@@ -5,6 +5,7 @@
 
 #include "file/tFile.h"
 #include "model/key_page_json.h"
+#include "model/text_escaping.h"
 
 namespace {
 
@@ -43,20 +44,8 @@ std::string safe_name(const std::string& name) {
 // A path part as a URL writes it: letters, digits and "-._~" as they are,
 // every other byte as %XX.
 std::string url_part(const std::string& part) {
-  static const char hex[] = "0123456789ABCDEF";
   std::string out;
-  for (const char c : part) {
-    const auto byte = static_cast<unsigned char>(c);
-    const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-                       (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
-    if (plain) {
-      out += c;
-    } else {
-      out += '%';
-      out += hex[byte >> 4];
-      out += hex[byte & 15];
-    }
-  }
+  append_percent_encoded(out, part, "");
   return out;
 }
 
